@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-// An enumeration takes part in pool keys by specialising this with its name:
+// An enumeration takes part in pool keys by giving this template its name:
 //   template <> struct PoolKeyEnumeration<MyPoolType> { static constexpr std::string_view Name =
 //   "MyPoolType"; };
 template <typename Enumeration>
@@ -59,7 +59,7 @@ public:
 
 private:
     // The address of the enumeration's name identifies the enumeration: it is one inline
-    // object per specialisation for the whole program.
+    // object per enumeration for the whole program.
     const std::string_view* _enumeration = nullptr;
     int32_t _value = 0;
 };
