@@ -1,0 +1,134 @@
+// What every block does whatever its shape: identity, positions, spawn candidates, falling, drag range.
+#include "board/Block.h"
+
+#include "board/BlockFactory.h"
+#include "board/Board.h"
+#include "board/BoardDefinition.h"
+#include "board/BoardUtils.h"
+#include "board/Grid.h"
+#include "board/Move.h"
+#include "board/RandomHelpers.h"
+
+#include <algorithm>
+
+int32_t Block::IDCounter = 0;
+
+Block::Block(int32_t id, BlockColorAndType colorAndType, SquareCoordinate lastPosition,
+             SquareCoordinate position)
+    : ID(id), blockColorAndType(colorAndType), lastWorldCoordinate(lastPosition), worldCoordinate(position) {}
+
+int32_t Block::GetID() { return IDCounter++; }
+
+std::vector<SquareCoordinate> Block::LocalCoordinates() const {
+    const auto cells = LocalCells();
+    return {cells.begin(), cells.end()};
+}
+
+std::vector<SquareCoordinate> Block::LocalBottomProjectionCoordinates() const {
+    const auto cells = LocalBottomCells();
+    return {cells.begin(), cells.end()};
+}
+
+std::vector<SquareCoordinate> Block::WorldCoordinates() const {
+    std::vector<SquareCoordinate> coordinates;
+    coordinates.reserve(LocalCells().size());
+    for (const SquareCoordinate& cell : LocalCells()) {
+        coordinates.push_back(worldCoordinate + cell);
+    }
+    return coordinates;
+}
+
+WorldVector Block::WorldPosition() const {
+    return BoardDefinition::SquarePosition(worldCoordinate) + OffsetWorldPosition();
+}
+
+BlockPtr Block::GetBlockAtNewPosition(const Move& move) const {
+    return BlockFactory::GetBlock(ID, blockColorAndType, worldCoordinate, move.GetDestinationCoordinate());
+}
+
+std::vector<SquareCoordinate> Block::GetSpawnedCoordinatesOnBottom(const Board& /*gameBoard*/,
+                                                                   const Board& spawningBoard) const {
+    return GetSpawnedCoordinates(spawningBoard, 0, 2);
+}
+
+std::vector<SquareCoordinate> Block::GetSpawnedCoordinatesOnTop(const Board& gameBoard,
+                                                                const Board& spawningBoard) const {
+    // While the game board reaches into row 12 only row 13 is offered, so a two-row block has none.
+    const int32_t startRow =
+        gameBoard.IsAtThreshold() ? BoardDefinition::TopRow : BoardDefinition::ThresholdRow;
+    return GetSpawnedCoordinates(spawningBoard, startRow, BoardDefinition::Height);
+}
+
+std::vector<SquareCoordinate> Block::GetSpawnedCoordinates(const Board& spawningBoard, int32_t startRowIndex,
+                                                           int32_t endRowIndex) const {
+    const Grid& squareStatuses = spawningBoard.GetSquareStatuses();
+    std::vector<SquareCoordinate> candidates;
+    for (int32_t row = startRowIndex; row < endRowIndex; ++row) {
+        for (int32_t column = 0; column < BoardDefinition::Width; ++column) {
+            const SquareCoordinate candidate(row, column);
+            if (BoardUtils::IsSquareOccupied(squareStatuses, candidate)) {
+                continue;
+            }
+            if (BoardUtils::CanPlaceBlock(*this, candidate, squareStatuses, endRowIndex)) {
+                candidates.push_back(candidate);
+            }
+        }
+    }
+    Shuffle(candidates);
+    return candidates;
+}
+
+SquareCoordinate Block::GetProjectedCoordinate(const Board& board) const {
+    return GetProjectedCoordinate(board.GetSquareStatuses());
+}
+
+SquareCoordinate Block::GetProjectedCoordinate(const Grid& squareStatuses) const {
+    SquareCoordinate result(-1, -1);
+    for (const SquareCoordinate& cell : LocalBottomCells()) {
+        // Where the block would stand if only this column stopped it; the highest such row wins,
+        // and on a tie the earlier cell's result stays.
+        const SquareCoordinate landing =
+            BoardUtils::GetProjectedCoordinate(worldCoordinate + cell, squareStatuses) - cell;
+        if (landing.y > result.y) {
+            result = landing;
+        }
+    }
+    return result;
+}
+
+void Block::Landed(const Board& board) { UpdateHorizontalDraggableCoordinates(board); }
+
+void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
+    // The other blocks: the board without the first object of this block.
+    std::vector<BlockPtr> otherBlocks = board.GetBlocks();
+    const auto self = std::find_if(otherBlocks.begin(), otherBlocks.end(),
+                                   [this](const BlockPtr& block) { return Equals(block.get()); });
+    if (self != otherBlocks.end()) {
+        otherBlocks.erase(self);
+    }
+    const Board others(std::move(otherBlocks));
+    const Grid& squareStatuses = others.GetSquareStatuses();
+
+    // The range stays in the row and ignores falling: the first blocked position ends a side.
+    std::vector<SquareCoordinate> left;
+    for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, -1); position.x >= 0;
+         position = position + SquareCoordinate(0, -1)) {
+        if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
+            break;
+        }
+        left.push_back(position);
+    }
+    std::vector<SquareCoordinate> right;
+    for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, 1);
+         position.x < BoardDefinition::Width; position = position + SquareCoordinate(0, 1)) {
+        if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
+            break;
+        }
+        right.push_back(position);
+    }
+
+    _leftmostDraggableCoordinate = left.empty() ? worldCoordinate : left.back();
+    _rightmostDraggableCoordinate = right.empty() ? worldCoordinate : right.back();
+    _horizontalDraggableCoordinates = std::move(left);
+    _horizontalDraggableCoordinates.insert(_horizontalDraggableCoordinates.end(), right.begin(), right.end());
+}
