@@ -6,6 +6,7 @@
 #include "engine/RecordingUrlOpener.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -140,9 +141,11 @@ void Engine::AdvanceTime() {
     const int64_t elapsed = std::max<int64_t>(0, now - _lastClockNanoseconds);
     _lastClockNanoseconds = now;
     const int64_t clamped = std::min(elapsed, MaximumDeltaNanoseconds);
-    const int64_t scaled = _time.timeScale == 1.0f
-                               ? clamped
-                               : static_cast<int64_t>(static_cast<double>(clamped) * _time.timeScale + 0.5);
+    // The fraction of a nanosecond lost to rounding is carried over, so that scaled time stays
+    // the scale times unscaled time over any number of frames.
+    const double exact = static_cast<double>(clamped) * _time.timeScale + _scaledRemainder;
+    const auto scaled = static_cast<int64_t>(std::floor(exact));
+    _scaledRemainder = exact - static_cast<double>(scaled);
     ++_time.frameCount;
     _time.unscaledDeltaNanoseconds = clamped;
     _time.deltaNanoseconds = scaled;
@@ -151,7 +154,10 @@ void Engine::AdvanceTime() {
     _time.realtimeNanoseconds = now - _startNanoseconds;
 }
 
-void Engine::SetTimeScale(float scale) { _time.timeScale = scale > 0.0f ? scale : 0.0f; }
+void Engine::SetTimeScale(float scale) {
+    _time.timeScale = scale > 0.0f ? scale : 0.0f;
+    _scaledRemainder = 0.0;
+}
 
 int64_t Engine::RealtimeNanoseconds() const { return _clock->NowNanoseconds() - _startNanoseconds; }
 

@@ -139,6 +139,7 @@ private:
     int64_t _startNanoseconds = 0;
     int64_t _lastClockNanoseconds = 0;
     TimeState _time;
+    double _scaledRemainder = 0.0;
     bool _inFrame = false;
     bool _quitRequested = false;
     int _targetFrameRate = -1;
