@@ -388,6 +388,7 @@ void Engine::FinalizeObject(SceneObject& root) {
         const std::size_t end = tree.size();
         for (std::size_t i = done; i < end; ++i) {
             tree[i]->_destroyRequested = true;
+            tree[i]->_freeing = true;
         }
         for (std::size_t i = done; i < end; ++i) {
             for (std::size_t c = 0; c < tree[i]->_components.size(); ++c) {
@@ -404,9 +405,8 @@ void Engine::FinalizeObject(SceneObject& root) {
             }
         }
         done = end;
-        std::vector<SceneObject*> again = collect();
-        for (SceneObject* node : again) {
-            if (std::find(tree.begin(), tree.end(), node) == tree.end()) {
+        for (SceneObject* node : collect()) {
+            if (!node->_freeing) {
                 tree.push_back(node);
             }
         }
@@ -415,15 +415,12 @@ void Engine::FinalizeObject(SceneObject& root) {
         std::erase(root._parent->_children, &root);
         root._parent = nullptr;
     }
-    for (SceneObject* node : tree) {
-        for (const auto& component : node->_components) {
-            std::replace(_components.begin(), _components.end(), component.get(),
-                         static_cast<Component*>(nullptr));
+    for (Component*& component : _components) {
+        if (component != nullptr && component->_sceneObject->_freeing) {
+            component = nullptr;
         }
     }
-    std::erase_if(_objects, [&tree](const auto& object) {
-        return std::find(tree.begin(), tree.end(), object.get()) != tree.end();
-    });
+    std::erase_if(_objects, [](const auto& object) { return object->_freeing; });
 }
 
 } // namespace engine

@@ -132,6 +132,7 @@ private:
     bool _isTemplate = false;
     bool _dontDestroyOnLoad = false;
     bool _destroyRequested = false;
+    bool _freeing = false; // being freed at the end of this frame
     bool _touched = false; // queued for the lifecycle refresh at the end of a build scope
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
