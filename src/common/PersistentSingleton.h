@@ -1,0 +1,46 @@
+// Base of the run-long single-instance managers: the first instance survives every scene load.
+#pragma once
+
+#include "common/TypeName.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Handle.h"
+
+// class SoundManager : public PersistentSingleton<SoundManager> { ... };
+// A subclass with an Awake of its own calls PersistentSingleton<T>::Awake() first and does
+// nothing more when IsRegisteredInstance() is false (its object is on its way out).
+template <class T>
+class PersistentSingleton : public engine::Behaviour<T> {
+public:
+    static T& Instance() {
+        if (T* registered = _instance.Get()) {
+            return *registered;
+        }
+        if (T* found = engine::FindObjectOfType<T>()) {
+            _instance = found;
+            return *found;
+        }
+        engine::SceneObject* object = engine::SceneObject::Create(ShortTypeName(typeid(T)));
+        T* created = object->template AddComponent<T>();
+        _instance = created;
+        return *created;
+    }
+    [[nodiscard]] static bool HasInstance() { return static_cast<bool>(_instance); }
+    [[nodiscard]] bool IsRegisteredInstance() const { return _instance.Get() == this; }
+
+protected:
+    // The first instance registers and marks its object to survive scene loads; a later one on
+    // another object destroys its own object, so the first stays for the whole run.
+    void Awake() override {
+        T* self = static_cast<T*>(this);
+        if (!_instance) {
+            _instance = self;
+            this->GetSceneObject()->DontDestroyOnLoad();
+        } else if (_instance->GetSceneObject() != this->GetSceneObject()) {
+            this->GetSceneObject()->Destroy();
+        }
+    }
+
+private:
+    static inline engine::Handle<T> _instance;
+};

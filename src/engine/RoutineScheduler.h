@@ -1,0 +1,49 @@
+// Runs the routines of one engine: starts them, resumes them in start order, ends them safely.
+#pragma once
+
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const TimeState& time) : _time(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Takes the routine over and runs its first step at once. The owner must be active.
+    RoutineHandle Start(Component& owner, Routine routine);
+    // A stopped routine is never resumed; its frames are freed at once, or, when it is the one
+    // running now, as soon as it reaches its next wait.
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const Component& owner);
+    void StopEverything();
+
+    // Frame passes: time and frame waits (step 5) and end-of-frame waits (step 7).
+    void ResumeDue();
+    void ResumeEndOfFrame();
+    // Called at the start of each frame, before anything can register a wait.
+    void BeginFrame() { _endOfFramePassBegun = false; }
+
+    void RegisterWait(RoutineState& state, WaitKind kind, float seconds);
+    [[nodiscard]] std::size_t ActiveCount() const;
+
+private:
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void StopState(RoutineState& state);
+    void Release(RoutineState& state);
+    void Compact();
+
+    const TimeState& _time;
+    std::vector<std::shared_ptr<RoutineState>> _routines; // in start order
+    bool _endOfFramePassBegun = false;
+    int _passDepth = 0;
+};
+
+} // namespace engine

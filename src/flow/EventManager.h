@@ -1,0 +1,175 @@
+// The scene's event bus: handlers by event key in four tables, one per argument count.
+#pragma once
+
+#include "common/Singleton.h"
+#include "flow/Callback.h"
+#include "flow/EventKey.h"
+#include "flow/GameEventType.h"
+
+#include <any>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// A scene-scoped single-instance manager: the first use in a scene finds or creates the bus,
+// and the bus, with every subscription made on it, dies with the scene. Main thread only;
+// publishing is synchronous and re-entrant. Every refusal and every miss is silent.
+class EventManager : public Singleton<EventManager> {
+public:
+    EventManager() = default;
+    // A copy of a bus object is a new, empty bus.
+    EventManager(const EventManager& other) : Singleton<EventManager>(other) {}
+
+    // Static front: forwards to the scene's bus, creating it if needed.
+    template <class... Args>
+    static void AddListener(EventKey ev, Callback<Args...> handler) {
+        Instance().AddListenerToDict(ev, std::move(handler));
+    }
+    template <class... Args>
+    static void RemoveListener(EventKey ev, Callback<Args...> handler) {
+        Instance().RemoveListenerFromDict(ev, std::move(handler));
+    }
+    // Reaches the handlers of exactly Callback<decayed argument types...>.
+    template <class... Args>
+    static void Invoke(EventKey ev, Args... args) {
+        Instance().InvokeEvent<Args...>(ev, std::move(args)...);
+    }
+
+    template <class... Args>
+    void AddListenerToDict(EventKey ev, Callback<Args...> handler);
+    template <class... Args>
+    void RemoveListenerFromDict(EventKey ev, Callback<Args...> handler);
+    template <class... Args>
+    void InvokeEvent(EventKey ev, Args... args);
+
+    // Sees every publish on every bus (for recording and debugging): the key, copies of the
+    // arguments, and how many handlers the publish reached.
+    using Observer = std::function<void(const EventKey&, const std::vector<std::any>&, std::size_t)>;
+    static uint64_t AddObserver(Observer observer);
+    static void RemoveObserver(uint64_t id);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    struct HandlerListBase {
+        virtual ~HandlerListBase() = default;
+        [[nodiscard]] virtual std::type_index HandlerType() const = 0;
+        [[nodiscard]] virtual bool IsEmpty() const = 0;
+    };
+    template <class... Args>
+    struct HandlerList final : HandlerListBase {
+        std::vector<Callback<Args...>> calls; // in the order added; duplicates allowed
+        [[nodiscard]] std::type_index HandlerType() const override { return typeid(Callback<Args...>); }
+        [[nodiscard]] bool IsEmpty() const override { return calls.empty(); }
+    };
+    using Table = std::unordered_map<EventKey, std::unique_ptr<HandlerListBase>, EventKeyHash>;
+
+    template <std::size_t Count>
+    Table& TableFor();
+    template <class... Args>
+    bool GetDelegate(EventKey ev, Table& eventsTable, const Callback<Args...>& handler);
+    template <class... Args>
+    bool CheckListenerToRemoving(EventKey ev, Table& eventsTable, const Callback<Args...>& handler);
+    static void OnListenerRemoved(EventKey ev, Table& eventsTable);
+    static void Notify(const EventKey& ev, const std::vector<std::any>& arguments,
+                       std::size_t handlersCalled);
+    static bool HasObservers();
+
+    Table _eventsDictionary0;
+    Table _eventsDictionary1;
+    Table _eventsDictionary2;
+    Table _eventsDictionary3;
+};
+
+template <std::size_t Count>
+EventManager::Table& EventManager::TableFor() {
+    static_assert(Count <= 3, "events carry at most three arguments");
+    if constexpr (Count == 0) {
+        return _eventsDictionary0;
+    } else if constexpr (Count == 1) {
+        return _eventsDictionary1;
+    } else if constexpr (Count == 2) {
+        return _eventsDictionary2;
+    } else {
+        return _eventsDictionary3;
+    }
+}
+
+// Makes the entry if there is none; true when the handler's type may join it.
+template <class... Args>
+bool EventManager::GetDelegate(EventKey ev, Table& eventsTable, const Callback<Args...>&) {
+    auto entry = eventsTable.find(ev);
+    if (entry == eventsTable.end() || entry->second->IsEmpty()) {
+        // The first handler fixes the entry's type.
+        eventsTable[ev] = std::make_unique<HandlerList<Args...>>();
+        return true;
+    }
+    return entry->second->HandlerType() == std::type_index(typeid(Callback<Args...>));
+}
+
+template <class... Args>
+bool EventManager::CheckListenerToRemoving(EventKey ev, Table& eventsTable, const Callback<Args...>&) {
+    const auto entry = eventsTable.find(ev);
+    return entry != eventsTable.end() && !entry->second->IsEmpty() &&
+           entry->second->HandlerType() == std::type_index(typeid(Callback<Args...>));
+}
+
+template <class... Args>
+void EventManager::AddListenerToDict(EventKey ev, Callback<Args...> handler) {
+    Table& eventsTable = TableFor<sizeof...(Args)>();
+    if (!GetDelegate(ev, eventsTable, handler)) {
+        return;
+    }
+    static_cast<HandlerList<Args...>&>(*eventsTable.at(ev)).calls.push_back(std::move(handler));
+}
+
+template <class... Args>
+void EventManager::RemoveListenerFromDict(EventKey ev, Callback<Args...> handler) {
+    Table& eventsTable = TableFor<sizeof...(Args)>();
+    if (!CheckListenerToRemoving(ev, eventsTable, handler)) {
+        return;
+    }
+    auto& calls = static_cast<HandlerList<Args...>&>(*eventsTable.at(ev)).calls;
+    // The last occurrence of an equal handler goes.
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        if (*it == handler) {
+            calls.erase(std::next(it).base());
+            break;
+        }
+    }
+    OnListenerRemoved(ev, eventsTable);
+}
+
+template <class... Args>
+void EventManager::InvokeEvent(EventKey ev, Args... args) {
+    Table& eventsTable = TableFor<sizeof...(Args)>();
+    std::vector<Callback<Args...>> calls;
+    const auto entry = eventsTable.find(ev);
+    if (entry != eventsTable.end() && !entry->second->IsEmpty() &&
+        entry->second->HandlerType() == std::type_index(typeid(Callback<Args...>))) {
+        // Taken before the calls: handlers that add or remove handlers change later publishes only.
+        calls = static_cast<HandlerList<Args...>&>(*entry->second).calls;
+    }
+    if (HasObservers()) {
+        std::vector<std::any> arguments;
+        (
+            [&] {
+                if constexpr (std::is_copy_constructible_v<Args>) {
+                    arguments.emplace_back(args);
+                } else {
+                    arguments.emplace_back();
+                }
+            }(),
+            ...);
+        Notify(ev, arguments, calls.size());
+    }
+    for (const Callback<Args...>& call : calls) {
+        call(args...);
+    }
+}
