@@ -1,0 +1,90 @@
+// Records voice events from the mixer; clip name and loop are carried onto later records.
+#include "platform/headless/RecordingAudioDevice.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr int32_t Channels = 2;
+constexpr int32_t ChunkFrames = 1024;
+} // namespace
+
+RecordingAudioDevice::RecordingAudioDevice(engine::AudioMixer& mixer, std::function<double()> clock)
+    : _mixer(mixer), _clock(clock ? std::move(clock) : [] { return 0.0; }),
+      _buffer(static_cast<size_t>(ChunkFrames) * Channels) {
+    _mixer.SetObserver(this);
+}
+
+RecordingAudioDevice::~RecordingAudioDevice() { _mixer.SetObserver(nullptr); }
+
+void RecordingAudioDevice::Pull(double seconds) {
+    const double exact = seconds * engine::AudioClip::SampleRate + _pending;
+    int64_t frames = static_cast<int64_t>(std::floor(exact));
+    _pending = exact - static_cast<double>(frames);
+    while (frames > 0) {
+        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(frames, ChunkFrames));
+        _mixer.Mix(_buffer.data(), chunk, Channels);
+        frames -= chunk;
+    }
+}
+
+std::vector<AudioRecord> RecordingAudioDevice::Records() const {
+    const std::lock_guard lock(_mutex);
+    return _records;
+}
+
+std::vector<std::string> RecordingAudioDevice::StartedClips() const {
+    const std::lock_guard lock(_mutex);
+    std::vector<std::string> names;
+    for (const AudioRecord& record : _records) {
+        if (record.kind == AudioRecord::Kind::Started) {
+            names.push_back(record.clipName);
+        }
+    }
+    return names;
+}
+
+void RecordingAudioDevice::Clear() {
+    const std::lock_guard lock(_mutex);
+    _records.clear();
+}
+
+void RecordingAudioDevice::OnVoiceStarted(engine::VoiceId voice, const engine::AudioClip& clip, float volume,
+                                          bool loop, bool mute) {
+    const std::lock_guard lock(_mutex);
+    _records.push_back({AudioRecord::Kind::Started, _clock(), voice, clip.name, volume, loop, mute});
+}
+
+void RecordingAudioDevice::OnVoiceChanged(engine::VoiceId voice, float volume, bool mute) {
+    const std::lock_guard lock(_mutex);
+    AudioRecord record{AudioRecord::Kind::Changed, _clock(), voice, {}, volume, false, mute};
+    if (const AudioRecord* last = LastOf(voice)) {
+        record.clipName = last->clipName;
+        record.loop = last->loop;
+    }
+    _records.push_back(std::move(record));
+}
+
+void RecordingAudioDevice::OnVoiceStopped(engine::VoiceId voice, bool finished) {
+    const std::lock_guard lock(_mutex);
+    AudioRecord record{finished ? AudioRecord::Kind::Finished : AudioRecord::Kind::Stopped, _clock(), voice};
+    if (const AudioRecord* last = LastOf(voice)) {
+        record.clipName = last->clipName;
+        record.volume = last->volume;
+        record.loop = last->loop;
+        record.mute = last->mute;
+    }
+    _records.push_back(std::move(record));
+}
+
+const AudioRecord* RecordingAudioDevice::LastOf(engine::VoiceId voice) const {
+    for (auto it = _records.rbegin(); it != _records.rend(); ++it) {
+        if (it->voice == voice) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace platform

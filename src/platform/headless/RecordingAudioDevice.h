@@ -1,0 +1,58 @@
+// The headless audio device: pulls the mixer by hand and records every voice start, change and
+// stop with the time it happened, so tests can check what was heard, when, and how loud.
+#pragma once
+
+#include "engine/AudioMixer.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct AudioRecord {
+    enum class Kind { Started, Changed, Stopped, Finished };
+
+    Kind kind = Kind::Started;
+    double time = 0.0; // seconds, from the clock the device was given
+    engine::VoiceId voice = engine::NoVoice;
+    std::string clipName{};
+    float volume = 0.0f;
+    bool loop = false;
+    bool mute = false;
+};
+
+class RecordingAudioDevice final : public engine::AudioMixerObserver {
+public:
+    // Observes the mixer for its whole life; the clock stamps the records (game time, say).
+    RecordingAudioDevice(engine::AudioMixer& mixer, std::function<double()> clock);
+    ~RecordingAudioDevice() override;
+    RecordingAudioDevice(const RecordingAudioDevice&) = delete;
+    RecordingAudioDevice& operator=(const RecordingAudioDevice&) = delete;
+
+    // Mixes this many seconds of stereo output, as the sound card would, so clips run out.
+    void Pull(double seconds);
+
+    [[nodiscard]] std::vector<AudioRecord> Records() const;
+    // The clip names started so far, in order.
+    [[nodiscard]] std::vector<std::string> StartedClips() const;
+    void Clear();
+
+    void OnVoiceStarted(engine::VoiceId voice, const engine::AudioClip& clip, float volume, bool loop,
+                        bool mute) override;
+    void OnVoiceChanged(engine::VoiceId voice, float volume, bool mute) override;
+    void OnVoiceStopped(engine::VoiceId voice, bool finished) override;
+
+private:
+    [[nodiscard]] const AudioRecord* LastOf(engine::VoiceId voice) const;
+
+    engine::AudioMixer& _mixer;
+    std::function<double()> _clock;
+    mutable std::mutex _mutex;
+    std::vector<AudioRecord> _records;
+    std::vector<float> _buffer;
+    double _pending = 0.0; // fraction of a frame carried between pulls
+};
+
+} // namespace platform

@@ -1,0 +1,189 @@
+// The mixer: sums voices, wraps loops, ends stopped and finished voices, soft-clips, and stays
+// consistent while one thread mixes and another starts and stops voices.
+#include "engine/AudioMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using engine::AudioClip;
+using engine::AudioClipPtr;
+using engine::AudioMixer;
+
+namespace {
+
+AudioClipPtr MakeClip(std::string name, std::vector<float> samples) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+AudioClipPtr Constant(float value, size_t length) {
+    return MakeClip("constant", std::vector<float>(length, value));
+}
+
+std::vector<float> MixFrames(AudioMixer& mixer, int32_t frames, int32_t channels) {
+    std::vector<float> out(static_cast<size_t>(frames * channels), -9.0f);
+    mixer.Mix(out.data(), frames, channels);
+    return out;
+}
+
+} // namespace
+
+TEST(AudioMixer, SumsVoicesWithTheirVolumesOnEveryChannel) {
+    for (const int32_t channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        AudioMixer mixer;
+        mixer.Play(Constant(0.2f, 16), 1.0f);
+        mixer.Play(Constant(0.3f, 16), 0.5f);
+        mixer.Play(Constant(0.4f, 16), 1.0f, false, true); // muted: adds nothing
+        const std::vector<float> out = MixFrames(mixer, 8, channels);
+        for (const float sample : out) {
+            EXPECT_NEAR(sample, 0.35f, 1e-6f);
+        }
+    }
+}
+
+TEST(AudioMixer, LoopingVoiceWrapsAndOneShotEndsInSilence) {
+    struct Case {
+        bool loop;
+        std::vector<float> expected;
+        bool playingAfter;
+    };
+    const std::vector<Case> cases = {
+        {true, {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f}, true},
+        {false, {0.1f, 0.2f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        AudioMixer mixer;
+        const engine::VoiceId voice = mixer.Play(MakeClip("ramp", {0.1f, 0.2f, 0.3f}), 1.0f, c.loop);
+        const std::vector<float> out = MixFrames(mixer, 7, 1);
+        ASSERT_EQ(out.size(), c.expected.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i], c.expected[i], 1e-6f) << "frame " << i;
+        }
+        EXPECT_EQ(mixer.IsPlaying(voice), c.playingAfter);
+    }
+}
+
+TEST(AudioMixer, OneShotThatEndsExactlyAtTheBufferEndIsOver) {
+    AudioMixer mixer;
+    const engine::VoiceId voice = mixer.Play(Constant(0.5f, 4));
+    MixFrames(mixer, 4, 2);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    EXPECT_EQ(mixer.PlayingCount(), 0u);
+}
+
+TEST(AudioMixer, StoppedVoicesFallSilentAndUnknownIdsAreHarmless) {
+    AudioMixer mixer;
+    const engine::VoiceId music = mixer.Play(Constant(0.25f, 100), 1.0f, true);
+    const engine::VoiceId effect = mixer.Play(Constant(0.5f, 100));
+    EXPECT_NE(music, effect);
+    EXPECT_EQ(mixer.PlayingCount(), 2u);
+
+    mixer.Stop(effect);
+    mixer.Stop(effect);          // a second stop does nothing
+    mixer.Stop(engine::NoVoice); // nor does an id never given
+    mixer.SetVolume(effect, 1.0f);
+    EXPECT_FALSE(mixer.IsPlaying(effect));
+    EXPECT_TRUE(mixer.IsPlaying(music));
+    for (const float sample : MixFrames(mixer, 4, 2)) {
+        EXPECT_NEAR(sample, 0.25f, 1e-6f);
+    }
+
+    mixer.StopAll();
+    EXPECT_FALSE(mixer.IsPlaying(music));
+    for (const float sample : MixFrames(mixer, 4, 2)) {
+        EXPECT_EQ(sample, 0.0f);
+    }
+}
+
+TEST(AudioMixer, NullOrEmptyClipStartsNothing) {
+    AudioMixer mixer;
+    EXPECT_EQ(mixer.Play(nullptr), engine::NoVoice);
+    EXPECT_EQ(mixer.Play(MakeClip("empty", {})), engine::NoVoice);
+    EXPECT_EQ(mixer.PlayingCount(), 0u);
+}
+
+TEST(AudioMixer, MutedVoiceKeepsItsPlaceAndVolumeChangesApplyAtOnce) {
+    AudioMixer mixer;
+    const engine::VoiceId voice = mixer.Play(MakeClip("ramp", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}));
+    EXPECT_NEAR(MixFrames(mixer, 1, 1)[0], 0.1f, 1e-6f);
+    mixer.SetMute(voice, true);
+    const std::vector<float> muted = MixFrames(mixer, 2, 1);
+    EXPECT_EQ(muted, (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    mixer.SetMute(voice, false);
+    mixer.SetVolume(voice, 0.5f);
+    const std::vector<float> resumed = MixFrames(mixer, 3, 1);
+    EXPECT_NEAR(resumed[0], 0.2f, 1e-6f); // 0.4 at half volume: three samples went by while muted
+    EXPECT_NEAR(resumed[1], 0.25f, 1e-6f);
+    EXPECT_NEAR(resumed[2], 0.3f, 1e-6f);
+}
+
+TEST(AudioMixer, SoftClipIsExactBelowTheKneeAndBoundedAbove) {
+    for (const float value : {0.0f, 0.3f, -0.5f, AudioMixer::SoftClipKnee, -AudioMixer::SoftClipKnee}) {
+        EXPECT_EQ(AudioMixer::SoftClip(value), value);
+    }
+    float previous = AudioMixer::SoftClip(AudioMixer::SoftClipKnee);
+    for (float value = AudioMixer::SoftClipKnee + 0.05f; value < 20.0f; value += 0.05f) {
+        const float clipped = AudioMixer::SoftClip(value);
+        EXPECT_GT(clipped, previous - 1e-7f) << value; // never folds back
+        EXPECT_LE(clipped, 1.0f) << value;
+        EXPECT_EQ(AudioMixer::SoftClip(-value), -clipped);
+        previous = clipped;
+    }
+    // Four loud voices together stay inside full scale instead of wrapping.
+    AudioMixer mixer;
+    for (int i = 0; i < 4; ++i) {
+        mixer.Play(Constant(0.9f, 8));
+    }
+    for (const float sample : MixFrames(mixer, 8, 2)) {
+        EXPECT_GT(sample, 0.95f);
+        EXPECT_LE(sample, 1.0f);
+    }
+}
+
+TEST(AudioMixer, StaysConsistentWhileAnotherThreadMixes) {
+    AudioMixer mixer;
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> badSamples{0};
+    std::thread audio([&] {
+        std::vector<float> buffer(256 * 2);
+        while (running.load()) {
+            mixer.Mix(buffer.data(), 256, 2);
+            for (const float sample : buffer) {
+                if (!(sample >= -1.0f && sample <= 1.0f)) {
+                    badSamples.fetch_add(1);
+                }
+            }
+        }
+    });
+    const AudioClipPtr shortClip = Constant(0.6f, 64);
+    const AudioClipPtr longClip = Constant(-0.6f, 4096);
+    std::vector<engine::VoiceId> voices;
+    for (int i = 0; i < 3000; ++i) {
+        voices.push_back(mixer.Play(i % 2 == 0 ? shortClip : longClip, 0.8f, i % 7 == 0));
+        if (voices.size() > 10) {
+            mixer.Stop(voices.front());
+            voices.erase(voices.begin());
+        }
+        mixer.SetVolume(voices.back(), 0.5f);
+        mixer.SetMute(voices.back(), i % 3 == 0);
+        (void)mixer.IsPlaying(voices.back());
+    }
+    mixer.StopAll();
+    running.store(false);
+    audio.join();
+    EXPECT_EQ(badSamples.load(), 0);
+    EXPECT_EQ(mixer.PlayingCount(), 0u);
+    for (const float sample : MixFrames(mixer, 16, 2)) {
+        EXPECT_EQ(sample, 0.0f);
+    }
+    // The clips are shared only by the test again: no voice kept a reference.
+    EXPECT_EQ(shortClip.use_count(), 1);
+    EXPECT_EQ(longClip.use_count(), 1);
+}
