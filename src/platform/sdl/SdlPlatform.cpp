@@ -181,9 +181,10 @@ void SdlPlatform::Present() {
         return;
     }
     SDL_RenderPresent(_renderer.get());
-    if (!_vsync) {
-        Pace();
-    }
+    // Paced even with vsync: some drivers claim it and do not wait (the software renderer, a
+    // hidden window), which would spin at hundreds of frames a second. With real vsync at the
+    // target rate the present has already waited and this wait comes to nothing.
+    Pace();
 }
 
 void SdlPlatform::Pace() {

@@ -84,6 +84,28 @@ TEST(SdlPlatform, WindowPumpsQuitAndReloadsTexturesWhenTheDeviceResets) {
     EXPECT_FALSE(frame.quitRequested);
 }
 
+TEST(SdlPlatform, PresentPacesTheWindowToTheTargetFrameRate) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    }
+    const std::unique_ptr<SdlPlatform> sdl = StartWindow();
+    ASSERT_TRUE(sdl);
+    sdl->SetTargetFrameRate(60);
+    // The offscreen renderer may claim vsync without waiting; the pacing must hold regardless.
+    sdl->Present(); // the first frame sets the rhythm
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int Frames = 12;
+    for (int i = 0; i < Frames; ++i) {
+        sdl->Renderer().BeginFrame({0, 0, 0, 1});
+        sdl->Renderer().EndFrame();
+        sdl->Present();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // 12 frames at 60 a second are 0.2 s; whole-millisecond waits may round each one down by 1 ms.
+    EXPECT_GE(seconds, Frames * (1.0 / 60.0 - 0.0015));
+}
+
 TEST(SdlPlatform, SoundCardPullsTheMixerAndReopensWhenItsDeviceGoesAway) {
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
     if (driver == nullptr || std::string(driver) != "dummy") {
