@@ -1,0 +1,37 @@
+// The game's command line: what the player or a test asked for, or why the program stops at once.
+#pragma once
+
+#include "engine/RenderBackend.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    std::string dataDir;                   // where saved data lives
+    std::optional<uint32_t> seed;          // the generator's seed; from the clock when absent
+    bool fullscreen = false;               // --fullscreen; --windowed is the default
+    std::optional<engine::PixelSize> size; // --size WxH, window points
+    bool headless = false;
+    std::optional<int32_t> frames; // stop after this many frames
+    std::string screenshot;        // write the last frame here
+    std::string artSheet;          // write the art sheet here
+};
+
+class CommandLine {
+public:
+    struct Result {
+        std::optional<AppOptions> options; // absent: exit at once with exitCode
+        int exitCode = 0;
+    };
+
+    // Parses the arguments. --help and --version print and give exit code 0; anything wrong
+    // prints one "glowtile: ..." line on stderr and gives exit code 2.
+    [[nodiscard]] static Result Parse(int argc, char** argv);
+    // $XDG_DATA_HOME/glowtile, else ~/.local/share/glowtile, else a folder in the working directory.
+    [[nodiscard]] static std::string DefaultDataDir();
+};
+
+} // namespace app

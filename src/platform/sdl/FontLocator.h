@@ -1,0 +1,19 @@
+// Finds the game's font file through fontconfig.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class FontLocator {
+public:
+    static constexpr const char* DefaultFamily = "DejaVu Sans";
+    static constexpr const char* DefaultFontPackage = "fonts-dejavu-core";
+
+    // The file of a regular face of exactly this family, or nullopt when it is not installed
+    // (fontconfig's nearest substitute is not accepted: the layout is measured for this font).
+    [[nodiscard]] static std::optional<std::string> FindFamily(const std::string& family);
+};
+
+} // namespace platform

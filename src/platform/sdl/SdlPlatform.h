@@ -1,0 +1,84 @@
+// The SDL back end: a resizable high-density window (or, headless, a software renderer drawing
+// into memory), its events, the SDL renderer, fonts and the sound card.
+#pragma once
+
+#include "engine/AudioMixer.h"
+#include "engine/PlatformBackend.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlEventTranslator.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlRenderer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct SdlOptions {
+    engine::PixelSize windowSize{540, 960}; // window points; in headless runs, image pixels
+    bool fullscreen = false;                // desktop full screen, no mode switch
+    bool headless = false;                  // no window: draw into memory with the software renderer
+    bool audio = true;                      // open the sound card (never in headless runs)
+    bool fitToDisplay = false;              // shrink the window to fit a small screen, keeping its shape
+    std::string title = "Glow Tile Cascade";
+    std::string fontFile; // empty: look up the default family through fontconfig
+};
+
+class SdlPlatform final : public engine::PlatformBackend {
+    struct PassKey {};
+
+public:
+    struct StartResult {
+        std::unique_ptr<SdlPlatform> platform;
+        std::string error; // one line saying what is missing, when platform is null
+    };
+
+    // Starts SDL; only one platform may exist at a time.
+    [[nodiscard]] static StartResult Create(const SdlOptions& options);
+
+    explicit SdlPlatform(PassKey);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void PumpEvents(engine::PlatformEvents& frame) override;
+    [[nodiscard]] engine::RenderBackend& Renderer() override { return *_drawing; }
+    void Present() override;
+    [[nodiscard]] engine::AudioMixer& Mixer() override { return _mixer; }
+    void SetTargetFrameRate(int32_t framesPerSecond) override { _targetFrameRate = framesPerSecond; }
+    void SetTextInput(bool enabled) override;
+
+    [[nodiscard]] SdlRenderer& Drawing() { return *_drawing; }
+    [[nodiscard]] SdlAudioDevice* AudioDevice() { return _audio.get(); }
+    [[nodiscard]] bool IsHeadless() const { return !_window; }
+    [[nodiscard]] bool HasVsync() const { return _vsync; }
+
+private:
+    [[nodiscard]] std::string StartWindow(const SdlOptions& options);
+    [[nodiscard]] std::string StartHeadless(const SdlOptions& options);
+    void UpdateSizes();
+    void Pace();
+
+    // Declared first so they are torn down last: SDL itself, then the audio device, window
+    // and renderer, each before what it depends on.
+    struct Session {
+        bool sdl = false;
+        bool ttf = false;
+        ~Session();
+    };
+    Session _session;
+    engine::AudioMixer _mixer;
+    std::unique_ptr<SdlAudioDevice> _audio;
+    WindowHandle _window;
+    SurfaceHandle _surface; // the headless target
+    RendererHandle _renderer;
+    std::unique_ptr<SdlRenderer> _drawing;
+    SdlEventTranslator _translator;
+    std::vector<float> _silentMix; // headless runs pull the mixer into this so clips still end
+    int32_t _targetFrameRate = 60;
+    bool _vsync = false;
+    uint64_t _nextFrameAt = 0; // performance-counter ticks
+};
+
+} // namespace platform

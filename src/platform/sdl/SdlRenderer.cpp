@@ -1,0 +1,319 @@
+// SDL drawing: texture upload and reload, geometry batches, clipped text with a line cache.
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace platform {
+
+namespace {
+
+// Font sizes outside this range are clamped; huge sizes would make huge line textures.
+constexpr int32_t MinFontPixels = 4;
+constexpr int32_t MaxFontPixels = 512;
+
+SDL_Rect ToSdlRect(const engine::PixelRect& rect) {
+    // Whole pixels that cover the rectangle, so a clip never cuts a partly covered edge pixel.
+    const int left = static_cast<int>(std::floor(rect.x));
+    const int top = static_cast<int>(std::floor(rect.y));
+    const int right = static_cast<int>(std::ceil(rect.x + rect.width));
+    const int bottom = static_cast<int>(std::ceil(rect.y + rect.height));
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+engine::PixelRect Intersect(const engine::PixelRect& a, const engine::PixelRect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+}
+
+bool IsEmpty(const std::optional<engine::PixelRect>& clip) {
+    return clip && (clip->width <= 0.0f || clip->height <= 0.0f);
+}
+
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        visit(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& key) const {
+    return std::hash<std::string_view>{}(key.text) ^ (static_cast<size_t>(key.size) * 0x9E3779B97F4A7C15ull);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
+    : _renderer(renderer), _fontFile(std::move(fontFile)) {
+    _vertices.reserve(1024);
+}
+
+TextureHandle SdlRenderer::Upload(const engine::Image& image) {
+    TextureHandle texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            image.width, image.height));
+    if (!texture) {
+        std::fprintf(stderr, "glowtile: cannot create a %dx%d texture: %s\n", image.width, image.height,
+                     SDL_GetError());
+        return texture;
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, image.pixels.data(),
+                      image.width * static_cast<int>(sizeof(engine::Rgba8)));
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    ++_uploads;
+    return texture;
+}
+
+engine::TextureId SdlRenderer::RegisterTexture(std::shared_ptr<const engine::Image> image) {
+    if (!image || image->width <= 0 || image->height <= 0 ||
+        image->pixels.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height)) {
+        return engine::NoTexture;
+    }
+    if (const auto found = _byImage.find(image.get()); found != _byImage.end()) {
+        return found->second;
+    }
+    TextureHandle texture = Upload(*image);
+    if (!texture) {
+        return engine::NoTexture;
+    }
+    const engine::TextureId id = _nextId++;
+    _byImage.emplace(image.get(), id);
+    _textures.emplace(id, TextureEntry{std::move(image), std::move(texture)});
+    return id;
+}
+
+void SdlRenderer::ReleaseTexture(engine::TextureId texture) {
+    const auto found = _textures.find(texture);
+    if (found == _textures.end()) {
+        return;
+    }
+    _byImage.erase(found->second.image.get());
+    _textures.erase(found);
+}
+
+engine::PixelSize SdlRenderer::TextureSize(engine::TextureId texture) const {
+    const auto found = _textures.find(texture);
+    return found == _textures.end()
+               ? engine::PixelSize{}
+               : engine::PixelSize{found->second.image->width, found->second.image->height};
+}
+
+void SdlRenderer::ReloadTextures() {
+    for (auto& [id, entry] : _textures) {
+        entry.texture = Upload(*entry.image);
+    }
+    _texts.clear();
+}
+
+void SdlRenderer::BeginFrame(engine::Color clearColor) {
+    ++_frame;
+    _clip.reset();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const engine::Rgba8 clear = engine::ToRgba8(clearColor);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    // Untextured geometry blends with the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
+                                std::span<const int32_t> indices) {
+    if (IsEmpty(_clip)) {
+        return;
+    }
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture != engine::NoTexture) {
+        const auto found = _textures.find(texture);
+        if (found == _textures.end() || !found->second.texture) {
+            return;
+        }
+        sdlTexture = found->second.texture.get();
+    }
+    const size_t usable = indices.empty() ? vertices.size() - vertices.size() % 3 : vertices.size();
+    const size_t indexCount = indices.size() - indices.size() % 3;
+    if (usable == 0 || (!indices.empty() && indexCount == 0)) {
+        return;
+    }
+    _vertices.clear();
+    for (size_t i = 0; i < usable; ++i) {
+        const engine::Vertex& v = vertices[i];
+        _vertices.push_back(SDL_Vertex{
+            {v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(_renderer, sdlTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indexCount));
+}
+
+TTF_Font* SdlRenderer::Font(int32_t pixelSize) {
+    const int32_t size = std::clamp(pixelSize, MinFontPixels, MaxFontPixels);
+    if (const auto found = _fonts.find(size); found != _fonts.end()) {
+        return found->second.get();
+    }
+    if (_fontFailed) {
+        return nullptr;
+    }
+    FontHandle font(TTF_OpenFont(_fontFile.c_str(), size));
+    if (!font) {
+        // Said once: a missing font would otherwise repeat the line every frame.
+        std::fprintf(stderr, "glowtile: cannot open the font %s: %s\n", _fontFile.c_str(), TTF_GetError());
+        _fontFailed = true;
+        return nullptr;
+    }
+    TTF_Font* raw = font.get();
+    _fonts.emplace(size, std::move(font));
+    return raw;
+}
+
+int32_t SdlRenderer::LineHeight(int32_t pixelSize) {
+    TTF_Font* font = Font(pixelSize);
+    return font == nullptr ? 0 : TTF_FontLineSkip(font);
+}
+
+SdlRenderer::TextLine* SdlRenderer::Line(std::string_view line, int32_t pixelSize) {
+    if (line.empty()) {
+        return nullptr;
+    }
+    const int32_t size = std::clamp(pixelSize, MinFontPixels, MaxFontPixels);
+    if (const auto found = _texts.find(TextKeyView{size, line}); found != _texts.end()) {
+        found->second.lastUsed = _frame;
+        return &found->second;
+    }
+    TTF_Font* font = Font(size);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    TextKey key{size, std::string(line)};
+    // Rendered white; the colour is applied when drawn, so one texture serves every colour.
+    const SurfaceHandle surface(
+        TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!surface) {
+        return nullptr;
+    }
+    TextureHandle texture(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    const auto [it, inserted] =
+        _texts.emplace(std::move(key), TextLine{std::move(texture), surface->w, surface->h, _frame});
+    return &it->second;
+}
+
+engine::Vector2 SdlRenderer::MeasureText(std::string_view text, int32_t pixelSize) {
+    if (text.empty()) {
+        return {};
+    }
+    int32_t lines = 0;
+    int32_t widest = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        ++lines;
+        if (const TextLine* rendered = Line(line, pixelSize)) {
+            widest = std::max(widest, rendered->width);
+        }
+    });
+    return {static_cast<float>(widest), static_cast<float>(lines * LineHeight(pixelSize))};
+}
+
+void SdlRenderer::DrawText(const engine::TextRequest& request) {
+    if (request.text.empty()) {
+        return;
+    }
+    const std::optional<engine::PixelRect> outer = _clip;
+    if (request.clip) {
+        _clip = outer ? Intersect(*outer, *request.clip) : *request.clip;
+        ApplyClip();
+    }
+    if (!IsEmpty(_clip)) {
+        const int32_t lineHeight = LineHeight(request.pixelSize);
+        const float total =
+            static_cast<float>(lineHeight) *
+            static_cast<float>(std::count(request.text.begin(), request.text.end(), '\n') + 1);
+        float y = request.box.y;
+        if (request.vertical == engine::VerticalAlignment::Middle) {
+            y += (request.box.height - total) * 0.5f;
+        } else if (request.vertical == engine::VerticalAlignment::Bottom) {
+            y += request.box.height - total;
+        }
+        ForEachLine(request.text, [&](std::string_view text) {
+            if (TextLine* line = Line(text, request.pixelSize)) {
+                float x = request.box.x;
+                const float width = static_cast<float>(line->width);
+                if (request.horizontal == engine::HorizontalAlignment::Center) {
+                    x += (request.box.width - width) * 0.5f;
+                } else if (request.horizontal == engine::HorizontalAlignment::Right) {
+                    x += request.box.width - width;
+                }
+                // Whole-pixel placement keeps the glyphs as sharp as they were rendered.
+                const SDL_FRect target{std::round(x), std::round(y), width, static_cast<float>(line->height)};
+                SDL_SetTextureColorMod(line->texture.get(), request.color.r, request.color.g,
+                                       request.color.b);
+                SDL_SetTextureAlphaMod(line->texture.get(), request.color.a);
+                SDL_RenderCopyF(_renderer, line->texture.get(), nullptr, &target);
+            }
+            y += static_cast<float>(lineHeight);
+        });
+    }
+    if (request.clip) {
+        _clip = outer;
+        ApplyClip();
+    }
+}
+
+void SdlRenderer::SetClip(std::optional<engine::PixelRect> clip) {
+    _clip = clip;
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    // SDL reads an empty rectangle as "no clipping"; an empty clip instead skips drawing (see IsEmpty).
+    if (!_clip || IsEmpty(_clip)) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect = ToSdlRect(*_clip);
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void SdlRenderer::EndFrame() {
+    if (_frame % TextSweepInterval == 0) {
+        SweepText();
+    }
+}
+
+void SdlRenderer::SweepText() {
+    std::erase_if(_texts,
+                  [this](const auto& entry) { return _frame - entry.second.lastUsed > TextUnusedFrames; });
+}
+
+engine::PixelSize SdlRenderer::OutputSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    return {width, height};
+}
+
+engine::Image SdlRenderer::ReadPixels() {
+    const engine::PixelSize size = OutputSize();
+    engine::Image image(size.width, size.height);
+    if (size.width <= 0 || size.height <= 0) {
+        return image;
+    }
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             size.width * static_cast<int>(sizeof(engine::Rgba8))) != 0) {
+        std::fprintf(stderr, "glowtile: cannot read the frame back: %s\n", SDL_GetError());
+    }
+    return image;
+}
+
+} // namespace platform

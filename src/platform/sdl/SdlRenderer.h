@@ -1,0 +1,106 @@
+// The drawing back end on an SDL renderer: textures kept as their images (so they can be uploaded
+// again when the device loses them), triangle batches through SDL_RenderGeometry, and text
+// through SDL_ttf with a cache of rendered lines.
+#pragma once
+
+#include "engine/RenderBackend.h"
+#include "platform/sdl/SdlHandles.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class SdlRenderer final : public engine::RenderBackend {
+public:
+    // A rendered line unused for this many frames is dropped (5 s at 60 frames a second).
+    static constexpr int64_t TextUnusedFrames = 300;
+    // How often the text cache is swept, in frames.
+    static constexpr int64_t TextSweepInterval = 60;
+
+    // The renderer must outlive this object; TTF_Init must have run. The font opens lazily per size.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    [[nodiscard]] engine::TextureId RegisterTexture(std::shared_ptr<const engine::Image> image) override;
+    void ReleaseTexture(engine::TextureId texture) override;
+    [[nodiscard]] engine::PixelSize TextureSize(engine::TextureId texture) const override;
+    void BeginFrame(engine::Color clearColor) override;
+    using engine::RenderBackend::DrawTriangles;
+    void DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
+                       std::span<const int32_t> indices) override;
+    void DrawText(const engine::TextRequest& request) override;
+    [[nodiscard]] engine::Vector2 MeasureText(std::string_view text, int32_t pixelSize) override;
+    void SetClip(std::optional<engine::PixelRect> clip) override;
+    void EndFrame() override;
+    [[nodiscard]] engine::PixelSize OutputSize() const override;
+    [[nodiscard]] engine::Image ReadPixels() override;
+
+    // The device lost its textures (render targets or device reset): upload every image again
+    // and render text afresh.
+    void ReloadTextures();
+    [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
+    [[nodiscard]] int64_t TextureUploads() const { return _uploads; }
+
+private:
+    struct TextureEntry {
+        std::shared_ptr<const engine::Image> image;
+        TextureHandle texture;
+    };
+    struct TextLine {
+        TextureHandle texture;
+        int32_t width = 0;
+        int32_t height = 0;
+        int64_t lastUsed = 0;
+    };
+    // Lines are cached by (size, text); lookups by string_view avoid building a key per draw.
+    struct TextKey {
+        int32_t size = 0;
+        std::string text;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyView {
+        int32_t size = 0;
+        std::string_view text;
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        [[nodiscard]] size_t operator()(const TextKeyView& key) const;
+        [[nodiscard]] size_t operator()(const TextKey& key) const {
+            return (*this)(TextKeyView{key.size, key.text});
+        }
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        [[nodiscard]] static TextKeyView View(const TextKey& key) { return {key.size, key.text}; }
+        [[nodiscard]] static TextKeyView View(const TextKeyView& key) { return key; }
+        template <typename A, typename B>
+        [[nodiscard]] bool operator()(const A& a, const B& b) const {
+            return View(a).size == View(b).size && View(a).text == View(b).text;
+        }
+    };
+
+    [[nodiscard]] TextureHandle Upload(const engine::Image& image);
+    [[nodiscard]] TTF_Font* Font(int32_t pixelSize);
+    [[nodiscard]] TextLine* Line(std::string_view line, int32_t pixelSize);
+    [[nodiscard]] int32_t LineHeight(int32_t pixelSize);
+    void ApplyClip();
+    void SweepText();
+
+    SDL_Renderer* _renderer;
+    std::string _fontFile;
+    bool _fontFailed = false;
+    std::unordered_map<int32_t, FontHandle> _fonts;
+    std::unordered_map<const engine::Image*, engine::TextureId> _byImage;
+    std::unordered_map<engine::TextureId, TextureEntry> _textures;
+    std::unordered_map<TextKey, TextLine, TextKeyHash, TextKeyEqual> _texts;
+    std::vector<SDL_Vertex> _vertices; // reused by every batch
+    std::optional<engine::PixelRect> _clip;
+    engine::TextureId _nextId = 1;
+    int64_t _frame = 0;
+    int64_t _uploads = 0;
+};
+
+} // namespace platform

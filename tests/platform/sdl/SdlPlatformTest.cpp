@@ -1,0 +1,183 @@
+// The SDL back end as the game starts it: a window through SDL's offscreen driver, the event
+// pump, texture reload on device reset, the sound card, fonts and PNG files.
+#include "platform/sdl/SdlPlatform.h"
+#include "engine/AudioMixer.h"
+#include "platform/sdl/FontLocator.h"
+#include "platform/sdl/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using platform::SdlPlatform;
+
+namespace {
+
+std::unique_ptr<SdlPlatform> StartWindow() {
+    platform::SdlOptions options;
+    options.windowSize = {270, 480};
+    SdlPlatform::StartResult started = SdlPlatform::Create(options);
+    EXPECT_TRUE(started.platform) << started.error;
+    return std::move(started.platform);
+}
+
+engine::AudioClipPtr Tone(std::string name, double seconds) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    clip->samples.assign(static_cast<size_t>(seconds * engine::AudioClip::SampleRate), 0.1f);
+    return clip;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+} // namespace
+
+TEST(SdlPlatform, WindowPumpsQuitAndReloadsTexturesWhenTheDeviceResets) {
+    // These runs need SDL's offscreen video driver, named in the environment by the test preset.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    }
+    const std::unique_ptr<SdlPlatform> sdl = StartWindow();
+    ASSERT_TRUE(sdl);
+    EXPECT_FALSE(sdl->IsHeadless());
+    EXPECT_EQ(sdl->Renderer().OutputSize(), (engine::PixelSize{270, 480}));
+
+    const auto image = std::make_shared<engine::Image>(8, 8, engine::Rgba8{255, 255, 0, 255});
+    const engine::TextureId texture = sdl->Renderer().RegisterTexture(image);
+    EXPECT_EQ(sdl->Drawing().TextureUploads(), 1);
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    ASSERT_EQ(SDL_PushEvent(&reset), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    engine::PlatformEvents frame;
+    sdl->PumpEvents(frame);
+    EXPECT_TRUE(frame.quitRequested);
+    EXPECT_EQ(sdl->Drawing().TextureUploads(), 2);
+
+    sdl->Renderer().BeginFrame({0, 0, 0, 1});
+    const std::vector<engine::Vertex> quad = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                                              {{270, 0}, {255, 255, 255, 255}, {1, 0}},
+                                              {{270, 480}, {255, 255, 255, 255}, {1, 1}}};
+    sdl->Renderer().DrawTriangles(texture, quad);
+    sdl->Renderer().EndFrame();
+    const engine::Image shot = sdl->Renderer().ReadPixels();
+    EXPECT_EQ(shot.At(260, 20), (engine::Rgba8{255, 255, 0, 255}));
+    sdl->Present();
+
+    // The edge is gone on the next frame.
+    sdl->PumpEvents(frame);
+    EXPECT_FALSE(frame.quitRequested);
+}
+
+TEST(SdlPlatform, PresentPacesTheWindowToTheTargetFrameRate) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    }
+    const std::unique_ptr<SdlPlatform> sdl = StartWindow();
+    ASSERT_TRUE(sdl);
+    sdl->SetTargetFrameRate(60);
+    // The offscreen renderer may claim vsync without waiting; the pacing must hold regardless.
+    sdl->Present(); // the first frame sets the rhythm
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int Frames = 12;
+    for (int i = 0; i < Frames; ++i) {
+        sdl->Renderer().BeginFrame({0, 0, 0, 1});
+        sdl->Renderer().EndFrame();
+        sdl->Present();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // 12 frames at 60 a second are 0.2 s; whole-millisecond waits may round each one down by 1 ms.
+    EXPECT_GE(seconds, Frames * (1.0 / 60.0 - 0.0015));
+}
+
+TEST(SdlPlatform, SoundCardPullsTheMixerAndReopensWhenItsDeviceGoesAway) {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (driver == nullptr || std::string(driver) != "dummy") {
+        GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+    }
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        engine::AudioMixer mixer;
+        platform::SdlAudioDevice device(mixer);
+        ASSERT_TRUE(device.Open());
+        const SDL_AudioDeviceID first = device.Device();
+
+        // The device's callback mixes: a short clip runs out on its own.
+        const engine::VoiceId blip = mixer.Play(Tone("blip", 0.05));
+        EXPECT_TRUE(WaitUntil([&] { return !mixer.IsPlaying(blip); }));
+
+        device.OnDeviceRemoved(first + 1000, false); // somebody else's device: nothing happens
+        EXPECT_EQ(device.Device(), first);
+        device.OnDeviceRemoved(first, true); // a microphone with the same number: not ours
+        EXPECT_EQ(device.Device(), first);
+
+        device.OnDeviceRemoved(first, false); // ours went away: the default one is opened
+        ASSERT_TRUE(device.IsOpen());
+        const engine::VoiceId again = mixer.Play(Tone("again", 0.05));
+        EXPECT_TRUE(WaitUntil([&] { return !mixer.IsPlaying(again); }));
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST(FontLocator, FindsTheGameFontAndRefusesSubstitutes) {
+    const std::optional<std::string> font =
+        platform::FontLocator::FindFamily(platform::FontLocator::DefaultFamily);
+    ASSERT_TRUE(font) << "install " << platform::FontLocator::DefaultFontPackage;
+    EXPECT_NE(font->find(".ttf"), std::string::npos) << *font;
+    EXPECT_FALSE(platform::FontLocator::FindFamily("No Such Family Glowtile"));
+}
+
+TEST(SdlPlatform, MissingFontFileIsReportedWhenTextIsDrawnAndDrawingGoesOn) {
+    platform::SdlOptions options;
+    options.headless = true;
+    options.windowSize = {64, 32};
+    options.fontFile = "does-not-exist.ttf";
+    SdlPlatform::StartResult started = SdlPlatform::Create(options);
+    ASSERT_TRUE(started.platform) << started.error;
+    engine::RenderBackend& renderer = started.platform->Renderer();
+    renderer.BeginFrame({0, 0, 1, 1});
+    renderer.DrawText({.text = "Score", .box = {0, 0, 64, 32}});
+    renderer.EndFrame();
+    EXPECT_EQ(renderer.MeasureText("Score", 20).x, 0.0f);
+    EXPECT_EQ(renderer.ReadPixels().At(10, 10), (engine::Rgba8{0, 0, 255, 255}));
+}
+
+TEST(PngFile, RoundTripKeepsEveryPixelAndBadPathsFail) {
+    engine::Image image(5, 3);
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 5; ++x) {
+            image.At(x, y) = {static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 7,
+                              static_cast<uint8_t>(255 - x * 10)};
+        }
+    }
+    const std::string path = ::testing::TempDir() + "glowtile-roundtrip.png";
+    std::string error;
+    ASSERT_TRUE(platform::PngFile::Save(image, path, &error)) << error;
+    const std::optional<engine::Image> loaded = platform::PngFile::Load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, 5);
+    EXPECT_EQ(loaded->height, 3);
+    EXPECT_EQ(loaded->pixels, image.pixels);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(platform::PngFile::Save(image, "/no/such/folder/shot.png", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(platform::PngFile::Save(engine::Image{}, path));
+    EXPECT_FALSE(platform::PngFile::Load("/no/such/folder/shot.png"));
+}

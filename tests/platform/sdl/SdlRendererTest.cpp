@@ -1,0 +1,296 @@
+// The SDL drawing back end drawn offscreen and read back: colours, tint, blending, clipping,
+// text placement and its cache, and texture upload after a device reset.
+#include "platform/sdl/SdlPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using engine::PixelRect;
+using engine::Rgba8;
+using engine::Vertex;
+using platform::SdlPlatform;
+
+namespace {
+
+constexpr engine::Color Black{0.0f, 0.0f, 0.0f, 1.0f};
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SdlOptions options;
+        options.headless = true;
+        options.windowSize = {200, 100};
+        SdlPlatform::StartResult started = SdlPlatform::Create(options);
+        ASSERT_TRUE(started.platform) << started.error;
+        _platform = std::move(started.platform);
+    }
+
+    [[nodiscard]] platform::SdlRenderer& Renderer() { return _platform->Drawing(); }
+
+    static std::vector<Vertex> Quad(PixelRect rect, Rgba8 colour) {
+        const Vertex a{{rect.x, rect.y}, colour, {0, 0}};
+        const Vertex b{{rect.x + rect.width, rect.y}, colour, {1, 0}};
+        const Vertex c{{rect.x + rect.width, rect.y + rect.height}, colour, {1, 1}};
+        const Vertex d{{rect.x, rect.y + rect.height}, colour, {0, 1}};
+        return {a, b, c, a, c, d};
+    }
+
+    std::unique_ptr<SdlPlatform> _platform;
+};
+
+void ExpectNear(Rgba8 actual, Rgba8 expected, int tolerance, const char* where) {
+    EXPECT_LE(std::abs(actual.r - expected.r), tolerance) << where;
+    EXPECT_LE(std::abs(actual.g - expected.g), tolerance) << where;
+    EXPECT_LE(std::abs(actual.b - expected.b), tolerance) << where;
+}
+
+// The bounding box of pixels brighter than the background: where text ink landed.
+struct Ink {
+    int left = 1 << 30;
+    int top = 1 << 30;
+    int right = -1;
+    int bottom = -1;
+    [[nodiscard]] bool Any() const { return right >= 0; }
+};
+
+Ink FindInk(const engine::Image& image) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba8 p = image.At(x, y);
+            if (p.r + p.g + p.b > 60) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(SdlRendererTest, OutputIsTheRequestedSizeAndClearsToTheColour) {
+    EXPECT_EQ(Renderer().OutputSize(), (engine::PixelSize{200, 100}));
+    Renderer().BeginFrame({0.0f, 0.5f, 1.0f, 1.0f});
+    Renderer().EndFrame();
+    const engine::Image frame = Renderer().ReadPixels();
+    ASSERT_EQ(frame.width, 200);
+    ASSERT_EQ(frame.height, 100);
+    ExpectNear(frame.At(0, 0), {0, 128, 255, 255}, 1, "corner");
+    ExpectNear(frame.At(199, 99), {0, 128, 255, 255}, 1, "opposite corner");
+}
+
+TEST_F(SdlRendererTest, TexturedQuadsAreTintedBlendedAndLandWhereAsked) {
+    // A 2 x 2 texture: red, green / blue, white. Scaled up, each quarter's centre shows its texel.
+    auto image = std::make_shared<engine::Image>(2, 2);
+    image->At(0, 0) = {255, 0, 0, 255};
+    image->At(1, 0) = {0, 255, 0, 255};
+    image->At(0, 1) = {0, 0, 255, 255};
+    image->At(1, 1) = {255, 255, 255, 255};
+    const engine::TextureId texture = Renderer().RegisterTexture(image);
+    ASSERT_NE(texture, engine::NoTexture);
+    EXPECT_EQ(Renderer().RegisterTexture(image), texture);
+    EXPECT_EQ(Renderer().TextureUploads(), 1);
+
+    Renderer().BeginFrame(Black);
+    Renderer().DrawTriangles(texture, Quad({0, 0, 100, 100}, {255, 255, 255, 255}));
+    // Tinted half orange and half transparent over black: white texel becomes dim orange.
+    Renderer().DrawTriangles(texture, Quad({100, 0, 100, 100}, {255, 128, 0, 128}));
+    Renderer().EndFrame();
+    const engine::Image frame = Renderer().ReadPixels();
+
+    struct Case {
+        int x;
+        int y;
+        Rgba8 expected;
+        const char* where;
+    };
+    const Case cases[] = {
+        {25, 25, {255, 0, 0, 255}, "red texel"},
+        {75, 25, {0, 255, 0, 255}, "green texel"},
+        {25, 75, {0, 0, 255, 255}, "blue texel"},
+        {75, 75, {255, 255, 255, 255}, "white texel"},
+        {175, 75, {128, 64, 0, 255}, "tinted and blended"},
+        {125, 25, {128, 0, 0, 255}, "red tinted orange, half"},
+    };
+    for (const Case& c : cases) {
+        ExpectNear(frame.At(c.x, c.y), c.expected, 4, c.where);
+    }
+}
+
+TEST_F(SdlRendererTest, IndexedAndPlainBatchesDrawTheSameAndBadTexturesDrawNothing) {
+    const std::vector<Vertex> corners = {{{10, 10}, {0, 255, 0, 255}, {}},
+                                         {{90, 10}, {0, 255, 0, 255}, {}},
+                                         {{90, 90}, {0, 255, 0, 255}, {}},
+                                         {{10, 90}, {0, 255, 0, 255}, {}}};
+    const std::vector<int32_t> indices = {0, 1, 2, 0, 2, 3};
+    Renderer().BeginFrame(Black);
+    Renderer().DrawTriangles(engine::NoTexture, corners, indices);
+    Renderer().DrawTriangles(engine::NoTexture, Quad({110, 10, 80, 80}, {0, 255, 0, 255}));
+    Renderer().DrawTriangles(12345, Quad({0, 0, 200, 100}, {255, 0, 0, 255})); // never registered
+    Renderer().EndFrame();
+    const engine::Image frame = Renderer().ReadPixels();
+    ExpectNear(frame.At(50, 50), {0, 255, 0, 255}, 1, "indexed");
+    ExpectNear(frame.At(150, 50), {0, 255, 0, 255}, 1, "plain");
+    ExpectNear(frame.At(100, 50), {0, 0, 0, 255}, 1, "between the two");
+    ExpectNear(frame.At(5, 5), {0, 0, 0, 255}, 1, "outside both");
+}
+
+TEST_F(SdlRendererTest, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
+    struct Case {
+        std::optional<PixelRect> clip;
+        int insideX;  // a pixel that must be drawn (-1: none)
+        int outsideX; // a pixel that must stay clear (-1: none)
+    };
+    const Case cases[] = {
+        {PixelRect{0, 0, 100, 100}, 50, 150},
+        {PixelRect{120, 0, 30.5f, 100}, 150, 110},
+        {PixelRect{50, 0, 0, 100}, -1, 50}, // empty: SDL alone would read it as "no clip"
+        {std::nullopt, 150, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insideX * 1000 + c.outsideX);
+        Renderer().BeginFrame(Black);
+        Renderer().SetClip(c.clip);
+        Renderer().DrawTriangles(engine::NoTexture, Quad({0, 0, 200, 100}, {255, 255, 255, 255}));
+        Renderer().EndFrame();
+        const engine::Image frame = Renderer().ReadPixels();
+        if (c.insideX >= 0) {
+            ExpectNear(frame.At(c.insideX, 50), {255, 255, 255, 255}, 1, "inside");
+        }
+        if (c.outsideX >= 0) {
+            ExpectNear(frame.At(c.outsideX, 50), {0, 0, 0, 255}, 1, "outside");
+        }
+    }
+    // The next frame starts unclipped.
+    Renderer().BeginFrame(Black);
+    Renderer().DrawTriangles(engine::NoTexture, Quad({0, 0, 200, 100}, {255, 255, 255, 255}));
+    Renderer().EndFrame();
+    ExpectNear(Renderer().ReadPixels().At(150, 50), {255, 255, 255, 255}, 1, "after BeginFrame");
+}
+
+TEST_F(SdlRendererTest, TextIsMeasuredAndAlignedInsideItsBox) {
+    const engine::Vector2 one = Renderer().MeasureText("Glow", 24);
+    const engine::Vector2 longer = Renderer().MeasureText("Glow Tile", 24);
+    const engine::Vector2 twoLines = Renderer().MeasureText("Glow\nTile Cascade", 24);
+    const engine::Vector2 bigger = Renderer().MeasureText("Glow", 48);
+    EXPECT_GT(one.x, 24.0f);
+    EXPECT_GE(one.y, 24.0f);
+    EXPECT_GT(longer.x, one.x);
+    EXPECT_EQ(longer.y, one.y);
+    EXPECT_EQ(twoLines.y, 2.0f * one.y);
+    EXPECT_GT(twoLines.x, one.x);
+    EXPECT_GT(bigger.x, 1.8f * one.x);
+    EXPECT_EQ(Renderer().MeasureText("", 24), (engine::Vector2{}));
+
+    struct Case {
+        engine::HorizontalAlignment horizontal;
+        engine::VerticalAlignment vertical;
+        int expectedLeft; // where the ink's box should start, +-3 px for glyph bearings
+        int expectedTop;
+    };
+    const PixelRect box{20, 10, 160, 80};
+    const int width = static_cast<int>(one.x);
+    const int height = static_cast<int>(one.y);
+    const Case cases[] = {
+        {engine::HorizontalAlignment::Left, engine::VerticalAlignment::Top, 20, 10},
+        {engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle, 20 + (160 - width) / 2,
+         10 + (80 - height) / 2},
+        {engine::HorizontalAlignment::Right, engine::VerticalAlignment::Bottom, 180 - width, 90 - height},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.horizontal));
+        Renderer().BeginFrame(Black);
+        Renderer().DrawText({.text = "Glow",
+                             .pixelSize = 24,
+                             .color = {0, 255, 0, 255},
+                             .box = box,
+                             .horizontal = c.horizontal,
+                             .vertical = c.vertical,
+                             .clip = std::nullopt});
+        Renderer().EndFrame();
+        const engine::Image frame = Renderer().ReadPixels();
+        const Ink ink = FindInk(frame);
+        ASSERT_TRUE(ink.Any());
+        EXPECT_NEAR(ink.left, c.expectedLeft, 3);
+        EXPECT_LE(ink.right, c.expectedLeft + width);
+        EXPECT_GE(ink.top, c.expectedTop);
+        EXPECT_LE(ink.bottom, c.expectedTop + height);
+        // Drawn in its colour: the brightest ink pixel is pure green.
+        int greenest = 0;
+        for (const Rgba8& p : frame.pixels) {
+            EXPECT_EQ(p.r, 0);
+            greenest = std::max<int>(greenest, p.g);
+        }
+        EXPECT_GE(greenest, 250);
+    }
+}
+
+TEST_F(SdlRendererTest, TextClipCutsTheTextAndRestoresTheOuterClip) {
+    Renderer().BeginFrame(Black);
+    Renderer().DrawText({.text = "Glow Tile Cascade",
+                         .pixelSize = 30,
+                         .color = {255, 255, 255, 255},
+                         .box = {0, 0, 200, 100},
+                         .horizontal = engine::HorizontalAlignment::Left,
+                         .vertical = engine::VerticalAlignment::Middle,
+                         .clip = PixelRect{0, 0, 60, 100}});
+    // After the text, drawing is unclipped again.
+    Renderer().DrawTriangles(engine::NoTexture, Quad({190, 0, 10, 10}, {255, 255, 255, 255}));
+    Renderer().EndFrame();
+    const engine::Image frame = Renderer().ReadPixels();
+    int inkPastClip = 0;
+    for (int y = 20; y < 100; ++y) {
+        for (int x = 60; x < 200; ++x) {
+            inkPastClip += frame.At(x, y).r > 30 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(inkPastClip, 0);
+    EXPECT_TRUE(FindInk(frame).Any());
+    ExpectNear(frame.At(195, 5), {255, 255, 255, 255}, 1, "quad after the clipped text");
+}
+
+TEST_F(SdlRendererTest, TextCacheKeepsLinesInUseAndDropsUnusedOnes) {
+    auto frame = [this](bool drawScore) {
+        Renderer().BeginFrame(Black);
+        Renderer().DrawText({.text = "Best", .pixelSize = 20, .box = {0, 0, 200, 50}});
+        if (drawScore) {
+            Renderer().DrawText({.text = "Score", .pixelSize = 20, .box = {0, 50, 200, 50}});
+            Renderer().DrawText({.text = "Score", .pixelSize = 20, .box = {0, 50, 200, 50}});
+            Renderer().DrawText({.text = "Score", .pixelSize = 32, .box = {0, 50, 200, 50}});
+        }
+        Renderer().EndFrame();
+    };
+    frame(true);
+    EXPECT_EQ(Renderer().CachedTextCount(), 3u); // same text at two sizes is two lines
+    for (int64_t i = 0;
+         i < platform::SdlRenderer::TextUnusedFrames + 2 * platform::SdlRenderer::TextSweepInterval; ++i) {
+        frame(false);
+    }
+    EXPECT_EQ(Renderer().CachedTextCount(), 1u); // only "Best" was still drawn
+}
+
+TEST_F(SdlRendererTest, ReloadUploadsEveryImageAgainAndDrawingGoesOn) {
+    auto red = std::make_shared<engine::Image>(4, 4, Rgba8{255, 0, 0, 255});
+    auto blue = std::make_shared<engine::Image>(4, 4, Rgba8{0, 0, 255, 255});
+    const engine::TextureId redId = Renderer().RegisterTexture(red);
+    const engine::TextureId blueId = Renderer().RegisterTexture(blue);
+    Renderer().ReleaseTexture(blueId);
+    (void)Renderer().MeasureText("Level", 20);
+    EXPECT_EQ(Renderer().TextureUploads(), 2);
+
+    Renderer().ReloadTextures();
+    EXPECT_EQ(Renderer().TextureUploads(), 3); // the released one is not uploaded again
+    EXPECT_EQ(Renderer().CachedTextCount(), 0u);
+
+    Renderer().BeginFrame(Black);
+    Renderer().DrawTriangles(redId, Quad({0, 0, 100, 100}, {255, 255, 255, 255}));
+    Renderer().DrawTriangles(blueId, Quad({100, 0, 100, 100}, {255, 255, 255, 255}));
+    Renderer().EndFrame();
+    const engine::Image frame = Renderer().ReadPixels();
+    ExpectNear(frame.At(50, 50), {255, 0, 0, 255}, 1, "reloaded texture");
+    ExpectNear(frame.At(150, 50), {0, 0, 0, 255}, 1, "released texture");
+}
