@@ -2,6 +2,7 @@
 // what textures and screenshots are made of.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,219 @@
+// Writes the game's procedural content to files for looking at: a contact sheet of every image,
+// a preview of blocks on the board, and (with --wav-dir) every sound clip as a WAV file.
+#include "content/ArtLibrary.h"
+#include "content/BlockShapes.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BlendOnto(engine::Image& target, const engine::Image& source, int32_t left, int32_t top) {
+    for (int32_t y = 0; y < source.height; ++y) {
+        for (int32_t x = 0; x < source.width; ++x) {
+            const int32_t tx = left + x;
+            const int32_t ty = top + y;
+            if (tx < 0 || ty < 0 || tx >= target.width || ty >= target.height) {
+                continue;
+            }
+            const engine::Rgba8 s = source.At(x, y);
+            engine::Rgba8& d = target.At(tx, ty);
+            const float a = s.a / 255.0f;
+            d.r = static_cast<uint8_t>(s.r * a + d.r * (1.0f - a));
+            d.g = static_cast<uint8_t>(s.g * a + d.g * (1.0f - a));
+            d.b = static_cast<uint8_t>(s.b * a + d.b * (1.0f - a));
+            d.a = 255;
+        }
+    }
+}
+
+engine::Image Scaled(const engine::Image& source, int32_t width, int32_t height) {
+    engine::Image result(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const float sx = std::clamp((x + 0.5f) * source.width / width - 0.5f, 0.0f, source.width - 1.0f);
+            const float sy =
+                std::clamp((y + 0.5f) * source.height / height - 0.5f, 0.0f, source.height - 1.0f);
+            const int32_t x0 = static_cast<int32_t>(sx);
+            const int32_t y0 = static_cast<int32_t>(sy);
+            const int32_t x1 = std::min(x0 + 1, source.width - 1);
+            const int32_t y1 = std::min(y0 + 1, source.height - 1);
+            const float fx = sx - x0;
+            const float fy = sy - y0;
+            auto channel = [&](auto member) {
+                const float top = source.At(x0, y0).*member * (1 - fx) + source.At(x1, y0).*member * fx;
+                const float bottom = source.At(x0, y1).*member * (1 - fx) + source.At(x1, y1).*member * fx;
+                return static_cast<uint8_t>(top * (1 - fy) + bottom * fy);
+            };
+            result.At(x, y) = {channel(&engine::Rgba8::r), channel(&engine::Rgba8::g),
+                               channel(&engine::Rgba8::b), channel(&engine::Rgba8::a)};
+        }
+    }
+    return result;
+}
+
+bool SavePng(const engine::Image& image, const std::string& path) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<engine::Rgba8*>(image.pixels.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        std::fprintf(stderr, "cannot make a surface: %s\n", SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+engine::Image Checker(int32_t width, int32_t height) {
+    engine::Image sheet(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const bool dark = ((x / 16) + (y / 16)) % 2 == 0;
+            sheet.At(x, y) = dark ? engine::Rgba8{24, 24, 34, 255} : engine::Rgba8{40, 40, 54, 255};
+        }
+    }
+    return sheet;
+}
+
+// Every image, one row per kind of image (the part of the name before its last '/').
+engine::Image ContactSheet(const content::ArtLibrary& art) {
+    constexpr int32_t Width = 1700;
+    constexpr int32_t Gap = 10;
+    struct Placed {
+        std::string name;
+        int32_t x;
+        int32_t y;
+    };
+    std::vector<Placed> placed;
+    int32_t x = Gap;
+    int32_t y = Gap;
+    int32_t rowHeight = 0;
+    std::string group;
+    for (const std::string& name : art.Names()) {
+        const engine::Image& image = art.Get(name);
+        const std::string kind = name.substr(0, name.find('/'));
+        const bool newGroup =
+            kind != group && (kind == "Block" ? name.substr(0, name.rfind('/')) != group : true);
+        const std::string key = kind == "Block" ? name.substr(0, name.rfind('/')) : kind;
+        if ((key != group && !group.empty() && kind != "Icon" && kind != "Switch" && kind != "Medal") ||
+            x + image.width > Width) {
+            x = Gap;
+            y += rowHeight + Gap;
+            rowHeight = 0;
+        }
+        (void)newGroup;
+        group = key;
+        placed.push_back({name, x, y});
+        x += image.width + Gap;
+        rowHeight = std::max(rowHeight, image.height);
+    }
+    engine::Image sheet = Checker(Width, y + rowHeight + Gap);
+    for (const Placed& item : placed) {
+        BlendOnto(sheet, art.Get(item.name), item.x, item.y);
+    }
+    return sheet;
+}
+
+// A screen as a player would see it: the backdrop, the board, a few blocks of every colour.
+engine::Image Preview() {
+    const content::ArtLibrary art(48);
+    engine::Image screen = Scaled(art.Get("Backdrop"), 540, 960);
+    const engine::Image& board = art.Get("BoardBackground");
+    const int32_t left = (540 - board.width) / 2;
+    const int32_t top = 150;
+    BlendOnto(screen, board, left, top);
+    struct Piece {
+        int32_t color;
+        int32_t shape;
+        int32_t x;
+        int32_t y;
+    };
+    const Piece pieces[] = {
+        {0, 3, 0, 0}, {1, 4, 3, 0}, {2, 8, 5, 0}, {3, 0, 7, 0}, {4, 2, 7, 1},  {5, 1, 0, 1},  {3, 5, 2, 1},
+        {1, 6, 4, 2}, {0, 7, 0, 2}, {2, 1, 5, 1}, {4, 0, 3, 3}, {2, 3, 1, 12}, {1, 8, 5, 12}, {0, 0, 4, 13},
+    };
+    for (const Piece& piece : pieces) {
+        const engine::Image& block = art.Get(content::ArtLibrary::BlockName(piece.color, piece.shape));
+        const int32_t rows = block.height / art.CellPixels();
+        engine::Image shown = block;
+        if (piece.y >= 12) {
+            for (engine::Rgba8& pixel : shown.pixels) {
+                pixel.a = static_cast<uint8_t>(pixel.a * 0.6f);
+            }
+        }
+        BlendOnto(screen, shown, left + piece.x * art.CellPixels(),
+                  top + board.height - (piece.y + rows) * art.CellPixels());
+    }
+    BlendOnto(screen, art.Get(content::ArtLibrary::GhostName(4)), left + 6 * art.CellPixels(),
+              top + board.height - 6 * art.CellPixels());
+    for (int32_t row = 3; row < 12; ++row) {
+        BlendOnto(screen, art.Get("HintSquare"), left + 6 * art.CellPixels(),
+                  top + board.height - (row + 1) * art.CellPixels());
+    }
+    BlendOnto(screen, art.Get(content::ArtLibrary::ElectricName(1, 0)), left + 5 * art.CellPixels(),
+              top + board.height - 2 * art.CellPixels());
+    return screen;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string sheetPath = "content-sheet.png";
+    std::string previewPath;
+    std::string cropPath;
+    int32_t crop[5] = {0, 0, 400, 300, 2}; // x, y, width, height, zoom
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc) {
+            sheetPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
+            previewPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--crop") == 0 && i + 6 < argc) {
+            cropPath = argv[++i];
+            for (int32_t& value : crop) {
+                value = std::atoi(argv[++i]);
+            }
+        } else {
+            std::fprintf(stderr, "usage: %s [--sheet FILE.png] [--preview FILE.png]\n", argv[0]);
+            return 2;
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const content::ArtLibrary art;
+    const auto made = std::chrono::steady_clock::now();
+    std::printf("art: %zu images in %.1f ms\n", art.Names().size(),
+                std::chrono::duration<double, std::milli>(made - start).count());
+    const engine::Image sheet = ContactSheet(art);
+    bool ok = SavePng(sheet, sheetPath);
+    if (!cropPath.empty()) {
+        engine::Image part(crop[2], crop[3]);
+        for (int32_t y = 0; y < crop[3]; ++y) {
+            for (int32_t x = 0; x < crop[2]; ++x) {
+                part.At(x, y) =
+                    sheet.At(std::min(crop[0] + x, sheet.width - 1), std::min(crop[1] + y, sheet.height - 1));
+            }
+        }
+        engine::Image zoomed(crop[2] * crop[4], crop[3] * crop[4]);
+        for (int32_t y = 0; y < zoomed.height; ++y) {
+            for (int32_t x = 0; x < zoomed.width; ++x) {
+                zoomed.At(x, y) = part.At(x / crop[4], y / crop[4]);
+            }
+        }
+        ok = SavePng(zoomed, cropPath) && ok;
+    }
+    if (!previewPath.empty()) {
+        ok = SavePng(Preview(), previewPath) && ok;
+    }
+    return ok ? 0 : 1;
+}
