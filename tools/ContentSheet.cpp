@@ -2,12 +2,14 @@
 // a preview of blocks on the board, and (with --wav-dir) every sound clip as a WAV file.
 #include "content/ArtLibrary.h"
 #include "content/BlockShapes.h"
+#include "content/SoundLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,18 +169,114 @@ engine::Image Preview() {
     return screen;
 }
 
+bool SaveWav(const engine::AudioClip& clip, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    auto u32 = [file](uint32_t value) {
+        const unsigned char bytes[] = {
+            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        std::fwrite(bytes, 1, 4, file);
+    };
+    auto u16 = [file](uint16_t value) {
+        const unsigned char bytes[] = {static_cast<unsigned char>(value),
+                                       static_cast<unsigned char>(value >> 8)};
+        std::fwrite(bytes, 1, 2, file);
+    };
+    const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, file);
+    u32(36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, file);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(engine::AudioClip::SampleRate);
+    u32(engine::AudioClip::SampleRate * 2);
+    u16(2);
+    u16(16);
+    std::fwrite("data", 1, 4, file);
+    u32(dataBytes);
+    for (const float sample : clip.samples) {
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+    }
+    return std::fclose(file) == 0;
+}
+
+// One row per clip: the waveform's extent in each column, so envelopes can be judged by eye.
+engine::Image SoundSheet(const content::SoundLibrary& sounds) {
+    constexpr int32_t Width = 1200;
+    constexpr int32_t RowHeight = 60;
+    const auto& names = sounds.Names();
+    engine::Image sheet(Width, RowHeight * static_cast<int32_t>(names.size()), {20, 20, 30, 255});
+    for (size_t row = 0; row < names.size(); ++row) {
+        const engine::AudioClip& clip = *sounds.Get(names[row]);
+        // Short clips are drawn at 2 s across the row, the music at its whole length.
+        const float seconds = std::max(2.0f, clip.Length());
+        const float samplesPerColumn = seconds * engine::AudioClip::SampleRate / Width;
+        const int32_t middle = static_cast<int32_t>(row) * RowHeight + RowHeight / 2;
+        for (int32_t x = 0; x < Width; ++x) {
+            const auto from = static_cast<size_t>(x * samplesPerColumn);
+            const auto to = std::min(clip.samples.size(), static_cast<size_t>((x + 1) * samplesPerColumn));
+            float low = 0.0f;
+            float high = 0.0f;
+            for (size_t i = from; i < to; ++i) {
+                low = std::min(low, clip.samples[i]);
+                high = std::max(high, clip.samples[i]);
+            }
+            const int32_t top = middle - static_cast<int32_t>(high * (RowHeight / 2 - 2));
+            const int32_t bottom = middle - static_cast<int32_t>(low * (RowHeight / 2 - 2));
+            for (int32_t y = top; y <= bottom; ++y) {
+                sheet.At(x, y) = {120, 200, 255, 255};
+            }
+            sheet.At(x, middle - (RowHeight / 2 - 2)) = {70, 40, 40, 255};
+        }
+    }
+    return sheet;
+}
+
+// A rough pitch: zero crossings per second over the loudest tenth of a second, halved.
+float RoughPitch(const engine::AudioClip& clip) {
+    const size_t window = engine::AudioClip::SampleRate / 10;
+    size_t best = 0;
+    float bestEnergy = -1.0f;
+    for (size_t start = 0; start + window <= clip.samples.size(); start += window / 4) {
+        float energy = 0.0f;
+        for (size_t i = start; i < start + window; ++i) {
+            energy += clip.samples[i] * clip.samples[i];
+        }
+        if (energy > bestEnergy) {
+            bestEnergy = energy;
+            best = start;
+        }
+    }
+    int32_t crossings = 0;
+    for (size_t i = best + 1; i < std::min(clip.samples.size(), best + window); ++i) {
+        crossings += (clip.samples[i - 1] < 0.0f) != (clip.samples[i] < 0.0f) ? 1 : 0;
+    }
+    return crossings * 5.0f;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string sheetPath = "content-sheet.png";
     std::string previewPath;
     std::string cropPath;
+    std::string wavDir;
+    std::string soundSheetPath;
     int32_t crop[5] = {0, 0, 400, 300, 2}; // x, y, width, height, zoom
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc) {
             sheetPath = argv[++i];
         } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
             previewPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--wav-dir") == 0 && i + 1 < argc) {
+            wavDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--sound-sheet") == 0 && i + 1 < argc) {
+            soundSheetPath = argv[++i];
         } else if (std::strcmp(argv[i], "--crop") == 0 && i + 6 < argc) {
             cropPath = argv[++i];
             for (int32_t& value : crop) {
@@ -194,8 +292,37 @@ int main(int argc, char** argv) {
     const auto made = std::chrono::steady_clock::now();
     std::printf("art: %zu images in %.1f ms\n", art.Names().size(),
                 std::chrono::duration<double, std::milli>(made - start).count());
+    const auto soundStart = std::chrono::steady_clock::now();
+    const content::SoundLibrary sounds;
+    const auto soundMade = std::chrono::steady_clock::now();
+    std::printf("sound: %zu clips in %.1f ms\n", sounds.Names().size(),
+                std::chrono::duration<double, std::milli>(soundMade - soundStart).count());
+    for (const std::string& name : sounds.Names()) {
+        const engine::AudioClip& clip = *sounds.Get(name);
+        float peak = 0.0f;
+        double energy = 0.0;
+        for (const float sample : clip.samples) {
+            peak = std::max(peak, std::fabs(sample));
+            energy += static_cast<double>(sample) * sample;
+        }
+        const double rms = std::sqrt(energy / std::max<size_t>(1, clip.samples.size()));
+        std::printf("  %-16s %7.3f s  peak %.3f  rms %.3f  pitch ~%5.0f Hz  join %.4f\n", name.c_str(),
+                    clip.Length(), peak, rms, RoughPitch(clip),
+                    std::fabs(clip.samples.back() - clip.samples.front()));
+    }
+    bool ok = true;
+    if (!wavDir.empty()) {
+        for (const std::string& name : sounds.Names()) {
+            std::string file = name;
+            std::replace(file.begin(), file.end(), '/', '-');
+            ok = SaveWav(*sounds.Get(name), wavDir + "/" + file + ".wav") && ok;
+        }
+    }
+    if (!soundSheetPath.empty()) {
+        ok = SavePng(SoundSheet(sounds), soundSheetPath) && ok;
+    }
     const engine::Image sheet = ContactSheet(art);
-    bool ok = SavePng(sheet, sheetPath);
+    ok = SavePng(sheet, sheetPath) && ok;
     if (!cropPath.empty()) {
         engine::Image part(crop[2], crop[3]);
         for (int32_t y = 0; y < crop[3]; ++y) {
