@@ -1,7 +1,7 @@
 # Renders the spoken combo calls (a chain of 2 to 6 combo steps) with espeak-ng at build time
 # and embeds the recordings into the game library, so the game ships no sound files.
 find_program(GLOWTILE_ESPEAK_NG espeak-ng)
-if(NOT GLOWTILE_ESPEAK_NG)
+if(NOT GLOWTILE_ESPEAK_NG OR NOT EXISTS "${GLOWTILE_ESPEAK_NG}")
   message(FATAL_ERROR
     "espeak-ng was not found. It speaks the combo calls into the game at build time. "
     "Install the Debian package espeak-ng (scripts/setup installs every package the game needs).")

@@ -102,24 +102,40 @@ engine::Image ContactSheet(const content::ArtLibrary& art) {
     int32_t x = Gap;
     int32_t y = Gap;
     int32_t rowHeight = 0;
-    std::string group;
-    for (const std::string& name : art.Names()) {
-        const engine::Image& image = art.Get(name);
+    // Rows by kind (blocks by colour), kinds in the order they first appear; small kinds share rows.
+    auto keyOf = [](const std::string& name) {
         const std::string kind = name.substr(0, name.find('/'));
-        const bool newGroup =
-            kind != group && (kind == "Block" ? name.substr(0, name.rfind('/')) != group : true);
-        const std::string key = kind == "Block" ? name.substr(0, name.rfind('/')) : kind;
-        if ((key != group && !group.empty() && kind != "Icon" && kind != "Switch" && kind != "Medal") ||
-            x + image.width > Width) {
-            x = Gap;
-            y += rowHeight + Gap;
-            rowHeight = 0;
+        if (kind == "Block") {
+            return name.substr(0, name.rfind('/'));
         }
-        (void)newGroup;
-        group = key;
-        placed.push_back({name, x, y});
-        x += image.width + Gap;
-        rowHeight = std::max(rowHeight, image.height);
+        const bool small = kind == "Icon" || kind == "Switch" || kind == "Medal" || kind == "Explosion" ||
+                           kind.rfind("Hint", 0) == 0;
+        return small ? std::string("small") : kind;
+    };
+    std::vector<std::string> keys;
+    for (const std::string& name : art.Names()) {
+        if (std::find(keys.begin(), keys.end(), keyOf(name)) == keys.end()) {
+            keys.push_back(keyOf(name));
+        }
+    }
+    for (const std::string& key : keys) {
+        for (const std::string& name : art.Names()) {
+            if (keyOf(name) != key) {
+                continue;
+            }
+            const engine::Image& image = art.Get(name);
+            if (x + image.width > Width) {
+                x = Gap;
+                y += rowHeight + Gap;
+                rowHeight = 0;
+            }
+            placed.push_back({name, x, y});
+            x += image.width + Gap;
+            rowHeight = std::max(rowHeight, image.height);
+        }
+        x = Gap;
+        y += rowHeight + Gap;
+        rowHeight = 0;
     }
     engine::Image sheet = Checker(Width, y + rowHeight + Gap);
     for (const Placed& item : placed) {

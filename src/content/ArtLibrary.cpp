@@ -133,8 +133,19 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
         return named;
     });
 
-    for (std::future<Named>& group : groups) {
-        for (auto& [name, image] : group.get()) {
+    // The blocks come back shape by shape; they are listed colour by colour.
+    std::vector<Named> blockGroups;
+    for (int32_t shape = 0; shape < ShapeCount; ++shape) {
+        blockGroups.push_back(groups[static_cast<size_t>(shape)].get());
+    }
+    for (int32_t color = 0; color < ColorCount; ++color) {
+        for (Named& blocks : blockGroups) {
+            auto& [name, image] = blocks[static_cast<size_t>(color)];
+            Add(std::move(name), std::move(image));
+        }
+    }
+    for (size_t group = ShapeCount; group < groups.size(); ++group) {
+        for (auto& [name, image] : groups[group].get()) {
             Add(std::move(name), std::move(image));
         }
     }
