@@ -1,0 +1,64 @@
+// Every image of the game, made once at start-up and looked up by name: what an artist would
+// have drawn, for the sprites, effects and interface to use.
+#pragma once
+
+#include "engine/Image.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+using ImagePtr = std::shared_ptr<const engine::Image>;
+
+class ArtLibrary {
+public:
+    static constexpr int32_t DefaultCellPixels = 64;
+    static constexpr float DistanceBetweenSquares = 1.05f; // world units from one board square to the next
+    static constexpr int32_t BoardColumns = 8;
+    static constexpr int32_t BoardRows = 14;
+    static constexpr int32_t SpawningRows = 2;
+    static constexpr int32_t ElectricFrames = 3;
+    static constexpr int32_t ComboBadgeCount = 5; // chains of 2 to 6 combo steps
+
+    // cellPixels: pixels per board square in every board-scale image (blocks, hint square,
+    // ghosts, board); the interface images have fixed pixel sizes.
+    explicit ArtLibrary(int32_t cellPixels = DefaultCellPixels);
+
+    [[nodiscard]] int32_t CellPixels() const { return _cellPixels; }
+    // Pixels per world unit of every board-scale image: one square is 1.05 units wide.
+    [[nodiscard]] float PixelsPerUnit() const {
+        return static_cast<float>(_cellPixels) / DistanceBetweenSquares;
+    }
+
+    // The image of that name, or null if there is none.
+    [[nodiscard]] ImagePtr Find(std::string_view name) const;
+    // The image of that name; throws std::out_of_range naming it if there is none.
+    [[nodiscard]] const engine::Image& Get(std::string_view name) const;
+    // Every name, in the order the images were made (grouped by kind).
+    [[nodiscard]] const std::vector<std::string>& Names() const { return _names; }
+
+    // Names by kind. colorIndex 0 to 5 (5 the rainbow), shapeIndex 0 to 8 in block-type order.
+    [[nodiscard]] static std::string BlockName(int32_t colorIndex, int32_t shapeIndex);
+    [[nodiscard]] static std::string ShadowName(int32_t shapeIndex);
+    [[nodiscard]] static std::string GameOverName(int32_t shapeIndex);
+    [[nodiscard]] static std::string GhostName(int32_t shapeIndex);
+    [[nodiscard]] static std::string ElectricName(int32_t shapeIndex, int32_t frame);
+    [[nodiscard]] static std::string SparkName(int32_t colorIndex);
+    [[nodiscard]] static std::string ShardName(int32_t colorIndex);
+    [[nodiscard]] static std::string ComboBadgeName(int32_t combosCount);
+    [[nodiscard]] static std::string MedalName(int32_t rank);
+
+private:
+    void Add(std::string name, engine::Image image);
+
+    int32_t _cellPixels = DefaultCellPixels;
+    std::map<std::string, ImagePtr, std::less<>> _images;
+    std::vector<std::string> _names;
+};
+
+} // namespace content
