@@ -1,0 +1,36 @@
+// The key-value settings store the game keeps its saved data in, and the error it reports.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// A store that cannot be opened, read or written. The message names the file or folder, so a
+// player can see which one to repair; the store never deletes or replaces it.
+class SettingsStoreError : public std::runtime_error {
+public:
+    SettingsStoreError(std::filesystem::path path, const std::string& problem)
+        : std::runtime_error(path.string() + ": " + problem), _path(std::move(path)) {}
+
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// String values under string keys. Main thread only. A write is durable once SetString returns.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    [[nodiscard]] virtual bool HasKey(const std::string& key) const = 0;
+    // The value under key, or defaultValue when there is none.
+    [[nodiscard]] virtual std::string GetString(const std::string& key,
+                                                const std::string& defaultValue = {}) const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+};
+
+} // namespace engine

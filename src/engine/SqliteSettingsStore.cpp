@@ -1,0 +1,167 @@
+// The settings store on disk: one SQLite file in the data directory, one transaction per write.
+#include "engine/SqliteSettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// Resets a statement when the query that used it ends, also when it ends by an exception, so
+// that no read transaction is left open.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* _statement;
+};
+
+void EnsureWritableDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        throw SettingsStoreError(directory, "cannot create the data directory: " + error.message());
+    }
+    if (!std::filesystem::is_directory(directory, error)) {
+        throw SettingsStoreError(directory, "the data directory is not a directory");
+    }
+    // SQLite needs to create its journal files next to the database, so the folder itself
+    // must be writable, not only the file.
+    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+        throw SettingsStoreError(directory, "cannot write to the data directory: " +
+                                                std::system_category().message(errno));
+    }
+}
+
+} // namespace
+
+void SqliteSettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+void SqliteSettingsStore::ConnectionDeleter::operator()(sqlite3* connection) const {
+    sqlite3_close_v2(connection);
+}
+
+SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirectory)
+    : _filePath(dataDirectory / FileName) {
+    EnsureWritableDirectory(dataDirectory);
+
+    sqlite3* opened = nullptr;
+    const int openResult =
+        sqlite3_open_v2(_filePath.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    _connection.reset(opened);
+    if (openResult != SQLITE_OK) {
+        Fail("cannot open the settings database");
+    }
+    sqlite3_extended_result_codes(_connection.get(), 1);
+    // SQLite falls back to read-only when the file is write-protected; the game would then lose
+    // every change without a word, so refuse instead.
+    if (sqlite3_db_readonly(_connection.get(), "main") == 1) {
+        throw SettingsStoreError(_filePath, "the settings database is read-only");
+    }
+    sqlite3_busy_timeout(_connection.get(), 2000);
+
+    // The first statement reads the file header: a file that is not a database fails here,
+    // before anything is written to it.
+    Execute("PRAGMA journal_mode=WAL");
+    // In WAL mode, NORMAL keeps every committed transaction through a crash of the game.
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+
+    _select = Prepare("SELECT value FROM prefs WHERE key = ?1");
+    _upsert = Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() = default;
+
+bool SqliteSettingsStore::HasKey(const std::string& key) const {
+    const StatementUse use(_select.get());
+    sqlite3_bind_text(_select.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int result = sqlite3_step(_select.get());
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        Fail("cannot read the settings database");
+    }
+    return result == SQLITE_ROW;
+}
+
+std::string SqliteSettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const StatementUse use(_select.get());
+    sqlite3_bind_text(_select.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int result = sqlite3_step(_select.get());
+    if (result == SQLITE_DONE) {
+        return defaultValue;
+    }
+    if (result != SQLITE_ROW) {
+        Fail("cannot read the settings database");
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_select.get(), 0));
+    const int length = sqlite3_column_bytes(_select.get(), 0);
+    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(length));
+}
+
+void SqliteSettingsStore::SetString(const std::string& key, const std::string& value) {
+    const StatementUse use(_upsert.get());
+    sqlite3_bind_text(_upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(_upsert.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    // Outside an explicit transaction the statement is its own transaction, committed when
+    // the step finishes.
+    if (sqlite3_step(_upsert.get()) != SQLITE_DONE) {
+        Fail("cannot write to the settings database");
+    }
+}
+
+void SqliteSettingsStore::DeleteKey(const std::string& key) {
+    const StatementUse use(_delete.get());
+    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(_delete.get()) != SQLITE_DONE) {
+        Fail("cannot write to the settings database");
+    }
+}
+
+SqliteSettingsStore::Statement SqliteSettingsStore::Prepare(const char* sql) const {
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v3(_connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        Fail("cannot use the settings database");
+    }
+    return Statement(prepared);
+}
+
+void SqliteSettingsStore::Execute(const char* sql) const {
+    const Statement statement = Prepare(sql);
+    int result = SQLITE_ROW;
+    while (result == SQLITE_ROW) {
+        result = sqlite3_step(statement.get());
+    }
+    if (result != SQLITE_DONE) {
+        Fail("cannot use the settings database");
+    }
+}
+
+void SqliteSettingsStore::Fail(const std::string& what) const {
+    if (!_connection) {
+        throw SettingsStoreError(_filePath, what);
+    }
+    const int code = sqlite3_extended_errcode(_connection.get());
+    std::string reason = sqlite3_errmsg(_connection.get());
+    if ((code & 0xff) == SQLITE_NOTADB) {
+        reason = "the file is not a SQLite database (it is left as it is)";
+    }
+    throw SettingsStoreError(_filePath, what + ": " + reason);
+}
+
+} // namespace engine

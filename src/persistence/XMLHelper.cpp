@@ -1,0 +1,298 @@
+// The stored form of the saved data: XML text, enciphered with two-key Triple DES, written as Base64.
+#include "persistence/XMLHelper.h"
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <pugixml.hpp>
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+// [SECTION] XML text
+
+constexpr std::string_view Declaration = R"(<?xml version="1.0" encoding="utf-16"?>)";
+constexpr std::string_view RootStart = R"(<SavedData xmlns:xsd="http://www.w3.org/2001/XMLSchema" )"
+                                       R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)";
+constexpr std::string_view RootEnd = "</SavedData>";
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void AppendElement(std::string& out, std::string_view name, std::string_view text) {
+    out += "\n  <";
+    out += name;
+    if (text.empty()) {
+        out += " />";
+        return;
+    }
+    out += '>';
+    AppendEscaped(out, text);
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+std::string_view TrimXmlWhitespace(std::string_view text) {
+    constexpr std::string_view Whitespace = " \t\r\n";
+    const auto first = text.find_first_not_of(Whitespace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(Whitespace) - first + 1);
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+    const std::string_view trimmed = TrimXmlWhitespace(text);
+    if (trimmed == "true" || trimmed == "1") {
+        return true;
+    }
+    if (trimmed == "false" || trimmed == "0") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+template <typename Integer>
+std::optional<Integer> ParseInteger(std::string_view text) {
+    std::string_view trimmed = TrimXmlWhitespace(text);
+    if (trimmed.size() > 1 && trimmed.front() == '+' && trimmed[1] != '-') {
+        trimmed.remove_prefix(1);
+    }
+    Integer value = 0;
+    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// [SECTION] Cipher and Base64
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+
+// The 16-byte MD5 digest of the passphrase, used as a two-key Triple DES key (bytes 0-7 are
+// the first and third DES keys, bytes 8-15 the second). Wiped when it goes.
+class DerivedKey {
+public:
+    explicit DerivedKey(const std::string& passphrase) {
+        unsigned int length = 0;
+        if (EVP_Digest(passphrase.data(), passphrase.size(), _bytes.data(), &length, EVP_md5(), nullptr) !=
+                1 ||
+            length != _bytes.size()) {
+            ERR_clear_error();
+            throw std::runtime_error("MD5 is not available from OpenSSL");
+        }
+    }
+    ~DerivedKey() { OPENSSL_cleanse(_bytes.data(), _bytes.size()); }
+    DerivedKey(const DerivedKey&) = delete;
+    DerivedKey& operator=(const DerivedKey&) = delete;
+
+    [[nodiscard]] const unsigned char* Data() const { return _bytes.data(); }
+
+private:
+    std::array<unsigned char, 16> _bytes{};
+};
+
+// Triple DES in ECB mode with PKCS #7 padding, either way. Nothing when the final block does
+// not decipher to valid padding or the ciphertext is not a whole number of blocks.
+std::optional<std::string> RunCipher(std::string_view input, const std::string& passphrase, bool encrypt) {
+    const DerivedKey key(passphrase);
+    const std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    if (!context || EVP_CipherInit_ex(context.get(), EVP_des_ede_ecb(), nullptr, key.Data(), nullptr,
+                                      encrypt ? 1 : 0) != 1) {
+        ERR_clear_error();
+        throw std::runtime_error("two-key Triple DES is not available from OpenSSL");
+    }
+    if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - 16) {
+        throw std::runtime_error("the saved data is too long to encipher");
+    }
+    std::string output(input.size() + 16, '\0');
+    int written = 0;
+    int finalWritten = 0;
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    const bool ok =
+        EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) == 1 &&
+        EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) == 1;
+    if (!ok) {
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    output.resize(static_cast<std::size_t>(written + finalWritten));
+    return output;
+}
+
+std::string Base64Encode(std::string_view bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Standard Base64 with "=" padding and nothing else. EVP_DecodeBlock alone accepts "=" inside
+// the text and surrounding blanks, and counts padding as zero bytes, so the result is trimmed
+// by the padding and must encode back to exactly the input.
+std::optional<std::string> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    if (length < 0 || static_cast<std::size_t>(length) < padding) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(length) - padding);
+    if (Base64Encode(bytes) != text) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// [SECTION] Passphrase
+
+std::string XMLHelper::Passphrase() { return PassphraseFrom(std::getenv(PassphraseVariable)); }
+
+std::string XMLHelper::PassphraseFrom(const char* variableValue) {
+    // An empty value is taken as unset: a stray "GLOWTILE_SAVE_PASSPHRASE=" must not make the
+    // player's saved data unreadable.
+    return variableValue != nullptr && *variableValue != '\0' ? std::string(variableValue)
+                                                              : std::string(DefaultPassphrase);
+}
+
+// [SECTION] Serialize and Deserialize
+
+template <>
+std::string XMLHelper::Serialize<SavedData>(const SavedData& objectToSerialize) {
+    std::string text;
+    text += Declaration;
+    text += '\n';
+    text += RootStart;
+    AppendElement(text, "SoundBGMOn", objectToSerialize.SoundBGMOn() ? "true" : "false");
+    AppendElement(text, "SoundSFXOn", objectToSerialize.SoundSFXOn() ? "true" : "false");
+    AppendElement(text, "BestScore", std::to_string(objectToSerialize.BestScore()));
+    AppendElement(text, "UserName", objectToSerialize.UserName());
+    AppendElement(text, "Rank", std::to_string(objectToSerialize.Rank()));
+    AppendElement(text, "Level", std::to_string(objectToSerialize.Level()));
+    text += '\n';
+    text += RootEnd;
+    return text;
+}
+
+template <>
+DecodeResult<SavedData> XMLHelper::Deserialize<SavedData>(const std::string& stringToDeserialize) {
+    using Result = DecodeResult<SavedData>;
+    pugi::xml_document document;
+    // The text is UTF-8 whatever its declaration says; a name of blanks only is kept.
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(stringToDeserialize.data(), stringToDeserialize.size(),
+                             pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    if (!parsed) {
+        return Result::Fail(DecodeFailure::NotXml,
+                            std::string("the deciphered text is not an XML document (") +
+                                parsed.description() + ")");
+    }
+    const pugi::xml_node root = document.document_element();
+    if (std::string_view(root.name()) != "SavedData") {
+        return Result::Fail(DecodeFailure::NotSavedData,
+                            std::string("the document holds <") + root.name() + ">, not <SavedData>");
+    }
+
+    SavedData record;
+    for (const pugi::xml_node element : root.children()) {
+        if (element.type() != pugi::node_element) {
+            continue;
+        }
+        const std::string_view name = element.name();
+        const std::string_view text = element.child_value();
+        bool read = true;
+        if (name == "SoundBGMOn" || name == "SoundSFXOn") {
+            const auto value = ParseBool(text);
+            read = value.has_value();
+            if (read) {
+                name == "SoundBGMOn" ? record.SetSoundBGMOn(*value) : record.SetSoundSFXOn(*value);
+            }
+        } else if (name == "BestScore") {
+            const auto value = ParseInteger<int64_t>(text);
+            read = value.has_value();
+            if (read) {
+                record.SetBestScore(*value);
+            }
+        } else if (name == "Rank" || name == "Level") {
+            const auto value = ParseInteger<int32_t>(text);
+            read = value.has_value();
+            if (read) {
+                name == "Rank" ? record.SetRank(*value) : record.SetLevel(*value);
+            }
+        } else if (name == "UserName") {
+            record.SetUserName(std::string(text));
+        }
+        if (!read) {
+            return Result::Fail(DecodeFailure::BadValue,
+                                "the element <" + std::string(name) + "> does not hold a value of its type");
+        }
+    }
+    return Result::Ok(record);
+}
+
+// [SECTION] Encrypt and Decrypt
+
+std::string XMLHelper::Encrypt(const std::string& inputString) { return Encrypt(inputString, Passphrase()); }
+
+std::string XMLHelper::Encrypt(const std::string& inputString, const std::string& passphrase) {
+    const auto ciphertext = RunCipher(inputString, passphrase, true);
+    if (!ciphertext) {
+        throw std::runtime_error("the saved data could not be enciphered");
+    }
+    return Base64Encode(*ciphertext);
+}
+
+DecodeResult<std::string> XMLHelper::Decrypt(const std::string& inputString) {
+    return Decrypt(inputString, Passphrase());
+}
+
+DecodeResult<std::string> XMLHelper::Decrypt(const std::string& inputString, const std::string& passphrase) {
+    using Result = DecodeResult<std::string>;
+    const auto ciphertext = Base64Decode(inputString);
+    if (!ciphertext) {
+        return Result::Fail(DecodeFailure::NotBase64, "the entry is not Base64 text");
+    }
+    auto plain = RunCipher(*ciphertext, passphrase, false);
+    if (!plain) {
+        return Result::Fail(DecodeFailure::CannotDecipher,
+                            "the entry does not decipher (another passphrase, or damaged data)");
+    }
+    return Result::Ok(std::move(*plain));
+}
