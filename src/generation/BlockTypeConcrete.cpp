@@ -66,9 +66,9 @@ PoolKey BlockTypeConcrete::GetSpecificBlockType(int32_t blockColor, BlockType bl
     GT_CHECK(shape >= 0 && shape < static_cast<int32_t>(BlockType::None),
              "a pool key needs one of the nine shapes");
     if (BlockColor::IsRainbowColor(blockColor)) {
-        return static_cast<SpecialBlockPoolType>(shape);
+        return SpecialBlockTypes[static_cast<size_t>(shape)];
     }
-    return static_cast<NormalBlockPoolType>(shape);
+    return NormalBlockTypes[static_cast<size_t>(shape)];
 }
 
 void BlockTypeConcrete::Reset() {

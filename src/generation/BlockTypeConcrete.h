@@ -33,6 +33,20 @@ public:
     static constexpr std::array<BlockType, 3> OneRowBlockTypes{
         BlockType::One_Square, BlockType::Two_Square_Horizontal, BlockType::Three_Square_Horizontal};
 
+    // The graphic pools by shape number: normal colours, and the rainbow colour.
+    static constexpr std::array<NormalBlockPoolType, 9> NormalBlockTypes{
+        NormalBlockPoolType::One_Square,          NormalBlockPoolType::Two_Square_Horizontal,
+        NormalBlockPoolType::Two_Square_Vertical, NormalBlockPoolType::Three_Square_Horizontal,
+        NormalBlockPoolType::Three_Square_L_1,    NormalBlockPoolType::Three_Square_L_2,
+        NormalBlockPoolType::Three_Square_L_3,    NormalBlockPoolType::Three_Square_L_4,
+        NormalBlockPoolType::Four_Square};
+    static constexpr std::array<SpecialBlockPoolType, 9> SpecialBlockTypes{
+        SpecialBlockPoolType::One_Square,          SpecialBlockPoolType::Two_Square_Horizontal,
+        SpecialBlockPoolType::Two_Square_Vertical, SpecialBlockPoolType::Three_Square_Horizontal,
+        SpecialBlockPoolType::Three_Square_L_1,    SpecialBlockPoolType::Three_Square_L_2,
+        SpecialBlockPoolType::Three_Square_L_3,    SpecialBlockPoolType::Three_Square_L_4,
+        SpecialBlockPoolType::Four_Square};
+
     static constexpr int32_t rainbowColorAppearFrequencyTurns = 5;
     // From this many shape draws on, a set of waiting blocks may hold four blocks.
     static constexpr int32_t changeNumberOfBlocksTurnsThreshold = 50;

@@ -145,7 +145,7 @@ TEST_F(BlockCreatorTest, TheFirstLegalShuffledCandidateWinsAndEveryLegalPlaceCan
         DrawScript script({{-10000, 10000, seed}});
         const Board result =
             Top.CreateABlock(gameBoard, spawningBoard, Record(BlockType::Three_Square_Horizontal));
-        EXPECT_EQ(script.Draws(), script.Expected()) << "one shuffle, no other draw";
+        EXPECT_EQ(Texts(script.Draws()), Texts(script.Expected())) << "one shuffle, no other draw";
         ASSERT_EQ(result.GetBlocks().size(), 3u);
         EXPECT_EQ(result.GetBlocks().back()->worldCoordinate, *firstLegal) << "seed " << seed;
         chosenPlaces.insert(result.GetBlocks().back()->worldCoordinate);
@@ -170,7 +170,7 @@ TEST_F(BlockCreatorTest, TheFirstBlocksAreDrawnThenPlacedOnRowsZeroAndOneInDrawn
         {-10000, 10000, -10000},
         {-10000, 10000, -10000}, // one shuffle of candidates per block
     };
-    EXPECT_EQ(script.Draws(), expected);
+    EXPECT_EQ(Texts(script.Draws()), Texts(expected));
     const auto& blocks = spawningBoard.GetBlocks();
     ASSERT_EQ(blocks.size(), 2u) << BoardToText(spawningBoard);
     EXPECT_EQ(blocks[0]->ID, probe + 1);

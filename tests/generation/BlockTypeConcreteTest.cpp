@@ -85,7 +85,7 @@ TEST_F(BlockTypeConcreteTest, LowestValuesGiveTwoThreeSquareHorizontalsOfColourZ
         {1, 101, 1}, {0, 2, 0}, // 1 is within the group-3 weight; its first shape
         {1, 101, 1}, {0, 2, 0},
     };
-    EXPECT_EQ(script.Draws(), expected);
+    EXPECT_EQ(Texts(script.Draws()), Texts(expected));
     const BlockColorAndType threeInARow(0, BlockType::Three_Square_Horizontal,
                                         NormalBlockPoolType::Three_Square_Horizontal);
     EXPECT_EQ(set, (Set{threeInARow, threeInARow}));
@@ -100,8 +100,8 @@ TEST_F(BlockTypeConcreteTest, AColourDrawnTwiceIsNoLongerOffered) {
     const std::vector<Case> cases{
         {{1, 1, 1}, {5, 5, 4}, {1, 1, 2}},          {{0, 0, 0}, {5, 5, 4}, {0, 0, 1}},
         {{3, 3, 3}, {5, 5, 4}, {3, 3, 4}},          {{4, 0, 3}, {5, 5, 5}, {4, 0, 3}},
-        {{2, 2, 0, 0}, {5, 5, 4, 4}, {2, 2, 0, 0}},
-        {{1, 1, 1, 1}, {5, 5, 4, 4}, {1, 1, 2, 2}}, {{0, 3, 0, 2}, {5, 5, 5, 4}, {0, 3, 0, 3}},
+        {{2, 2, 0, 0}, {5, 5, 4, 4}, {2, 2, 0, 0}}, {{1, 1, 1, 1}, {5, 5, 4, 4}, {1, 1, 2, 2}},
+        {{0, 3, 0, 2}, {5, 5, 5, 4}, {0, 3, 0, 3}},
     };
     for (const Case& c : cases) {
         BlockTypeConcrete::Reset();
@@ -119,7 +119,8 @@ TEST_F(BlockTypeConcreteTest, AColourDrawnTwiceIsNoLongerOffered) {
 
         const std::vector<Draw> colourDraws(script.Draws().begin(),
                                             script.Draws().begin() + static_cast<ptrdiff_t>(blocks) + 1);
-        EXPECT_EQ(colourDraws, script.Expected()) << "picks " << testing::PrintToString(c.picks);
+        EXPECT_EQ(Texts(colourDraws), Texts(script.Expected()))
+            << "picks " << testing::PrintToString(c.picks);
         EXPECT_EQ(ColorsOf(set), c.expectedColors) << "picks " << testing::PrintToString(c.picks);
     }
 }
@@ -162,7 +163,7 @@ TEST_F(BlockTypeConcreteTest, EveryFifthSetHasOneRainbowInLastPlace) {
 
         const std::vector<Draw> colourDraws(script.Draws().begin(),
                                             script.Draws().begin() + static_cast<ptrdiff_t>(blocks) + 2);
-        EXPECT_EQ(colourDraws, script.Expected()) << c.name;
+        EXPECT_EQ(Texts(colourDraws), Texts(script.Expected())) << c.name;
         EXPECT_EQ(ColorsOf(set), c.expectedColors) << c.name;
         const BlockColorAndType& rainbow = set.back();
         EXPECT_TRUE(rainbow.specificBlockType.Is<SpecialBlockPoolType>()) << c.name;
@@ -230,7 +231,7 @@ TEST_F(BlockTypeConcreteTest, StagesChangeAfterShapeDraws10And20AndResetStartsAg
                           0);
         }
         const Set set = BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(false);
-        EXPECT_EQ(script.Draws(), script.Expected()) << c.name;
+        EXPECT_EQ(Texts(script.Draws()), Texts(script.Expected())) << c.name;
         EXPECT_EQ(TypesOf(set), (std::vector<BlockType>{c.expected, c.expected})) << c.name;
     }
 }
@@ -258,7 +259,7 @@ TEST_F(BlockTypeConcreteTest, WaitingSetsMayHoldFourBlocksFromShapeDraw51On) {
         const Set set = c.atBottom ? BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesAtBottom()
                                    : BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(c.oneRow);
         ASSERT_FALSE(script.Draws().empty());
-        EXPECT_EQ(script.Draws().front(), (Draw{2, c.expectedUpperBound, 2})) << c.name;
+        EXPECT_EQ(Texts({script.Draws().front()}), Texts({Draw{2, c.expectedUpperBound, 2}})) << c.name;
         EXPECT_EQ(set.size(), 2u) << c.name;
         EXPECT_EQ(BlockTypeConcrete::BlocksSpawningTurns(), shapeDraws + (c.oneRow ? 0 : 1))
             << c.name << ": a one-row set is no shape draw";
@@ -284,7 +285,7 @@ TEST_F(BlockTypeConcreteTest, AfterThreeBigShapesTheFourthBlockSkipsItsGroupDraw
         {0, 3, 2}, // no group draw: group 1, Two_Square_Vertical
     });
     const Set set = BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(false);
-    EXPECT_EQ(script.Draws(), script.Expected());
+    EXPECT_EQ(Texts(script.Draws()), Texts(script.Expected()));
     EXPECT_EQ(TypesOf(set),
               (std::vector<BlockType>{BlockType::Four_Square, BlockType::Three_Square_L_3,
                                       BlockType::Three_Square_Horizontal, BlockType::Two_Square_Vertical}));

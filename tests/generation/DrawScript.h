@@ -4,21 +4,24 @@
 #include "engine/Random.h"
 
 #include <cstdint>
-#include <ostream>
+#include <string>
 #include <vector>
-
-namespace engine {
-// Prints a draw as "Range(1, 101) = 15" in failure messages.
-inline void PrintTo(const ScriptedSource::IntDraw& draw, std::ostream* stream) {
-    *stream << "Range(" << draw.minInclusive << ", " << draw.maxExclusive << ") = " << draw.value;
-}
-} // namespace engine
 
 using Draw = engine::ScriptedSource::IntDraw;
 
+// "Range(1, 101) = 15", one per draw: draws are compared as texts so a failure shows them.
+inline std::vector<std::string> Texts(const std::vector<Draw>& draws) {
+    std::vector<std::string> texts;
+    for (const Draw& draw : draws) {
+        texts.push_back("Range(" + std::to_string(draw.minInclusive) + ", " +
+                        std::to_string(draw.maxExclusive) + ") = " + std::to_string(draw.value));
+    }
+    return texts;
+}
+
 // Installs a scripted source for its lifetime. Expect() both scripts the value a draw returns
 // and notes the bounds the draw must have; Draws() is what the code really drew, for comparing
-// with Expected(). Once the script runs out every draw gives its lowest value.
+// with Expected() through Texts(). Once the script runs out every draw gives its lowest value.
 class DrawScript {
 public:
     DrawScript() = default;
