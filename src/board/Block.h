@@ -15,6 +15,7 @@
 
 class Block;
 class Board;
+struct BlockComboCheck;
 class Grid;
 class Move;
 
@@ -113,6 +114,13 @@ public:
 
     // The block's cells that a combo clears; empty until a combo check or a flash writes them.
     [[nodiscard]] const std::vector<SquareCoordinate>& ComboCoordinates() const { return _comboCoordinates; }
+
+    // [Combos] Marks every cell of the block as cleared: the block is taken whole by a rainbow.
+    virtual void Flash();
+    // What these cleared cells do to the block: untouched, cut (one of its two rows cleared; the
+    // other row is left behind as a smaller block of the same colour) or cleared whole. Writes
+    // the block's own cleared cells, in the list's order, to ComboCoordinates.
+    virtual BlockComboCheck CheckCombo(const std::vector<SquareCoordinate>& comboCoordinates);
 
 protected:
     virtual void UpdateHorizontalDraggableCoordinates(const Board& board);

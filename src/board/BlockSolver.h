@@ -3,6 +3,8 @@
 
 #include "board/Block.h"
 #include "board/Board.h"
+#include "board/ComboPreSolver.h"
+#include "board/ComboSolver.h"
 #include "board/SquareCoordinate.h"
 
 #include <vector>
@@ -27,4 +29,13 @@ public:
     // drag range has been worked out. The list passed is consumed: it is empty on return.
     // Blocks that overlap stop the program (no block could ever be placed first).
     [[nodiscard]] Board MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const;
+
+    // The rainbow pass of a combo step: every rainbow block with a cell in a full row removes
+    // itself and every block touching it, spreading through the rainbow blocks among those.
+    // The given board is consumed when a rainbow combo is found: its block list loses the
+    // removed blocks while its grid still shows them, so only the result's board is used after.
+    [[nodiscard]] ComboPreSolver PreSolveCombos(Board& gameBoard) const;
+    // The row pass: every remaining block with cells in a full row is cleared whole or cut, and
+    // each cut block leaves its surviving row behind as a new block. Nothing falls.
+    [[nodiscard]] ComboSolver SolveCombos(const ComboPreSolver& comboPreSolver) const;
 };

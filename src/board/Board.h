@@ -42,6 +42,9 @@ public:
     [[nodiscard]] bool IsEmpty() const;
 
 private:
+    // The rainbow pass removes blocks from the list of the board it is given (and only that).
+    friend class BlockSolver;
+
     Grid _squareStatuses;
     std::vector<BlockPtr> _blocks;
 

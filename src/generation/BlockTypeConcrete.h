@@ -1,0 +1,100 @@
+// The block generator: how many blocks a new set has, their colours, their shapes, and the rainbow rhythm.
+#pragma once
+
+#include "board/BlockColorAndType.h"
+#include "board/BlockPoolType.h"
+#include "board/BlockType.h"
+#include "board/PoolKey.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Every draw comes from the global generator, and the number and order of the draws are part
+// of the game: a set draws its size, then one colour per block (and the rainbow's place every
+// fifth set), then per block a group (one or two draws, none once three big shapes are in)
+// and a shape of the group.
+//
+// Two counters are the generator's only state. They outlive games and scenes: a new game
+// started from the home scene carries on with the stage and the rainbow count of the last
+// one; only Reset (playing again from the game-over pop-up) sets them back to 0.
+class BlockTypeConcrete {
+public:
+    BlockTypeConcrete() = delete;
+
+    static constexpr std::array<BlockType, 3> Group1BlockTypes{
+        BlockType::One_Square, BlockType::Two_Square_Horizontal, BlockType::Two_Square_Vertical};
+    static constexpr std::array<BlockType, 4> Group2BlockTypes{
+        BlockType::Three_Square_L_1, BlockType::Three_Square_L_2, BlockType::Three_Square_L_3,
+        BlockType::Three_Square_L_4};
+    static constexpr std::array<BlockType, 2> Group3BlockTypes{BlockType::Three_Square_Horizontal,
+                                                               BlockType::Four_Square};
+    // The shapes of a set that only the top row can take, in this order.
+    static constexpr std::array<BlockType, 3> OneRowBlockTypes{
+        BlockType::One_Square, BlockType::Two_Square_Horizontal, BlockType::Three_Square_Horizontal};
+
+    // The graphic pools by shape number: normal colours, and the rainbow colour.
+    static constexpr std::array<NormalBlockPoolType, 9> NormalBlockTypes{
+        NormalBlockPoolType::One_Square,          NormalBlockPoolType::Two_Square_Horizontal,
+        NormalBlockPoolType::Two_Square_Vertical, NormalBlockPoolType::Three_Square_Horizontal,
+        NormalBlockPoolType::Three_Square_L_1,    NormalBlockPoolType::Three_Square_L_2,
+        NormalBlockPoolType::Three_Square_L_3,    NormalBlockPoolType::Three_Square_L_4,
+        NormalBlockPoolType::Four_Square};
+    static constexpr std::array<SpecialBlockPoolType, 9> SpecialBlockTypes{
+        SpecialBlockPoolType::One_Square,          SpecialBlockPoolType::Two_Square_Horizontal,
+        SpecialBlockPoolType::Two_Square_Vertical, SpecialBlockPoolType::Three_Square_Horizontal,
+        SpecialBlockPoolType::Three_Square_L_1,    SpecialBlockPoolType::Three_Square_L_2,
+        SpecialBlockPoolType::Three_Square_L_3,    SpecialBlockPoolType::Three_Square_L_4,
+        SpecialBlockPoolType::Four_Square};
+
+    static constexpr int32_t rainbowColorAppearFrequencyTurns = 5;
+    // From this many shape draws on, a set of waiting blocks may hold four blocks.
+    static constexpr int32_t changeNumberOfBlocksTurnsThreshold = 50;
+
+    // Group weights in percent by stage. The group-3 weight is the chance of group 3; the
+    // group-2 weight is the chance of group 2 among the draws that missed group 3.
+    static constexpr int32_t shapeGroup3FirstRate = 10;
+    static constexpr int32_t shapeGroup2FirstRate = 10;
+    static constexpr int32_t shapeGroup3SecondRate = 10;
+    static constexpr int32_t shapeGroup2SecondRate = 20;
+    static constexpr int32_t shapeGroup3FinalRate = 20;
+    static constexpr int32_t shapeGroup2FinalRate = 20;
+    // The last shape draw of the first stage and of the second.
+    static constexpr int32_t FirstStageLastTurn = 10;
+    static constexpr int32_t SecondStageLastTurn = 20;
+    // At most this many blocks of groups 2 and 3 together in one set.
+    static constexpr int32_t MaxBigBlocksPerSet = 3;
+
+    // The first blocks of a game: 2 or 3 blocks.
+    [[nodiscard]] static std::vector<BlockColorAndType> GetRandomBlocksWithColorsAndTypesAtBottom();
+    // A new set of waiting blocks: 2 or 3, or 2 to 4 after 50 shape draws. With
+    // isOneRowBlockTypes (only the top row is free) the shapes are the one-row shapes in
+    // order, the set never holds 4, and no shape is drawn.
+    [[nodiscard]] static std::vector<BlockColorAndType>
+    GetRandomBlocksWithColorsAndTypesOnTop(bool isOneRowBlockTypes);
+
+    // The graphic pool of a block view of that colour and shape: the special pool for the
+    // rainbow colour, the normal pool otherwise, with the shape's number. The shape must be one
+    // of the nine (not None).
+    [[nodiscard]] static PoolKey GetSpecificBlockType(int32_t blockColor, BlockType blockType);
+
+    // Puts both counters back to 0: the next set is shape draw 1 and colour draw 1.
+    static void Reset();
+
+    // The counters, for diagnostics: shape draws from the groups, colour draws since the last rainbow.
+    [[nodiscard]] static int32_t BlocksSpawningTurns() { return blocksSpawningTurns; }
+    [[nodiscard]] static int32_t RainbowColorWaitingTurns() { return rainbowColorWaitingTurns; }
+
+private:
+    static int32_t blocksSpawningTurns;
+    static int32_t rainbowColorWaitingTurns;
+    // The working lists of the set being drawn; they hold the last set until the next draw.
+    static std::vector<int32_t> selectableBlockColors;
+    static std::vector<int32_t> randomBlockColors;
+    static std::vector<BlockType> randomBlockTypes;
+
+    static void RandomizeBlockColors(int32_t numberOfBlocks);
+    static void RandomizeBlockTypes(int32_t numberOfBlocks, bool isOneRowBlockTypes);
+    [[nodiscard]] static std::vector<BlockType> GetRandomBlockTypes(int32_t numberOfBlocks);
+    [[nodiscard]] static std::vector<BlockColorAndType> GetBlocksWithColorsAndTypes(int32_t numberOfBlocks);
+};
