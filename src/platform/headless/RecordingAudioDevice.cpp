@@ -22,6 +22,10 @@ void RecordingAudioDevice::Pull(double seconds) {
     const double exact = seconds * engine::AudioClip::SampleRate + _pending;
     int64_t frames = static_cast<int64_t>(std::floor(exact));
     _pending = exact - static_cast<double>(frames);
+    PullFrames(frames);
+}
+
+void RecordingAudioDevice::PullFrames(int64_t frames) {
     while (frames > 0) {
         const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(frames, ChunkFrames));
         _mixer.Mix(_buffer.data(), chunk, Channels);

@@ -33,6 +33,8 @@ public:
 
     // Mixes this many seconds of stereo output, as the sound card would, so clips run out.
     void Pull(double seconds);
+    // Mixes exactly this many sample frames (for callers that count samples themselves).
+    void PullFrames(int64_t frames);
 
     [[nodiscard]] std::vector<AudioRecord> Records() const;
     // The clip names started so far, in order.
