@@ -30,10 +30,11 @@ public:
 
 protected:
     // The first instance registers and marks its object to survive scene loads; a later one on
-    // another object destroys its own object, so the first stays for the whole run.
+    // another object destroys its own object, so the first stays for the whole run. An instance
+    // that Instance() found before its Awake is registered already and is marked here too.
     void Awake() override {
         T* self = static_cast<T*>(this);
-        if (!_instance) {
+        if (!_instance || _instance.Get() == self) {
             _instance = self;
             this->GetSceneObject()->DontDestroyOnLoad();
         } else if (_instance->GetSceneObject() != this->GetSceneObject()) {

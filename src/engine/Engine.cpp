@@ -1,8 +1,11 @@
 // The engine: frame loop, object lifecycle, destruction at the end of the frame.
 #include "engine/Engine.h"
 
-// [SECTION] index: current engine, frame loop, time, objects, lifecycle refresh, destruction
+// [SECTION] index: current engine, frame loop, time, audio and settings, objects, lifecycle refresh,
+//                  destruction
 
+#include "engine/AudioMixer.h"
+#include "engine/MemorySettingsStore.h"
 #include "engine/RecordingUrlOpener.h"
 
 #include <algorithm>
@@ -31,7 +34,8 @@ private:
 } // namespace
 
 Engine::Engine(std::shared_ptr<const Clock> clock)
-    : _clock(std::move(clock)), _urlOpener(std::make_shared<RecordingUrlOpener>()) {
+    : _clock(std::move(clock)), _urlOpener(std::make_shared<RecordingUrlOpener>()),
+      _audioMixer(std::make_unique<AudioMixer>()), _settingsStore(std::make_shared<MemorySettingsStore>()) {
     if (currentEngine != nullptr) {
         std::fputs("engine: only one Engine may exist at a time\n", stderr);
         std::abort();
@@ -163,6 +167,11 @@ int64_t Engine::RealtimeNanoseconds() const { return _clock->NowNanoseconds() - 
 
 void Engine::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
     _urlOpener = opener ? std::move(opener) : std::make_shared<RecordingUrlOpener>();
+}
+
+// [SECTION] audio and settings
+void Engine::SetSettingsStore(std::shared_ptr<SettingsStore> store) {
+    _settingsStore = store ? std::move(store) : std::make_shared<MemorySettingsStore>();
 }
 
 // [SECTION] objects

@@ -1,7 +1,8 @@
 // The engine: owns the objects, the frame loop (Step), time, routines, tweens, scenes, application.
 #pragma once
 
-// [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application
+// [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application,
+//                  audio and settings
 
 #include "engine/Clock.h"
 #include "engine/Handle.h"
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace engine {
+
+class AudioMixer;
+class SettingsStore;
 
 // Where back ends plug into a frame.
 enum class FramePhase {
@@ -107,6 +111,14 @@ public:
     void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
     [[nodiscard]] UrlOpener& GetUrlOpener() const { return *_urlOpener; }
 
+    // [SECTION] audio and settings (front doors: engine/Audio.h, engine/Settings.h)
+    // The one mixer every audio source plays through; back ends attach their device to it.
+    [[nodiscard]] AudioMixer& GetAudioMixer() const { return *_audioMixer; }
+    // The key-value store the saved data lives in; in memory until the application gives one.
+    [[nodiscard]] const std::shared_ptr<SettingsStore>& GetSettingsStore() const { return _settingsStore; }
+    // A null store puts a fresh in-memory one in its place.
+    void SetSettingsStore(std::shared_ptr<SettingsStore> store);
+
     // Called by SceneObject and Component; not for game code.
     void OnComponentAttached(Component& component);
     void OnActivationChanged(SceneObject& object);
@@ -151,6 +163,10 @@ private:
     std::shared_ptr<UrlOpener> _urlOpener;
     std::vector<Hook> _hooks;
     HookId _nextHookId = 1;
+
+    // Audio and settings: made with the engine, alive until every object is gone.
+    std::unique_ptr<AudioMixer> _audioMixer;
+    std::shared_ptr<SettingsStore> _settingsStore;
 
     std::vector<std::unique_ptr<SceneObject>> _objects; // creation order
     std::vector<Component*> _components;                // creation order; null once removed

@@ -99,3 +99,21 @@ TEST(PersistentSingleton, CreatedOnFirstUseAndSurvives) {
     ASSERT_TRUE(SoundManager::HasInstance());
     EXPECT_EQ(&SoundManager::Instance(), &created);
 }
+
+TEST(PersistentSingleton, AnInstanceFoundBeforeItsAwakeStillSurvives) {
+    HeadlessEngine headless;
+    SceneManager::RegisterScene("Scene", [] {
+        // Scene data makes the manager, and something built in the same scene asks for it
+        // before the scene's Awake calls run.
+        SceneObject::Create("SoundManagerInScene")->AddComponent<SoundManager>();
+        SoundManager::Instance();
+    });
+    SceneManager::RegisterScene("Next", [] {});
+    SceneManager::LoadSceneNow("Scene");
+    const Handle<SoundManager> found(&SoundManager::Instance());
+    EXPECT_EQ(found->awakeAfterRegistration, 1);
+    EXPECT_TRUE(found->GetSceneObject()->SurvivesSceneLoads());
+    SceneManager::LoadSceneNow("Next");
+    EXPECT_TRUE(found) << "it lives on after the next scene load";
+    EXPECT_EQ(&SoundManager::Instance(), found.Get());
+}

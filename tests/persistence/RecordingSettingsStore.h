@@ -1,4 +1,4 @@
-// A settings store in memory that also records every write, so tests can see when the game stores.
+// An in-memory settings store that records every read and write, for tests of loading and storing.
 #pragma once
 
 #include "engine/MemorySettingsStore.h"
@@ -12,6 +12,7 @@ public:
     [[nodiscard]] bool HasKey(const std::string& key) const override { return _values.HasKey(key); }
     [[nodiscard]] std::string GetString(const std::string& key,
                                         const std::string& defaultValue = {}) const override {
+        reads.push_back(key);
         return _values.GetString(key, defaultValue);
     }
     void SetString(const std::string& key, const std::string& value) override {
@@ -25,6 +26,8 @@ public:
 
     // Every write in order: (key, value).
     std::vector<std::pair<std::string, std::string>> writes;
+    // The key of every read, in order.
+    mutable std::vector<std::string> reads;
 
 private:
     engine::MemorySettingsStore _values;

@@ -12,9 +12,13 @@ HeadlessEngine::HeadlessEngine(int framesPerSecond) : _framesPerSecond(framesPer
     }
     _engine = std::make_unique<Engine>(_clock);
     _engine->SetUrlOpener(_urls);
+    _audio = std::make_unique<platform::HeadlessAudio>(*_engine);
 }
 
-HeadlessEngine::~HeadlessEngine() { _engine.reset(); }
+HeadlessEngine::~HeadlessEngine() {
+    _audio.reset();
+    _engine.reset();
+}
 
 void HeadlessEngine::Rebase() {
     _baseNanoseconds = _clock->NowNanoseconds();

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/RecordingUrlOpener.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/ManualClock.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ public:
     [[nodiscard]] Engine& GetEngine() { return *_engine; }
     [[nodiscard]] ManualClock& GetClock() { return *_clock; }
     [[nodiscard]] RecordingUrlOpener& GetUrls() { return *_urls; }
+    // What the engine's mixer played: every start, change and stop with its real time.
+    [[nodiscard]] platform::RecordingAudioDevice& GetAudio() { return _audio->Device(); }
 
     [[nodiscard]] int GetFramesPerSecond() const { return _framesPerSecond; }
     void SetFramesPerSecond(int framesPerSecond);
@@ -56,6 +59,7 @@ private:
     std::shared_ptr<ManualClock> _clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingUrlOpener> _urls = std::make_shared<RecordingUrlOpener>();
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<platform::HeadlessAudio> _audio; // goes before the engine
 };
 
 } // namespace engine

@@ -1,4 +1,4 @@
-// Records voice events from the mixer; clip name and loop are carried onto later records.
+// Records voice events from the mixer; clip name and loop are carried onto later records of a voice.
 #include "platform/headless/RecordingAudioDevice.h"
 
 #include <cmath>
@@ -22,6 +22,10 @@ void RecordingAudioDevice::Pull(double seconds) {
     const double exact = seconds * engine::AudioClip::SampleRate + _pending;
     int64_t frames = static_cast<int64_t>(std::floor(exact));
     _pending = exact - static_cast<double>(frames);
+    PullFrames(frames);
+}
+
+void RecordingAudioDevice::PullFrames(int64_t frames) {
     while (frames > 0) {
         const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(frames, ChunkFrames));
         _mixer.Mix(_buffer.data(), chunk, Channels);
@@ -53,15 +57,18 @@ void RecordingAudioDevice::Clear() {
 void RecordingAudioDevice::OnVoiceStarted(engine::VoiceId voice, const engine::AudioClip& clip, float volume,
                                           bool loop, bool mute) {
     const std::lock_guard lock(_mutex);
-    _records.push_back({AudioRecord::Kind::Started, _clock(), voice, clip.name, volume, loop, mute});
+    const AudioRecord record{AudioRecord::Kind::Started, _clock(), voice, clip.name, volume, loop, mute};
+    _live[voice] = record;
+    _records.push_back(record);
 }
 
 void RecordingAudioDevice::OnVoiceChanged(engine::VoiceId voice, float volume, bool mute) {
     const std::lock_guard lock(_mutex);
     AudioRecord record{AudioRecord::Kind::Changed, _clock(), voice, {}, volume, false, mute};
-    if (const AudioRecord* last = LastOf(voice)) {
-        record.clipName = last->clipName;
-        record.loop = last->loop;
+    if (const auto live = _live.find(voice); live != _live.end()) {
+        record.clipName = live->second.clipName;
+        record.loop = live->second.loop;
+        live->second = record;
     }
     _records.push_back(std::move(record));
 }
@@ -69,22 +76,14 @@ void RecordingAudioDevice::OnVoiceChanged(engine::VoiceId voice, float volume, b
 void RecordingAudioDevice::OnVoiceStopped(engine::VoiceId voice, bool finished) {
     const std::lock_guard lock(_mutex);
     AudioRecord record{finished ? AudioRecord::Kind::Finished : AudioRecord::Kind::Stopped, _clock(), voice};
-    if (const AudioRecord* last = LastOf(voice)) {
-        record.clipName = last->clipName;
-        record.volume = last->volume;
-        record.loop = last->loop;
-        record.mute = last->mute;
+    if (const auto live = _live.find(voice); live != _live.end()) {
+        record.clipName = live->second.clipName;
+        record.volume = live->second.volume;
+        record.loop = live->second.loop;
+        record.mute = live->second.mute;
+        _live.erase(live);
     }
     _records.push_back(std::move(record));
-}
-
-const AudioRecord* RecordingAudioDevice::LastOf(engine::VoiceId voice) const {
-    for (auto it = _records.rbegin(); it != _records.rend(); ++it) {
-        if (it->voice == voice) {
-            return &*it;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -33,10 +34,13 @@ public:
 
     // Mixes this many seconds of stereo output, as the sound card would, so clips run out.
     void Pull(double seconds);
+    // Mixes exactly this many sample frames (for callers that count samples themselves).
+    void PullFrames(int64_t frames);
 
     [[nodiscard]] std::vector<AudioRecord> Records() const;
     // The clip names started so far, in order.
     [[nodiscard]] std::vector<std::string> StartedClips() const;
+    // Forgets the records; voices still playing keep their clip names on later records.
     void Clear();
 
     void OnVoiceStarted(engine::VoiceId voice, const engine::AudioClip& clip, float volume, bool loop,
@@ -45,12 +49,11 @@ public:
     void OnVoiceStopped(engine::VoiceId voice, bool finished) override;
 
 private:
-    [[nodiscard]] const AudioRecord* LastOf(engine::VoiceId voice) const;
-
     engine::AudioMixer& _mixer;
     std::function<double()> _clock;
     mutable std::mutex _mutex;
     std::vector<AudioRecord> _records;
+    std::unordered_map<engine::VoiceId, AudioRecord> _live; // the last state of each playing voice
     std::vector<float> _buffer;
     double _pending = 0.0; // fraction of a frame carried between pulls
 };
