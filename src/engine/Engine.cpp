@@ -3,6 +3,7 @@
 
 // [SECTION] index: current engine, frame loop, time, objects, lifecycle refresh, destruction
 
+#include "engine/Presentation.h"
 #include "engine/RecordingUrlOpener.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ Engine::Engine(std::shared_ptr<const Clock> clock)
     currentEngine = this;
     _startNanoseconds = _clock->NowNanoseconds();
     _lastClockNanoseconds = _startNanoseconds;
+    _presentation = std::make_unique<Presentation>(*this);
 }
 
 Engine::~Engine() {

@@ -1,7 +1,7 @@
 // The engine: owns the objects, the frame loop (Step), time, routines, tweens, scenes, application.
 #pragma once
 
-// [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application
+// [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application, presentation
 
 #include "engine/Clock.h"
 #include "engine/Handle.h"
@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace engine {
+
+class Presentation;
 
 // Where back ends plug into a frame.
 enum class FramePhase {
@@ -107,6 +109,10 @@ public:
     void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
     [[nodiscard]] UrlOpener& GetUrlOpener() const { return *_urlOpener; }
 
+    // [SECTION] presentation: input snapshot, drawing back end, picking, interface, animators
+    [[nodiscard]] Presentation& GetPresentation() { return *_presentation; }
+    [[nodiscard]] const Presentation& GetPresentation() const { return *_presentation; }
+
     // Called by SceneObject and Component; not for game code.
     void OnComponentAttached(Component& component);
     void OnActivationChanged(SceneObject& object);
@@ -158,6 +164,10 @@ private:
     std::vector<Handle<Component>> _destroyedComponents;
     std::vector<Handle<SceneObject>> _touched;
     int _buildDepth = 0;
+
+    // Presentation layer; made after everything above (it adds frame hooks) and kept until
+    // after every object is gone (their OnDisable leaves its registries).
+    std::unique_ptr<Presentation> _presentation;
 };
 
 template <class T>
