@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -74,10 +75,10 @@ void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
             {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
         const Rgba8 tint = Tint(renderer->color, 1.0f);
         Vertex corners[4];
-        float minX = width;
-        float maxX = 0.0f;
-        float minY = height;
-        float maxY = 0.0f;
+        float minX = std::numeric_limits<float>::infinity();
+        float maxX = -minX;
+        float minY = minX;
+        float maxY = -minX;
         for (int i = 0; i < 4; ++i) {
             const Vector3 screenPoint = camera.WorldToScreenPoint(transform.TransformPoint(local[i]));
             corners[i] = {{screenPoint.x, screenPoint.y}, tint, uv[i]};
