@@ -138,7 +138,7 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        std::function<void()> run;
+        std::shared_ptr<const std::function<void()>> run; // shared, so a pass copies no callable
     };
 
     std::shared_ptr<const Clock> _clock;
@@ -156,6 +156,7 @@ private:
     std::shared_ptr<MainThreadQueue> _mainThreadQueue = std::make_shared<MainThreadQueue>();
     std::shared_ptr<UrlOpener> _urlOpener;
     std::vector<Hook> _hooks;
+    std::vector<Hook> _hookPass; // the hooks of the running pass; kept, so steady frames do not allocate
     HookId _nextHookId = 1;
 
     std::vector<std::unique_ptr<SceneObject>> _objects; // creation order
