@@ -78,11 +78,11 @@ private:
     bool CheckListenerToRemoving(EventKey ev, Table& eventsTable, const Callback<Args...>& handler);
     // The entry's handlers when it has some and they are Callback<Args...>; else null.
     template <class... Args>
-    static std::vector<Callback<Args...>>* FindHandlers(EventKey ev, Table& eventsTable);
+    [[nodiscard]] static std::vector<Callback<Args...>>* FindHandlers(EventKey ev, Table& eventsTable);
     static void OnListenerRemoved(EventKey ev, Table& eventsTable);
     static void Notify(const EventKey& ev, const std::vector<std::any>& arguments,
                        std::size_t handlersCalled);
-    static bool HasObservers();
+    [[nodiscard]] static bool HasObservers();
 
     Table _eventsDictionary0;
     Table _eventsDictionary1;
