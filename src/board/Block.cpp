@@ -9,8 +9,6 @@
 #include "board/Move.h"
 #include "board/RandomHelpers.h"
 
-#include <algorithm>
-
 int32_t Block::IDCounter = 0;
 
 Block::Block(int32_t id, BlockColorAndType colorAndType, SquareCoordinate lastPosition,
@@ -99,36 +97,41 @@ SquareCoordinate Block::GetProjectedCoordinate(const Grid& squareStatuses) const
 void Block::Landed(const Board& board) { UpdateHorizontalDraggableCoordinates(board); }
 
 void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
-    // The other blocks: the board without the first object of this block.
-    std::vector<BlockPtr> otherBlocks = board.GetBlocks();
-    const auto self = std::find_if(otherBlocks.begin(), otherBlocks.end(),
-                                   [this](const BlockPtr& block) { return Equals(block.get()); });
-    if (self != otherBlocks.end()) {
-        otherBlocks.erase(self);
+    // The squares of the other blocks: the board without the first object of this block. The
+    // grid is built here, so no list of blocks is copied for every block that lands.
+    Grid squareStatuses;
+    bool selfSkipped = false;
+    for (const BlockPtr& block : board.GetBlocks()) {
+        if (!selfSkipped && Equals(block.get())) {
+            selfSkipped = true;
+            continue;
+        }
+        for (const SquareCoordinate& cell : block->LocalCells()) {
+            squareStatuses.Occupy(block->worldCoordinate + cell);
+        }
     }
-    const Board others(std::move(otherBlocks));
-    const Grid& squareStatuses = others.GetSquareStatuses();
 
     // The range stays in the row and ignores falling: the first blocked position ends a side.
-    std::vector<SquareCoordinate> left;
+    // The left side goes into the list first, nearest first, then the right side.
+    _horizontalDraggableCoordinates.clear();
     for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, -1); position.x >= 0;
          position = position + SquareCoordinate(0, -1)) {
         if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
             break;
         }
-        left.push_back(position);
+        _horizontalDraggableCoordinates.push_back(position);
     }
-    std::vector<SquareCoordinate> right;
+    _leftmostDraggableCoordinate =
+        _horizontalDraggableCoordinates.empty() ? worldCoordinate : _horizontalDraggableCoordinates.back();
+    const size_t leftCount = _horizontalDraggableCoordinates.size();
     for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, 1);
          position.x < BoardDefinition::Width; position = position + SquareCoordinate(0, 1)) {
         if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
             break;
         }
-        right.push_back(position);
+        _horizontalDraggableCoordinates.push_back(position);
     }
-
-    _leftmostDraggableCoordinate = left.empty() ? worldCoordinate : left.back();
-    _rightmostDraggableCoordinate = right.empty() ? worldCoordinate : right.back();
-    _horizontalDraggableCoordinates = std::move(left);
-    _horizontalDraggableCoordinates.insert(_horizontalDraggableCoordinates.end(), right.begin(), right.end());
+    _rightmostDraggableCoordinate = _horizontalDraggableCoordinates.size() == leftCount
+                                        ? worldCoordinate
+                                        : _horizontalDraggableCoordinates.back();
 }

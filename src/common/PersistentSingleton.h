@@ -1,9 +1,8 @@
 // Base of the run-long single-instance managers: the first instance survives every scene load.
 #pragma once
 
-#include "common/TypeName.h"
+#include "common/SingletonInstance.h"
 #include "engine/Behaviour.h"
-#include "engine/Engine.h"
 #include "engine/Handle.h"
 
 // class SoundManager : public PersistentSingleton<SoundManager> { ... };
@@ -12,19 +11,8 @@
 template <class T>
 class PersistentSingleton : public engine::Behaviour<T> {
 public:
-    static T& Instance() {
-        if (T* registered = _instance.Get()) {
-            return *registered;
-        }
-        if (T* found = engine::FindObjectOfType<T>()) {
-            _instance = found;
-            return *found;
-        }
-        engine::SceneObject* object = engine::SceneObject::Create(ShortTypeName(typeid(T)));
-        T* created = object->template AddComponent<T>();
-        _instance = created;
-        return *created;
-    }
+    // The registered instance, found or made on first use (see RegisteredOrNewInstance).
+    static T& Instance() { return RegisteredOrNewInstance(_instance); }
     [[nodiscard]] static bool HasInstance() { return static_cast<bool>(_instance); }
     [[nodiscard]] bool IsRegisteredInstance() const { return _instance.Get() == this; }
 

@@ -107,10 +107,12 @@ void AudioMixer::Mix(float* out, int32_t frames, int32_t channels) {
     const size_t total = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     std::fill(out, out + total, 0.0f);
     const std::lock_guard lock(_mutex);
+    bool mixedAny = false;
     for (Voice& voice : _voices) {
         if (voice.finished) {
             continue;
         }
+        mixedAny = true;
         const std::vector<float>& samples = voice.clip->samples;
         const float gain = voice.mute ? 0.0f : voice.volume;
         for (int32_t frame = 0; frame < frames; ++frame) {
@@ -136,6 +138,9 @@ void AudioMixer::Mix(float* out, int32_t frames, int32_t channels) {
         if (voice.finished && _observer != nullptr) {
             _observer->OnVoiceStopped(voice.id, true);
         }
+    }
+    if (!mixedAny) {
+        return; // silence has nothing to bend
     }
     for (size_t i = 0; i < total; ++i) {
         out[i] = SoftClip(out[i]);

@@ -34,8 +34,9 @@ float Camera::aspect() const {
     return size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
 }
 
-float Camera::WorldUnitsPerPixel() const {
-    const PixelSize size = pixelSize();
+float Camera::WorldUnitsPerPixel() const { return UnitsPerPixel(pixelSize()); }
+
+float Camera::UnitsPerPixel(PixelSize size) const {
     return size.height > 0 ? 2.0f * orthographicSize / static_cast<float>(size.height) : 0.0f;
 }
 
@@ -48,8 +49,11 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
-    const PixelSize size = pixelSize();
-    const float unit = WorldUnitsPerPixel();
+    return WorldToScreenPoint(worldPoint, pixelSize());
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint, PixelSize size) const {
+    const float unit = UnitsPerPixel(size);
     const Vector3 eye = GetTransform().GetPosition();
     if (unit <= 0.0f) {
         return {0.0f, 0.0f, worldPoint.z - eye.z};

@@ -32,6 +32,8 @@ public:
 
     [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
     [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 worldPoint) const;
+    // The same for an output of the given size (the renderer asks for the size once a frame).
+    [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 worldPoint, PixelSize screen) const;
     // The same in the plane, x and y only.
     [[nodiscard]] Vector2 ScreenToWorld2D(Vector2 screenPoint) const;
     [[nodiscard]] Vector2 WorldToScreen2D(Vector2 worldPoint) const;
@@ -43,6 +45,8 @@ protected:
     void OnDisable() override;
 
 private:
+    [[nodiscard]] float UnitsPerPixel(PixelSize size) const;
+
     CreationOrder _order;
 };
 

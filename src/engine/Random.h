@@ -75,13 +75,13 @@ class Random {
 public:
     // Integer in [min, max): the upper bound is excluded. An empty range (max <= min)
     // returns min without drawing.
-    static int32_t Range(int32_t min, int32_t max);
+    [[nodiscard]] static int32_t Range(int32_t min, int32_t max);
     // Float in [min, max], both included.
-    static float Range(float min, float max);
+    [[nodiscard]] static float Range(float min, float max);
     // Float in [0, 1].
-    static float Value();
+    [[nodiscard]] static float Value();
     // A point inside the unit sphere (rejection sampling on Value()).
-    static Vector3 InsideUnitSphere();
+    [[nodiscard]] static Vector3 InsideUnitSphere();
 
     // Reseeds the default source (start-up, or --seed).
     static void InitState(uint32_t seed);
@@ -100,7 +100,7 @@ public:
     };
 
 private:
-    static RandomSource& Current();
+    [[nodiscard]] static RandomSource& Current();
 };
 
 } // namespace engine

@@ -68,9 +68,9 @@ void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
         if (renderer->flipY) {
             std::swap(uvMin.y, uvMax.y);
         }
-        const Transform& transform = renderer->GetTransform();
-        const Vector3 local[4] = {
+        Vector3 world[4] = {
             {left, top, 0.0f}, {right, top, 0.0f}, {right, bottom, 0.0f}, {left, bottom, 0.0f}};
+        renderer->GetTransform().TransformPoints(world);
         const Vector2 uv[4] = {
             {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
         const Rgba8 tint = Tint(renderer->color, 1.0f);
@@ -80,7 +80,7 @@ void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
         float minY = minX;
         float maxY = -minX;
         for (int i = 0; i < 4; ++i) {
-            const Vector3 screenPoint = camera.WorldToScreenPoint(transform.TransformPoint(local[i]));
+            const Vector3 screenPoint = camera.WorldToScreenPoint(world[i], screen);
             corners[i] = {{screenPoint.x, screenPoint.y}, tint, uv[i]};
             minX = std::min(minX, screenPoint.x);
             maxX = std::max(maxX, screenPoint.x);

@@ -47,11 +47,18 @@ Transform::Affine Transform::WorldAffine() const {
     return parent != nullptr ? Compose(parent->WorldAffine(), LocalAffine()) : LocalAffine();
 }
 
-Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+Vector3 Transform::Apply(const Affine& affine, Vector3 point) {
+    return {affine.a * point.x + affine.b * point.y + affine.tx,
+            affine.c * point.x + affine.d * point.y + affine.ty, affine.tz + affine.zScale * point.z};
+}
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const { return Apply(WorldAffine(), localPoint); }
+
+void Transform::TransformPoints(std::span<Vector3> points) const {
     const Affine world = WorldAffine();
-    return {world.a * localPoint.x + world.b * localPoint.y + world.tx,
-            world.c * localPoint.x + world.d * localPoint.y + world.ty,
-            world.tz + world.zScale * localPoint.z};
+    for (Vector3& point : points) {
+        point = Apply(world, point);
+    }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {

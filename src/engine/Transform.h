@@ -3,6 +3,8 @@
 
 #include "engine/Vector.h"
 
+#include <span>
+
 namespace engine {
 
 class SceneObject;
@@ -35,6 +37,8 @@ public:
     [[nodiscard]] Vector3 GetLossyScale() const;
 
     [[nodiscard]] Vector3 TransformPoint(Vector3 localPoint) const;
+    // TransformPoint of every point, in place; the parent chain is composed once for all.
+    void TransformPoints(std::span<Vector3> points) const;
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 worldPoint) const;
 
     // Copies the local values of another transform (used by Instantiate).
@@ -49,6 +53,7 @@ private:
     [[nodiscard]] Affine WorldAffine() const;
     [[nodiscard]] Affine LocalAffine() const;
     static Affine Compose(const Affine& parent, const Affine& child);
+    [[nodiscard]] static Vector3 Apply(const Affine& affine, Vector3 point);
 
     SceneObject* _owner;
     Vector3 _localPosition{};

@@ -76,10 +76,13 @@ private:
     bool GetDelegate(EventKey ev, Table& eventsTable, const Callback<Args...>& handler);
     template <class... Args>
     bool CheckListenerToRemoving(EventKey ev, Table& eventsTable, const Callback<Args...>& handler);
+    // The entry's handlers when it has some and they are Callback<Args...>; else null.
+    template <class... Args>
+    [[nodiscard]] static std::vector<Callback<Args...>>* FindHandlers(EventKey ev, Table& eventsTable);
     static void OnListenerRemoved(EventKey ev, Table& eventsTable);
     static void Notify(const EventKey& ev, const std::vector<std::any>& arguments,
                        std::size_t handlersCalled);
-    static bool HasObservers();
+    [[nodiscard]] static bool HasObservers();
 
     Table _eventsDictionary0;
     Table _eventsDictionary1;
@@ -114,10 +117,18 @@ bool EventManager::GetDelegate(EventKey ev, Table& eventsTable, const Callback<A
 }
 
 template <class... Args>
-bool EventManager::CheckListenerToRemoving(EventKey ev, Table& eventsTable, const Callback<Args...>&) {
+std::vector<Callback<Args...>>* EventManager::FindHandlers(EventKey ev, Table& eventsTable) {
     const auto entry = eventsTable.find(ev);
-    return entry != eventsTable.end() && !entry->second->IsEmpty() &&
-           entry->second->HandlerType() == std::type_index(typeid(Callback<Args...>));
+    if (entry == eventsTable.end() || entry->second->IsEmpty() ||
+        entry->second->HandlerType() != std::type_index(typeid(Callback<Args...>))) {
+        return nullptr;
+    }
+    return &static_cast<HandlerList<Args...>&>(*entry->second).calls;
+}
+
+template <class... Args>
+bool EventManager::CheckListenerToRemoving(EventKey ev, Table& eventsTable, const Callback<Args...>&) {
+    return FindHandlers<Args...>(ev, eventsTable) != nullptr;
 }
 
 template <class... Args>
@@ -135,7 +146,7 @@ void EventManager::RemoveListenerFromDict(EventKey ev, Callback<Args...> handler
     if (!CheckListenerToRemoving(ev, eventsTable, handler)) {
         return;
     }
-    auto& calls = static_cast<HandlerList<Args...>&>(*eventsTable.at(ev)).calls;
+    std::vector<Callback<Args...>>& calls = *FindHandlers<Args...>(ev, eventsTable);
     // The last occurrence of an equal handler goes.
     for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
         if (*it == handler) {
@@ -150,11 +161,9 @@ template <class... Args>
 void EventManager::InvokeEvent(EventKey ev, Args... args) {
     Table& eventsTable = TableFor<sizeof...(Args)>();
     std::vector<Callback<Args...>> calls;
-    const auto entry = eventsTable.find(ev);
-    if (entry != eventsTable.end() && !entry->second->IsEmpty() &&
-        entry->second->HandlerType() == std::type_index(typeid(Callback<Args...>))) {
+    if (const auto* handlers = FindHandlers<Args...>(ev, eventsTable)) {
         // Taken before the calls: handlers that add or remove handlers change later publishes only.
-        calls = static_cast<HandlerList<Args...>&>(*entry->second).calls;
+        calls = *handlers;
     }
     if (HasObservers()) {
         std::vector<std::any> arguments;

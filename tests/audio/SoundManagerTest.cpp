@@ -2,6 +2,9 @@
 // the clip's length, silencing on scene load, pause, and the background music of a scene.
 #include "audio/SoundManager.h"
 
+// [SECTION] index: fixture, effects and the pool, switches and pause, music and fades,
+//                  scene loads and the rest of the effects
+
 #include "audio/BackgroundMusic.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
@@ -28,6 +31,7 @@ using engine::SceneObject;
 using platform::AudioRecord;
 using Kind = platform::AudioRecord::Kind;
 
+// [SECTION] fixture
 namespace {
 
 AudioClipPtr MakeClip(std::string name, double seconds) {
@@ -87,6 +91,7 @@ protected:
     AudioClipPtr songB = MakeClip("songB", 0.25);
 };
 
+// [SECTION] effects and the pool
 TEST_F(SoundManagerTest, TwelveEffectsInOneFrameGrowThePoolByThreeOnceAndTheyAllComeBack) {
     SoundManager& sound = Manager();
     ASSERT_EQ(EffectSources(sound).size(), 10u);
@@ -156,6 +161,7 @@ TEST_F(SoundManagerTest, AnEffectSourceReturnsWhenItsClipsLengthHasPassedInGameT
     }
 }
 
+// [SECTION] switches and pause
 TEST_F(SoundManagerTest, EffectsSwitchMutesThePlayingOnesStopsNewOnesAndAPooledSourceIsHeardAgain) {
     SoundManager& sound = Manager();
     std::vector<AudioSource*> playing;
@@ -265,6 +271,7 @@ TEST_F(SoundManagerTest, PauseStopsEffectsAndMutesMusicAndUnpauseUnmutesWhatever
     EXPECT_EQ(sound.PlayingAudioSourceCount(), 0u);
 }
 
+// [SECTION] music and fades
 TEST_F(SoundManagerTest, MusicChangeFadesOutOverTheDurationThenFadesTheNewClipInOnRealTime) {
     SoundManager& sound = Manager();
     sound.PlayBackgroundMusic(songA, 1.0f, 2.0f);
@@ -325,6 +332,7 @@ TEST_F(SoundManagerTest, StoppingTheMusicFadesOutAndCallsBackOrStopsAtOnceWithou
     }
 }
 
+// [SECTION] scene loads and the rest of the effects
 TEST_F(SoundManagerTest, ANewSceneSilencesPlayingEffectsAtOnceAndLeavesTheMusic) {
     SceneManager::RegisterScene("Next", [] {});
     SoundManager& sound = Manager();

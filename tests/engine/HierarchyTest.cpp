@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,27 @@ TEST(Hierarchy, WorldTransformComposesAndSurvivesReparenting) {
     ExpectNear(child->GetTransform().GetLocalPosition(), {13, -2, 1}, "local values kept");
     child->GetTransform().SetPosition({0, 0, 0});
     ExpectNear(child->GetTransform().GetPosition(), {0, 0, 0}, "world placement under a rotated parent");
+}
+
+TEST(Hierarchy, TransformPointsMapsEveryPointAsTransformPointDoes) {
+    HeadlessEngine headless;
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 1});
+    parent->GetTransform().SetLocalRotationZ(90);
+    parent->GetTransform().SetLocalScale({2, 2, 1});
+    SceneObject* child = SceneObject::Create("child", parent);
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    const engine::Transform& transform = child->GetTransform();
+
+    // Under the parent a child point (x, y, z) lands at (10 - 2y, 2(x + 1), 1 + z).
+    const Vector3 local[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 2}, {-0.5f, 0.25f, 0}};
+    const Vector3 expected[] = {{10, 2, 1}, {10, 4, 1}, {8, 2, 3}, {9.5f, 1, 1}};
+    Vector3 points[] = {local[0], local[1], local[2], local[3]};
+    transform.TransformPoints(points);
+    for (size_t i = 0; i < std::size(points); ++i) {
+        ExpectNear(points[i], expected[i], "point " + std::to_string(i));
+        ExpectNear(transform.TransformPoint(local[i]), expected[i], "single point " + std::to_string(i));
+    }
 }
 
 namespace {
