@@ -1,0 +1,43 @@
+// The game's real-time loop: one engine frame per presented frame, the back end's events read at
+// the start of each, the picture shown at the end, paced to the engine's target frame rate.
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/PlatformBackend.h"
+#include "engine/PlatformEvents.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+class FrameLoop {
+public:
+    static constexpr int32_t DefaultFramesPerSecond = 60;
+
+    // Hooks the platform into the engine's frames; the platform and the engine must outlive
+    // the loop. The engine's target frame rate becomes 60 unless the game has set one.
+    FrameLoop(engine::Engine& engine, engine::PlatformBackend& platform);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // Runs frames until the window is closed, Escape is pressed, the game quits, or `frames`
+    // frames have run. Returns the number of frames run.
+    int64_t Run(std::optional<int64_t> frames);
+
+    // The frame being run, counted from 1 (0 before the first).
+    [[nodiscard]] int64_t Frame() const { return _frame; }
+    // What the back end reported during the current frame.
+    [[nodiscard]] const engine::PlatformEvents& Events() const { return _events; }
+
+private:
+    engine::Engine& _engine;
+    engine::PlatformBackend& _platform;
+    engine::PlatformEvents _events;
+    std::vector<engine::Engine::HookId> _hooks;
+    int64_t _frame = 0;
+};
+
+} // namespace app
