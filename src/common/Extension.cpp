@@ -15,3 +15,15 @@ void Extension::SetLocalScaleX(engine::Transform& transform, float x) {
     scale.x = x;
     transform.SetLocalScale(scale);
 }
+
+void Extension::SetAlpha(engine::SpriteRenderer& renderer, float alpha) { renderer.color.a = alpha; }
+
+void Extension::SetAlpha(engine::Graphic& graphic, float alpha) { graphic.color.a = alpha; }
+
+void Extension::SetActive(engine::CanvasGroup& group, bool isActive, bool changeAlpha) {
+    if (changeAlpha) {
+        group.alpha = isActive ? 1.0f : 0.0f;
+    }
+    group.interactable = isActive;
+    group.blocksRaycasts = isActive;
+}

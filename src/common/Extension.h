@@ -1,7 +1,10 @@
 // Small scene helpers shared by the game's components.
 #pragma once
 
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
 #include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 
 #include <string>
@@ -16,4 +19,11 @@ public:
                                                              const std::string& name);
     // Keeps the local scale's y and z and replaces x.
     static void SetLocalScaleX(engine::Transform& transform, float x);
+    // Keeps the colour and replaces its alpha.
+    static void SetAlpha(engine::SpriteRenderer& renderer, float alpha);
+    static void SetAlpha(engine::Graphic& graphic, float alpha);
+    // Switches an interface group on or off as a whole: active lets it be used and catch every
+    // touch, inactive lets touches through to what is behind and ignores clicks. With
+    // changeAlpha it also shows (alpha 1) or hides (alpha 0) it.
+    static void SetActive(engine::CanvasGroup& group, bool isActive, bool changeAlpha);
 };

@@ -6,6 +6,7 @@
 
 #include "engine/AudioMixer.h"
 #include "engine/MemorySettingsStore.h"
+#include "engine/Presentation.h"
 #include "engine/RecordingUrlOpener.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ Engine::Engine(std::shared_ptr<const Clock> clock)
     currentEngine = this;
     _startNanoseconds = _clock->NowNanoseconds();
     _lastClockNanoseconds = _startNanoseconds;
+    _presentation = std::make_unique<Presentation>(*this);
 }
 
 Engine::~Engine() {
@@ -98,7 +100,7 @@ void Engine::Step() {
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _nextHookId++;
-    _hooks.push_back({id, phase, std::move(hook)});
+    _hooks.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -107,12 +109,14 @@ void Engine::RemoveFrameHook(HookId id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    const std::vector<Hook> hooks = _hooks; // a hook may add or remove hooks
-    for (const Hook& hook : hooks) {
+    // A hook may add or remove hooks: the pass runs over a copy of the list as it was.
+    _hookPass.assign(_hooks.begin(), _hooks.end());
+    for (const Hook& hook : _hookPass) {
         if (hook.phase == phase) {
-            hook.run();
+            (*hook.run)();
         }
     }
+    _hookPass.clear();
 }
 
 void Engine::RunStarts() {

@@ -2,7 +2,7 @@
 #pragma once
 
 // [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application,
-//                  audio and settings
+//                  audio and settings, presentation
 
 #include "engine/Clock.h"
 #include "engine/Handle.h"
@@ -24,6 +24,7 @@ namespace engine {
 
 class AudioMixer;
 class SettingsStore;
+class Presentation;
 
 // Where back ends plug into a frame.
 enum class FramePhase {
@@ -118,6 +119,9 @@ public:
     [[nodiscard]] const std::shared_ptr<SettingsStore>& GetSettingsStore() const { return _settingsStore; }
     // A null store puts a fresh in-memory one in its place.
     void SetSettingsStore(std::shared_ptr<SettingsStore> store);
+    // [SECTION] presentation: input snapshot, drawing back end, picking, interface, animators
+    [[nodiscard]] Presentation& GetPresentation() { return *_presentation; }
+    [[nodiscard]] const Presentation& GetPresentation() const { return *_presentation; }
 
     // Called by SceneObject and Component; not for game code.
     void OnComponentAttached(Component& component);
@@ -144,7 +148,7 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        std::function<void()> run;
+        std::shared_ptr<const std::function<void()>> run; // shared, so a pass copies no callable
     };
 
     std::shared_ptr<const Clock> _clock;
@@ -162,6 +166,7 @@ private:
     std::shared_ptr<MainThreadQueue> _mainThreadQueue = std::make_shared<MainThreadQueue>();
     std::shared_ptr<UrlOpener> _urlOpener;
     std::vector<Hook> _hooks;
+    std::vector<Hook> _hookPass; // the hooks of the running pass; kept, so steady frames do not allocate
     HookId _nextHookId = 1;
 
     // Audio and settings: made with the engine, alive until every object is gone.
@@ -174,6 +179,10 @@ private:
     std::vector<Handle<Component>> _destroyedComponents;
     std::vector<Handle<SceneObject>> _touched;
     int _buildDepth = 0;
+
+    // Presentation layer; made after everything above (it adds frame hooks) and kept until
+    // after every object is gone (their OnDisable leaves its registries).
+    std::unique_ptr<Presentation> _presentation;
 };
 
 template <class T>

@@ -1,0 +1,39 @@
+// An interface text label: a UTF-8 string laid out in its rectangle by the drawing back end.
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/Graphic.h"
+#include "engine/RenderBackend.h"
+
+#include <string>
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// fontSize is in canvas units: drawn at fontSize x canvas scale x the element's vertical
+// scale, in output pixels (nothing is drawn below one pixel). Lines split at '\n'.
+class Text : public Behaviour<Text, Graphic> {
+public:
+    std::string text;
+    int fontSize = 36;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    Text() = default;
+    explicit Text(std::string shown, int size = 36) : text(std::move(shown)), fontSize(size) {}
+
+    [[nodiscard]] static HorizontalAlignment Horizontal(TextAnchor anchor);
+    [[nodiscard]] static VerticalAlignment Vertical(TextAnchor anchor);
+};
+
+} // namespace engine

@@ -1,0 +1,246 @@
+// Counts heap allocations of whole frames in a steady scene: world sprites, colliders picked
+// every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
+// text field, and a pointer pressing, dragging and clicking. Its own program, because it
+// replaces the global operator new.
+#include "engine/Animator.h"
+#include "engine/AudioMixer.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
+#include "engine/Physics2D.h"
+#include "engine/PlatformBackend.h"
+#include "engine/PointerClickHandler.h"
+#include "engine/Presentation.h"
+#include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/UIImage.h"
+#include "platform/headless/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+using engine::SceneObject;
+using engine::Vector2;
+
+// Draws nothing and keeps nothing per frame, so every allocation counted is the engine's.
+class CountingBackend final : public engine::RenderBackend {
+public:
+    engine::TextureId RegisterTexture(std::shared_ptr<const engine::Image> image) override {
+        for (size_t i = 0; i < _images.size(); ++i) {
+            if (_images[i] == image) {
+                return static_cast<engine::TextureId>(i + 1);
+            }
+        }
+        _images.push_back(std::move(image));
+        return static_cast<engine::TextureId>(_images.size());
+    }
+    void ReleaseTexture(engine::TextureId /*texture*/) override {}
+    engine::PixelSize TextureSize(engine::TextureId /*texture*/) const override { return {}; }
+    void BeginFrame(engine::Color /*clear*/) override {}
+    using engine::RenderBackend::DrawTriangles;
+    void DrawTriangles(engine::TextureId /*texture*/, std::span<const engine::Vertex> vertices,
+                       std::span<const int32_t> indices) override {
+        ++batches;
+        triangles += static_cast<long>((indices.empty() ? vertices.size() : indices.size()) / 3);
+    }
+    void DrawText(const engine::TextRequest& /*request*/) override { ++texts; }
+    engine::Vector2 MeasureText(std::string_view /*text*/, int32_t /*pixelSize*/) override { return {}; }
+    void SetClip(std::optional<engine::PixelRect> /*clip*/) override {}
+    void EndFrame() override {}
+    engine::PixelSize OutputSize() const override { return {540, 960}; }
+    engine::Image ReadPixels() override { return {}; }
+
+    long batches = 0;
+    long triangles = 0;
+    long texts = 0;
+
+private:
+    std::vector<std::shared_ptr<const engine::Image>> _images;
+};
+
+// A pointer that goes down on a block, drags for a while, is let go, then taps a button.
+class ScriptedPlatform final : public engine::PlatformBackend {
+public:
+    void PumpEvents(engine::PlatformEvents& frame) override {
+        frame.BeginFrame();
+        const int phase = static_cast<int>(_frame++ % 40);
+        if (phase == 0) {
+            frame.PressPointer({200.0f, 500.0f}, engine::PointerButton::Left, true);
+        } else if (phase < 20) {
+            frame.MovePointer({200.0f + static_cast<float>(phase) * 3.0f, 500.0f});
+        } else if (phase == 20) {
+            frame.ReleasePointer({260.0f, 500.0f});
+        } else if (phase == 30) {
+            frame.PressPointer({270.0f, 100.0f}, engine::PointerButton::Left, false);
+        } else if (phase == 31) {
+            frame.ReleasePointer({270.0f, 100.0f});
+        }
+    }
+    engine::RenderBackend& Renderer() override { return backend; }
+    void Present() override { ++presented; }
+    engine::AudioMixer& Mixer() override { return _mixer; }
+    void SetTargetFrameRate(int32_t /*framesPerSecond*/) override {}
+    void SetTextInput(bool /*enabled*/) override {}
+
+    CountingBackend backend;
+    long presented = 0;
+
+private:
+    engine::AudioMixer _mixer;
+    long _frame = 0;
+};
+
+// Reads the pointer and picks a block every frame, as the player's input does.
+class Picker : public engine::Behaviour<Picker> {
+public:
+    long hits = 0;
+
+protected:
+    void Update() override {
+        if (!engine::Input::GetMouseButton(0) && !engine::Input::GetMouseButtonDown(0)) {
+            return;
+        }
+        const engine::Vector3 screen = engine::Input::mousePosition();
+        const engine::Vector3 world = engine::Camera::main()->ScreenToWorldPoint(screen);
+        if (engine::Physics2D::Raycast({world.x, world.y}, {0.0f, 0.0f}, engine::Physics2D::Infinity,
+                                       "Block")) {
+            ++hits;
+        }
+    }
+};
+
+class Clicks : public engine::Behaviour<Clicks>, public engine::IPointerClickHandler {
+public:
+    long count = 0;
+    void OnPointerClick(const engine::PointerEventData& /*eventData*/) override { ++count; }
+};
+
+SceneObject* Element(const char* name, SceneObject* parent, Vector2 position, Vector2 size) {
+    SceneObject* object = SceneObject::Create(name, parent);
+    auto* layout = object->AddComponent<engine::RectTransform>();
+    layout->anchoredPosition = position;
+    layout->sizeDelta = size;
+    return object;
+}
+} // namespace
+
+TEST(SteadyState, FramesOfDrawingPickingAndInterfaceDoNotAllocate) {
+    engine::HeadlessEngine headless;
+    ScriptedPlatform platform;
+    headless.GetEngine().GetPresentation().AttachPlatform(&platform);
+
+    auto* camera = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->orthographicSize = 6.5f;
+    const auto sheetA = std::make_shared<const engine::Image>(64, 64, engine::Rgba8{255, 0, 0, 255});
+    const auto sheetB = std::make_shared<const engine::Image>(64, 64, engine::Rgba8{0, 255, 0, 255});
+    const auto blockA = engine::Sprite::Create(sheetA, 64.0f);
+    const auto blockB = engine::Sprite::Create(sheetB, 64.0f);
+    for (int row = 0; row < 14; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            SceneObject* block = SceneObject::Create("Block");
+            block->SetLayer("Block");
+            block->GetTransform().SetPosition({-3.675f + 1.05f * static_cast<float>(column),
+                                               -6.0f + 1.05f * static_cast<float>(row), 0.0f});
+            block->AddComponent<engine::SpriteRenderer>((row + column) % 3 == 0 ? blockA : blockB, row % 2);
+            block->AddComponent<engine::BoxCollider2D>();
+        }
+    }
+    auto* picker = SceneObject::Create("Input")->AddComponent<Picker>();
+
+    auto* canvas = SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    SceneObject* hud = Element("Hud", canvas->GetSceneObject(), {0.0f, 800.0f}, {1000.0f, 200.0f});
+    hud->AddComponent<engine::UIImage>(blockA);
+    hud->AddComponent<engine::CanvasGroup>()->alpha = 0.8f;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* label =
+            Element("Label", hud, {-400.0f + 160.0f * static_cast<float>(i), 0.0f}, {150.0f, 80.0f});
+        label->AddComponent<engine::Text>("A long score label 1234567890", 40);
+    }
+    SceneObject* bar = Element("Bar", hud, {0.0f, -80.0f}, {800.0f, 20.0f});
+    auto* fill = bar->AddComponent<engine::UIImage>(blockB);
+    fill->type = engine::ImageType::Filled;
+    SceneObject* button = Element("Button", canvas->GetSceneObject(), {0.0f, 750.0f}, {300.0f, 120.0f});
+    button->AddComponent<engine::UIImage>();
+    auto* clicks = button->AddComponent<Clicks>();
+
+    auto pulse = std::make_shared<engine::AnimationClip>("Pulse", true);
+    pulse->Add(engine::AnimatedProperty::Alpha, {{0.0f, 0.2f}, {0.5f, 1.0f}, {1.0f, 0.2f}})
+        .Add(engine::AnimatedProperty::Scale, {{0.0f, 1.0f}, {0.5f, 1.1f}, {1.0f, 1.0f}}, "Bar");
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Idle").AddState("Pulse", pulse).AddTransition("Idle", "Pulse", "Start");
+    auto* animator = hud->AddComponent<engine::Animator>(controller);
+    animator->SetTrigger("Start");
+
+    SceneObject* fieldObject = Element("Name", canvas->GetSceneObject(), {0.0f, -300.0f}, {400.0f, 80.0f});
+    fieldObject->AddComponent<engine::UIImage>();
+    auto* fieldLabel = SceneObject::Create("Text", fieldObject)->AddComponent<engine::Text>();
+    auto* field = fieldObject->AddComponent<engine::InputField>();
+    field->textComponent = fieldLabel;
+    field->SetCharacterLimit(12);
+    field->SetText("Player");
+
+    headless.StepFrames(120); // warm up: buffers reach their steady size
+    field->ActivateInputField();
+    headless.StepFrames(40);
+
+    constexpr int Frames = 600;
+    const long hitsBefore = picker->hits;
+    const long clicksBefore = clicks->count;
+    const long batchesBefore = platform.backend.batches;
+    allocations = 0;
+    counting = true;
+    for (int frame = 0; frame < Frames; ++frame) {
+        fill->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
+        headless.StepFrame();
+    }
+    counting = false;
+    const long counted = allocations.load();
+
+    // The scene really was drawn, picked and clicked during the measured frames.
+    EXPECT_GT(picker->hits - hitsBefore, 0);
+    EXPECT_EQ(clicks->count - clicksBefore, Frames / 40);
+    EXPECT_GE(platform.backend.batches - batchesBefore, static_cast<long>(Frames) * 3);
+    std::printf("steady state: %ld allocations in %d frames (%.2f per frame)\n", counted, Frames,
+                static_cast<double>(counted) / Frames);
+    EXPECT_EQ(counted, 0);
+}
