@@ -1,5 +1,7 @@
-// The real-time loop: pump at the start of a frame, present at its end.
+// The real-time loop: the platform attached to the engine's presentation, one step per frame.
 #include "app/FrameLoop.h"
+
+#include "engine/Presentation.h"
 
 namespace app {
 
@@ -8,24 +10,25 @@ FrameLoop::FrameLoop(engine::Engine& engine, engine::PlatformBackend& platform)
     if (_engine.GetTargetFrameRate() <= 0) {
         _engine.SetTargetFrameRate(DefaultFramesPerSecond);
     }
-    _hooks.push_back(_engine.AddFrameHook(engine::FramePhase::PumpEvents, [this] {
-        _platform.PumpEvents(_events);
-        if (_events.quitRequested || _events.WasPressed(engine::Key::Escape)) {
+    // The presentation pumps the platform's events, draws through its renderer and presents.
+    _engine.GetPresentation().AttachPlatform(&_platform);
+    // Runs after the presentation's own pump, so the frame's events are in.
+    _hook = _engine.AddFrameHook(engine::FramePhase::PumpEvents, [this] {
+        if (Events().WasPressed(engine::Key::Escape)) {
             _engine.RequestQuit();
         }
-    }));
-    _hooks.push_back(_engine.AddFrameHook(engine::FramePhase::FrameEnd, [this] {
-        // The game may change the rate at any time (Application::SetTargetFrameRate).
+        // The game may change the rate at any time (Application::SetTargetFrameRate); this
+        // frame's present paces to it.
         _platform.SetTargetFrameRate(_engine.GetTargetFrameRate());
-        _platform.Present();
-    }));
+    });
 }
 
 FrameLoop::~FrameLoop() {
-    for (const engine::Engine::HookId hook : _hooks) {
-        _engine.RemoveFrameHook(hook);
-    }
+    _engine.RemoveFrameHook(_hook);
+    _engine.GetPresentation().AttachPlatform(nullptr);
 }
+
+const engine::PlatformEvents& FrameLoop::Events() const { return _engine.GetPresentation().GetEvents(); }
 
 int64_t FrameLoop::Run(std::optional<int64_t> frames) {
     const int64_t first = _frame;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace app {
 
@@ -16,8 +15,9 @@ class FrameLoop {
 public:
     static constexpr int32_t DefaultFramesPerSecond = 60;
 
-    // Hooks the platform into the engine's frames; the platform and the engine must outlive
-    // the loop. The engine's target frame rate becomes 60 unless the game has set one.
+    // Attaches the platform to the engine's presentation until the loop goes; the platform and
+    // the engine must outlive the loop. The engine's target frame rate becomes 60 unless the game has set
+    // one.
     FrameLoop(engine::Engine& engine, engine::PlatformBackend& platform);
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
@@ -30,13 +30,12 @@ public:
     // The frame being run, counted from 1 (0 before the first).
     [[nodiscard]] int64_t Frame() const { return _frame; }
     // What the back end reported during the current frame.
-    [[nodiscard]] const engine::PlatformEvents& Events() const { return _events; }
+    [[nodiscard]] const engine::PlatformEvents& Events() const;
 
 private:
     engine::Engine& _engine;
     engine::PlatformBackend& _platform;
-    engine::PlatformEvents _events;
-    std::vector<engine::Engine::HookId> _hooks;
+    engine::Engine::HookId _hook = 0;
     int64_t _frame = 0;
 };
 
