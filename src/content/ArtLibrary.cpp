@@ -27,6 +27,9 @@ std::string ColorName(int32_t colorIndex) {
     return std::string(ColorNames.at(static_cast<size_t>(colorIndex)));
 }
 
+// The warning layer is a soft glow; half the board's resolution is plenty.
+int32_t WarningLayerCellPixels(int32_t cellPixels) { return cellPixels / 2; }
+
 } // namespace
 
 std::string ArtLibrary::BlockName(int32_t colorIndex, int32_t shapeIndex) {
@@ -54,7 +57,14 @@ std::span<const SquareCoordinate> ArtLibrary::ShapeCells(int32_t shapeIndex) {
     return {shape.cells.data(), shape.cellCount};
 }
 
+float ArtLibrary::PixelsPerUnitOf(std::string_view name) const {
+    const auto other = _otherCellPixels.find(name);
+    return other == _otherCellPixels.end() ? PixelsPerUnit()
+                                           : static_cast<float>(other->second) / DistanceBetweenSquares;
+}
+
 ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
+    _otherCellPixels.emplace("WarningLayer", WarningLayerCellPixels(cellPixels));
     // The images are independent, so groups of them are drawn on worker threads at once; they are
     // added in a fixed order afterwards, so the library is the same whatever the timing.
     using Named = std::vector<std::pair<std::string, engine::Image>>;
@@ -96,8 +106,8 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
         named.emplace_back("HintSquare", EffectArt::MakeHintSquare(cellPixels));
         named.emplace_back("HintArrowBackground", EffectArt::MakeHintArrowBackground(64));
         named.emplace_back("HintArrow", EffectArt::MakeHintArrow(64));
-        named.emplace_back("WarningLayer",
-                           EffectArt::MakeWarningLayer(BoardColumns, BoardRows, cellPixels / 2));
+        named.emplace_back("WarningLayer", EffectArt::MakeWarningLayer(BoardColumns, BoardRows,
+                                                                       WarningLayerCellPixels(cellPixels)));
         return named;
     });
     launch([cellPixels] {

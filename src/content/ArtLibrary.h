@@ -39,6 +39,10 @@ public:
     [[nodiscard]] float PixelsPerUnit() const {
         return static_cast<float>(_cellPixels) / DistanceBetweenSquares;
     }
+    // Pixels per world unit of one image: PixelsPerUnit(), except for the images drawn at
+    // another scale per board square (the warning layer, at half), so that every image shown
+    // at its own size lines up with the board's squares.
+    [[nodiscard]] float PixelsPerUnitOf(std::string_view name) const;
 
     // The image of that name, or null if there is none.
     [[nodiscard]] ImagePtr Find(std::string_view name) const;
@@ -67,6 +71,7 @@ private:
 
     int32_t _cellPixels = DefaultCellPixels;
     std::map<std::string, ImagePtr, std::less<>> _images;
+    std::map<std::string, int32_t, std::less<>> _otherCellPixels; // name -> pixels per square
     std::vector<std::string> _names;
 };
 
