@@ -2,11 +2,11 @@
 // headless), builds the first scene and runs the engine's frames until the player closes the
 // window, presses Escape, or the asked frames are done.
 #include "app/CommandLine.h"
-#include "app/DemoView.h"
 #include "app/FrameLoop.h"
 #include "content/ArtLibrary.h"
 #include "content/Scenes.h"
 #include "content/SoundLibrary.h"
+#include "content/SpriteLibrary.h"
 #include "persistence/PlayerPrefsManager.h"
 
 #include "engine/Audio.h"
@@ -65,14 +65,15 @@ int Run(const app::AppOptions& options) {
     }
     platform::SdlPlatform& platform = *started.platform;
 
-    content::Scenes::Register({std::make_shared<const content::ArtLibrary>(), sounds.get()});
+    auto art = std::make_shared<const content::ArtLibrary>();
+    auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
+    content::Scenes::Register({art, sounds.get(), sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Demo);
 
     app::FrameLoop loop(engine, platform);
-    app::DemoView demo(platform.Renderer());
     bool screenshotFailed = false;
+    // After the presentation's own Draw hook: the frame is drawn and not yet shown.
     const engine::Engine::HookId draw = engine.AddFrameHook(engine::FramePhase::Draw, [&] {
-        demo.Draw(loop.Frame());
         if (options.screenshot.empty() || !options.frames || loop.Frame() != *options.frames) {
             return;
         }

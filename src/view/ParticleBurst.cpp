@@ -55,7 +55,7 @@ void ParticleBurst::Play() {
         particle.velocity = {std::cos(angle) * speed, std::sin(angle) * speed + _settings.upwardKick};
         particle.spin = particle.spark ? 0.0f : engine::Random::Range(-_settings.maxSpin, _settings.maxSpin);
         particle.size =
-            particle.spark ? engine::Random::Range(0.6f, 1.0f) : engine::Random::Range(0.7f, 1.2f);
+            particle.spark ? engine::Random::Range(1.2f, 2.0f) : engine::Random::Range(0.8f, 1.3f);
         engine::Transform& transform = renderer->GetTransform();
         transform.SetLocalPosition({0.0f, 0.0f, 0.0f});
         transform.SetLocalRotationZ(particle.spark ? 0.0f : engine::Random::Range(0.0f, 360.0f));
