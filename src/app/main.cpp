@@ -1,9 +1,12 @@
 // glowtile: reads the command line, opens the saved data, starts the SDL back end (a window, or
 // headless), builds the first scene and runs the engine's frames until the player closes the
-// window, presses Escape, or the asked frames are done.
+// window, presses Escape, or the asked frames are done. With --art-sheet it draws the art's
+// contact sheet offscreen instead and stops.
 #include "app/CommandLine.h"
+#include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "content/ArtLibrary.h"
+#include "content/ArtSheet.h"
 #include "content/Scenes.h"
 #include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
@@ -16,7 +19,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/SqliteSettingsStore.h"
-#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
@@ -42,7 +44,15 @@ void OpenSettings(const app::AppOptions& options) {
         std::make_shared<engine::SqliteSettingsStore>(engine::DefaultDataDirectory(asked)));
 }
 
-int Run(const app::AppOptions& options) {
+platform::SdlPlatform::StartResult StartPlatform(platform::SdlOptions sdl) {
+    platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl, &engine::Audio::Mixer());
+    if (!started.platform) {
+        std::fprintf(stderr, "glowtile: %s\n", started.error.c_str());
+    }
+    return started;
+}
+
+int Play(const app::AppOptions& options) {
     engine::Engine engine;
     // The sounds take longest to make; they are made while the store and the window open.
     std::future<std::shared_ptr<const content::SoundLibrary>> sounds =
@@ -58,36 +68,41 @@ int Run(const app::AppOptions& options) {
     if (options.size) {
         sdl.windowSize = *options.size;
     }
-    platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl, &engine::Audio::Mixer());
+    const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
     if (!started.platform) {
-        std::fprintf(stderr, "glowtile: %s\n", started.error.c_str());
         return StartFailureExitCode;
     }
-    platform::SdlPlatform& platform = *started.platform;
 
     auto art = std::make_shared<const content::ArtLibrary>();
     auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
     content::Scenes::Register({art, sounds.get(), sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Demo);
 
-    app::FrameLoop loop(engine, platform);
-    bool screenshotFailed = false;
-    // After the presentation's own Draw hook: the frame is drawn and not yet shown.
-    const engine::Engine::HookId draw = engine.AddFrameHook(engine::FramePhase::Draw, [&] {
-        if (options.screenshot.empty() || !options.frames || loop.Frame() != *options.frames) {
-            return;
-        }
-        std::string error;
-        if (!platform::PngFile::Save(platform.Renderer().ReadPixels(), options.screenshot, &error)) {
-            std::fprintf(stderr, "glowtile: cannot write %s: %s\n", options.screenshot.c_str(),
-                         error.c_str());
-            screenshotFailed = true;
-            engine.RequestQuit();
-        }
-    });
+    app::FrameLoop loop(engine, *started.platform);
+    const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
+                                    options.frames.value_or(0));
     loop.Run(options.frames);
-    engine.RemoveFrameHook(draw);
-    return screenshotFailed ? StartFailureExitCode : 0;
+    return capture.Failed() ? StartFailureExitCode : 0;
+}
+
+// Draws every sprite into one picture through the renderer, offscreen, and stops.
+int WriteArtSheet(const app::AppOptions& options) {
+    engine::Engine engine;
+    const content::ArtLibrary art;
+    const content::SpriteLibrary sprites(art);
+    platform::SdlOptions sdl;
+    sdl.headless = true;
+    sdl.windowSize = content::ArtSheet::Size(sprites.Names().size());
+    const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
+    if (!started.platform) {
+        return StartFailureExitCode;
+    }
+    engine::SceneManager::RegisterScene("ArtSheet", [&sprites] { content::ArtSheet::Build(sprites); });
+    engine::SceneManager::LoadSceneNow("ArtSheet");
+    app::FrameLoop loop(engine, *started.platform);
+    const app::FrameCapture capture(engine, *started.platform, loop, options.artSheet, 1);
+    loop.Run(1);
+    return capture.Failed() ? StartFailureExitCode : 0;
 }
 
 } // namespace
@@ -98,13 +113,12 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const app::AppOptions& options = *parsed.options;
-    if (!options.artSheet.empty()) {
-        std::fprintf(stderr, "glowtile: --art-sheet is not available yet\n");
-        return 2;
-    }
     engine::Random::InitState(options.seed ? *options.seed : ClockSeed());
+    if (!options.artSheet.empty()) {
+        return WriteArtSheet(options);
+    }
     try {
-        return Run(options);
+        return Play(options);
     } catch (const engine::SettingsStoreError& error) {
         std::fprintf(stderr, "glowtile: cannot use the saved data at %s\n", error.what());
         return StartFailureExitCode;
