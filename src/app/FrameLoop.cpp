@@ -2,6 +2,9 @@
 #include "app/FrameLoop.h"
 
 #include "engine/Presentation.h"
+#include "engine/Time.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -34,6 +37,10 @@ int64_t FrameLoop::Run(std::optional<int64_t> frames) {
     const int64_t first = _frame;
     while (!_engine.IsQuitRequested() && (!frames || _frame - first < *frames)) {
         ++_frame;
+        if (_fixedClock != nullptr) {
+            const int64_t rate = std::max(_engine.GetTargetFrameRate(), 1);
+            _fixedClock->Set(_frame * engine::NanosecondsPerSecond / rate);
+        }
         _engine.Step();
     }
     return _frame - first;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/PlatformBackend.h"
 #include "engine/PlatformEvents.h"
+#include "platform/headless/ManualClock.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,10 @@ public:
     // Runs frames until the window is closed, Escape is pressed, the game quits, or `frames`
     // frames have run. Returns the number of frames run.
     int64_t Run(std::optional<int64_t> frames);
+    // Offscreen runs: the engine's clock (made by the caller) moves one frame at the target rate
+    // before each frame, so frame n is at n / rate seconds however fast the machine draws, and a
+    // screenshot of frame n shows the same moment on every run.
+    void UseFixedSteps(engine::ManualClock& clock) { _fixedClock = &clock; }
 
     // The frame being run, counted from 1 (0 before the first).
     [[nodiscard]] int64_t Frame() const { return _frame; }
@@ -36,6 +41,7 @@ private:
     engine::Engine& _engine;
     engine::PlatformBackend& _platform;
     engine::Engine::HookId _hook = 0;
+    engine::ManualClock* _fixedClock = nullptr;
     int64_t _frame = 0;
 };
 

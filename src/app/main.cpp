@@ -19,6 +19,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/SqliteSettingsStore.h"
+#include "platform/headless/ManualClock.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
@@ -53,7 +54,10 @@ platform::SdlPlatform::StartResult StartPlatform(platform::SdlOptions sdl) {
 }
 
 int Play(const app::AppOptions& options) {
-    engine::Engine engine;
+    // Offscreen, time moves a frame at a time; in a window it is the real time.
+    const auto fixedClock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
+                                           : std::make_shared<engine::SteadyClock>());
     // The sounds take longest to make; they are made while the store and the window open.
     std::future<std::shared_ptr<const content::SoundLibrary>> sounds =
         std::async(std::launch::async, [] { return std::make_shared<const content::SoundLibrary>(); });
@@ -79,6 +83,9 @@ int Play(const app::AppOptions& options) {
     engine::SceneManager::LoadSceneNow(content::Scenes::Demo);
 
     app::FrameLoop loop(engine, *started.platform);
+    if (options.headless) {
+        loop.UseFixedSteps(*fixedClock);
+    }
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     loop.Run(options.frames);

@@ -128,7 +128,9 @@ void Scenes::BuildDemo(const SceneContent& content) {
     }
 
     SceneObject* canvasObject = SceneObject::Create("Canvas");
-    canvasObject->AddComponent<engine::Canvas>(); // 1080 x 1920 reference
+    // 1080 x 1920 reference, scaled by the screen's height as the camera's view is when the board
+    // fills it top to bottom, so the title keeps to the room above the board on wide screens.
+    canvasObject->AddComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
     SceneObject* title = SceneObject::Create("Title", canvasObject);
     auto* layout = title->AddComponent<engine::RectTransform>();
     layout->anchorMin = {0.0f, 1.0f};

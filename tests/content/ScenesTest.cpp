@@ -10,7 +10,9 @@
 #include "view/ParticleBurst.h"
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Presentation.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -137,7 +139,8 @@ TEST(Scenes, DemoBoardHoldsEveryColourAndShapeWithoutOverlapOrAFullRow) {
 }
 
 TEST(Scenes, DemoShowsTheModelsBlocksInsideTheViewWaitingOnesFadedAndABurstAtOnce) {
-    for (const engine::PixelSize screen : {engine::PixelSize{540, 960}, engine::PixelSize{1280, 720}}) {
+    for (const engine::PixelSize screen :
+         {engine::PixelSize{540, 960}, engine::PixelSize{1280, 720}, engine::PixelSize{540, 1200}}) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         engine::HeadlessEngine headless;
         headless.SetScreenSize(screen);
@@ -181,5 +184,13 @@ TEST(Scenes, DemoShowsTheModelsBlocksInsideTheViewWaitingOnesFadedAndABurstAtOnc
         const auto* title = engine::FindObjectOfType<engine::Text>();
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text, "Glow Tile Cascade");
+        // The title's box ends above the board's top edge on the screen (screen y grows down).
+        const auto* canvas = engine::FindObjectOfType<engine::Canvas>();
+        const engine::UIRect box = title->GetComponent<engine::RectTransform>()->GetCanvasRect();
+        const float titleBottom = canvas->CanvasToScreen({box.x, box.y}).y;
+        constexpr float Square = BoardDefinition::DistanceBetweenSquares;
+        const float boardTop = camera->WorldToScreen2D({0.0f, (BoardDefinition::Height - 0.5f) * Square}).y;
+        EXPECT_LT(titleBottom, boardTop);
+        EXPECT_GE(canvas->CanvasToScreen({box.x, box.y + box.height}).y, 0.0f); // and starts on the screen
     }
 }
