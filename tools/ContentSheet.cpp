@@ -1,7 +1,6 @@
 // Writes the game's procedural content to files for looking at: a contact sheet of every image,
 // a preview of blocks on the board, and (with --wav-dir) every sound clip as a WAV file.
 #include "content/ArtLibrary.h"
-#include "content/BlockShapes.h"
 #include "content/SoundLibrary.h"
 
 #include <SDL.h>

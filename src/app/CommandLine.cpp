@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace app {
 
@@ -46,16 +45,6 @@ std::string OneLine(std::string text) {
 
 } // namespace
 
-std::string CommandLine::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/glowtile";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return std::string(home) + "/.local/share/glowtile";
-    }
-    return "glowtile-data";
-}
-
 CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     CLI::App cli{"Glow Tile Cascade: slide blocks, clear rows, chain combos.", "glowtile"};
     cli.set_version_flag("--version", std::string("glowtile ") + GLOWTILE_VERSION);
@@ -64,7 +53,15 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     uint32_t seed = 0;
     int32_t frames = 0;
 
-    cli.add_option("--data-dir", options.dataDir, "Folder for saved data")->type_name("DIR");
+    std::string dataDir;
+    CLI::Option* dataDirOption =
+        cli.add_option("--data-dir", dataDir,
+                       "Folder for saved data (default $XDG_DATA_HOME/glowtile, "
+                       "else ~/.local/share/glowtile)")
+            ->type_name("DIR")
+            ->check([](const std::string& value) {
+                return value.empty() ? std::string("the folder name is empty") : std::string{};
+            });
     CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     bool windowedFlag = false;
     CLI::Option* windowed = cli.add_flag("--windowed", windowedFlag, "Play in a window (the default)");
@@ -85,9 +82,10 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     CLI::Option* screenshot =
         cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG")
             ->type_name("FILE.png");
-    cli.add_option("--art-sheet", options.artSheet, "Write the game's art sheet as a PNG")
-        ->type_name("FILE.png");
-    headless->needs(framesOption);
+    CLI::Option* artSheet = cli.add_option("--art-sheet", options.artSheet,
+                                           "With --headless: draw every sprite into a PNG and stop")
+                                ->type_name("FILE.png");
+    artSheet->needs(headless);
     screenshot->needs(framesOption);
 
     try {
@@ -99,6 +97,11 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
         std::fprintf(stderr, "glowtile: %s\n", OneLine(error.what()).c_str());
         return {std::nullopt, BadUsageExitCode};
     }
+    // A headless run stops by itself only after its frames, or once the art sheet is written.
+    if (options.headless && !*framesOption && !*artSheet) {
+        std::fprintf(stderr, "glowtile: --headless needs --frames N or --art-sheet FILE.png\n");
+        return {std::nullopt, BadUsageExitCode};
+    }
     if (*seedOption) {
         options.seed = seed;
     }
@@ -108,8 +111,8 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     if (*framesOption) {
         options.frames = frames;
     }
-    if (options.dataDir.empty()) {
-        options.dataDir = DefaultDataDir();
+    if (*dataDirOption) {
+        options.dataDir = dataDir;
     }
     return {std::move(options), 0};
 }

@@ -10,7 +10,7 @@
 namespace app {
 
 struct AppOptions {
-    std::string dataDir;                   // where saved data lives
+    std::optional<std::string> dataDir;    // --data-dir; absent: engine::DefaultDataDirectory()
     std::optional<uint32_t> seed;          // the generator's seed; from the clock when absent
     bool fullscreen = false;               // --fullscreen; --windowed is the default
     std::optional<engine::PixelSize> size; // --size WxH, window points
@@ -30,8 +30,6 @@ public:
     // Parses the arguments. --help and --version print and give exit code 0; anything wrong
     // prints one "glowtile: ..." line on stderr and gives exit code 2.
     [[nodiscard]] static Result Parse(int argc, char** argv);
-    // $XDG_DATA_HOME/glowtile, else ~/.local/share/glowtile, else a folder in the working directory.
-    [[nodiscard]] static std::string DefaultDataDir();
 };
 
 } // namespace app

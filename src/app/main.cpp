@@ -1,49 +1,115 @@
-// glowtile: reads the command line, starts the SDL back end (a window, or headless), and runs the
-// frame loop until the player closes the window, presses Escape, or the asked frames are done.
+// glowtile: reads the command line, opens the saved data, starts the SDL back end (a window, or
+// headless), builds the first scene and runs the engine's frames until the player closes the
+// window, presses Escape, or the asked frames are done. With --art-sheet it draws the art's
+// contact sheet offscreen instead and stops.
 #include "app/CommandLine.h"
-#include "app/DemoView.h"
-#include "engine/PlatformEvents.h"
+#include "app/FrameCapture.h"
+#include "app/FrameLoop.h"
+#include "content/ArtLibrary.h"
+#include "content/ArtSheet.h"
+#include "content/Scenes.h"
+#include "content/SoundLibrary.h"
+#include "content/SpriteLibrary.h"
+#include "persistence/PlayerPrefsManager.h"
+
+#include "engine/Audio.h"
+#include "engine/DataDirectory.h"
+#include "engine/Engine.h"
 #include "engine/Random.h"
-#include "platform/sdl/PngFile.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "engine/SqliteSettingsStore.h"
+#include "platform/headless/ManualClock.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 
 namespace {
 
 constexpr int StartFailureExitCode = 1;
-constexpr int BadUsageExitCode = 2;
-constexpr int32_t FramesPerSecond = 60;
 
 uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int Run(platform::SdlPlatform& platform, const app::AppOptions& options) {
-    platform.SetTargetFrameRate(FramesPerSecond);
-    app::DemoView demo(platform.Renderer());
-    engine::PlatformEvents events;
-    for (int64_t frame = 1;; ++frame) {
-        platform.PumpEvents(events);
-        if (events.quitRequested || events.WasPressed(engine::Key::Escape)) {
-            return 0;
-        }
-        demo.Draw(frame);
-        const bool last = options.frames && frame >= *options.frames;
-        if (last && !options.screenshot.empty()) {
-            std::string error;
-            if (!platform::PngFile::Save(platform.Renderer().ReadPixels(), options.screenshot, &error)) {
-                std::fprintf(stderr, "glowtile: cannot write %s: %s\n", options.screenshot.c_str(),
-                             error.c_str());
-                return StartFailureExitCode;
-            }
-        }
-        platform.Present();
-        if (last) {
-            return 0;
-        }
+// The saved data's store in the data folder. Throws engine::SettingsStoreError naming the
+// folder or file when it cannot be used.
+void OpenSettings(const app::AppOptions& options) {
+    std::optional<std::filesystem::path> asked;
+    if (options.dataDir) {
+        asked = *options.dataDir;
     }
+    engine::Settings::SetStore(
+        std::make_shared<engine::SqliteSettingsStore>(engine::DefaultDataDirectory(asked)));
+}
+
+platform::SdlPlatform::StartResult StartPlatform(platform::SdlOptions sdl) {
+    platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl, &engine::Audio::Mixer());
+    if (!started.platform) {
+        std::fprintf(stderr, "glowtile: %s\n", started.error.c_str());
+    }
+    return started;
+}
+
+int Play(const app::AppOptions& options) {
+    // Offscreen, time moves a frame at a time; in a window it is the real time.
+    const auto fixedClock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
+                                           : std::make_shared<engine::SteadyClock>());
+    // The sounds take longest to make; they are made while the store and the window open.
+    std::future<std::shared_ptr<const content::SoundLibrary>> sounds =
+        std::async(std::launch::async, [] { return std::make_shared<const content::SoundLibrary>(); });
+    OpenSettings(options);
+    // Loaded once for the whole run; a first run stores the defaults at once.
+    (void)PlayerPrefsManager::Instance().savedData();
+
+    platform::SdlOptions sdl;
+    sdl.headless = options.headless;
+    sdl.fullscreen = options.fullscreen;
+    sdl.fitToDisplay = !options.size;
+    if (options.size) {
+        sdl.windowSize = *options.size;
+    }
+    const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
+    if (!started.platform) {
+        return StartFailureExitCode;
+    }
+
+    auto art = std::make_shared<const content::ArtLibrary>();
+    auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
+    content::Scenes::Register({art, sounds.get(), sprites});
+    engine::SceneManager::LoadSceneNow(content::Scenes::Demo);
+
+    app::FrameLoop loop(engine, *started.platform);
+    if (options.headless) {
+        loop.UseFixedSteps(*fixedClock);
+    }
+    const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
+                                    options.frames.value_or(0));
+    loop.Run(options.frames);
+    return capture.Failed() ? StartFailureExitCode : 0;
+}
+
+// Draws every sprite into one picture through the renderer, offscreen, and stops.
+int WriteArtSheet(const app::AppOptions& options) {
+    engine::Engine engine;
+    const content::ArtLibrary art;
+    const content::SpriteLibrary sprites(art);
+    platform::SdlOptions sdl;
+    sdl.headless = true;
+    sdl.windowSize = content::ArtSheet::Size(sprites.Names().size());
+    const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
+    if (!started.platform) {
+        return StartFailureExitCode;
+    }
+    engine::SceneManager::RegisterScene("ArtSheet", [&sprites] { content::ArtSheet::Build(sprites); });
+    engine::SceneManager::LoadSceneNow("ArtSheet");
+    app::FrameLoop loop(engine, *started.platform);
+    const app::FrameCapture capture(engine, *started.platform, loop, options.artSheet, 1);
+    loop.Run(1);
+    return capture.Failed() ? StartFailureExitCode : 0;
 }
 
 } // namespace
@@ -54,23 +120,14 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const app::AppOptions& options = *parsed.options;
-    if (!options.artSheet.empty()) {
-        std::fprintf(stderr, "glowtile: --art-sheet is not available yet: the game's art is not built in\n");
-        return BadUsageExitCode;
-    }
     engine::Random::InitState(options.seed ? *options.seed : ClockSeed());
-
-    platform::SdlOptions sdl;
-    sdl.headless = options.headless;
-    sdl.fullscreen = options.fullscreen;
-    sdl.fitToDisplay = !options.size;
-    if (options.size) {
-        sdl.windowSize = *options.size;
+    if (!options.artSheet.empty()) {
+        return WriteArtSheet(options);
     }
-    platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl);
-    if (!started.platform) {
-        std::fprintf(stderr, "glowtile: %s\n", started.error.c_str());
+    try {
+        return Play(options);
+    } catch (const engine::SettingsStoreError& error) {
+        std::fprintf(stderr, "glowtile: cannot use the saved data at %s\n", error.what());
         return StartFailureExitCode;
     }
-    return Run(*started.platform, options);
 }

@@ -1,9 +1,9 @@
 // Every image of the game, made once at start-up and looked up by name.
 #include "content/ArtLibrary.h"
 
+#include "board/BlockShapes.h"
 #include "content/BlockArt.h"
 #include "content/BlockPalette.h"
-#include "content/BlockShapes.h"
 #include "content/EffectArt.h"
 #include "content/InterfaceArt.h"
 
@@ -16,12 +16,19 @@ namespace content {
 
 namespace {
 
-std::string ShapeName(int32_t shapeIndex) {
-    return std::string(BlockShapes.at(static_cast<size_t>(shapeIndex)).name);
+BlockType ShapeType(int32_t shapeIndex) {
+    if (shapeIndex < 0 || shapeIndex >= ArtLibrary::ShapeCount) {
+        throw std::out_of_range("no block shape number " + std::to_string(shapeIndex));
+    }
+    return static_cast<BlockType>(shapeIndex);
 }
+std::string ShapeName(int32_t shapeIndex) { return std::string(BlockTypeName(ShapeType(shapeIndex))); }
 std::string ColorName(int32_t colorIndex) {
     return std::string(ColorNames.at(static_cast<size_t>(colorIndex)));
 }
+
+// The warning layer is a soft glow; half the board's resolution is plenty.
+int32_t WarningLayerCellPixels(int32_t cellPixels) { return cellPixels / 2; }
 
 } // namespace
 
@@ -45,7 +52,19 @@ std::string ArtLibrary::ComboBadgeName(int32_t combosCount) {
 }
 std::string ArtLibrary::MedalName(int32_t rank) { return "Medal/" + std::to_string(rank); }
 
+std::span<const SquareCoordinate> ArtLibrary::ShapeCells(int32_t shapeIndex) {
+    const BlockShape& shape = GetBlockShape(ShapeType(shapeIndex));
+    return {shape.cells.data(), shape.cellCount};
+}
+
+float ArtLibrary::PixelsPerUnitOf(std::string_view name) const {
+    const auto other = _otherCellPixels.find(name);
+    return other == _otherCellPixels.end() ? PixelsPerUnit()
+                                           : static_cast<float>(other->second) / DistanceBetweenSquares;
+}
+
 ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
+    _otherCellPixels.emplace("WarningLayer", WarningLayerCellPixels(cellPixels));
     // The images are independent, so groups of them are drawn on worker threads at once; they are
     // added in a fixed order afterwards, so the library is the same whatever the timing.
     using Named = std::vector<std::pair<std::string, engine::Image>>;
@@ -55,7 +74,7 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
     for (int32_t shape = 0; shape < ShapeCount; ++shape) {
         launch([shape, cellPixels] {
             std::array<engine::Image, ColorCount> colors =
-                BlockArt::MakeEveryColor(BlockShapes[static_cast<size_t>(shape)].Cells(), cellPixels);
+                BlockArt::MakeEveryColor(ShapeCells(shape), cellPixels);
             Named named;
             for (int32_t color = 0; color < ColorCount; ++color) {
                 named.emplace_back(BlockName(color, shape), std::move(colors[static_cast<size_t>(color)]));
@@ -65,7 +84,7 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
     }
     for (int32_t shape = 0; shape < ShapeCount; ++shape) {
         launch([shape, cellPixels] {
-            const auto cells = BlockShapes[static_cast<size_t>(shape)].Cells();
+            const auto cells = ShapeCells(shape);
             Named named;
             named.emplace_back(ShadowName(shape), BlockArt::MakeShadow(cells, cellPixels));
             named.emplace_back(GameOverName(shape), BlockArt::MakeGameOver(cells, cellPixels));
@@ -87,8 +106,8 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
         named.emplace_back("HintSquare", EffectArt::MakeHintSquare(cellPixels));
         named.emplace_back("HintArrowBackground", EffectArt::MakeHintArrowBackground(64));
         named.emplace_back("HintArrow", EffectArt::MakeHintArrow(64));
-        named.emplace_back("WarningLayer",
-                           EffectArt::MakeWarningLayer(BoardColumns, BoardRows, cellPixels / 2));
+        named.emplace_back("WarningLayer", EffectArt::MakeWarningLayer(BoardColumns, BoardRows,
+                                                                       WarningLayerCellPixels(cellPixels)));
         return named;
     });
     launch([cellPixels] {

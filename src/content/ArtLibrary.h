@@ -2,11 +2,14 @@
 // have drawn, for the sprites, effects and interface to use.
 #pragma once
 
+#include "board/BlockType.h"
+#include "board/SquareCoordinate.h"
 #include "engine/Image.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,8 @@ public:
     static constexpr int32_t SpawningRows = 2;
     static constexpr int32_t ElectricFrames = 3;
     static constexpr int32_t ComboBadgeCount = 5; // chains of 2 to 6 combo steps
+    // The nine block shapes, indexed in block-type order (One_Square 0 to Four_Square 8).
+    static constexpr int32_t ShapeCount = static_cast<int32_t>(BlockType::None);
 
     // cellPixels: pixels per board square in every board-scale image (blocks, hint square,
     // ghosts, board); the interface images have fixed pixel sizes.
@@ -34,6 +39,10 @@ public:
     [[nodiscard]] float PixelsPerUnit() const {
         return static_cast<float>(_cellPixels) / DistanceBetweenSquares;
     }
+    // Pixels per world unit of one image: PixelsPerUnit(), except for the images drawn at
+    // another scale per board square (the warning layer, at half), so that every image shown
+    // at its own size lines up with the board's squares.
+    [[nodiscard]] float PixelsPerUnitOf(std::string_view name) const;
 
     // The image of that name, or null if there is none.
     [[nodiscard]] ImagePtr Find(std::string_view name) const;
@@ -53,11 +62,16 @@ public:
     [[nodiscard]] static std::string ComboBadgeName(int32_t combosCount);
     [[nodiscard]] static std::string MedalName(int32_t rank);
 
+    // The cells of a shape as the board model defines them (x right, y up from the lower-left
+    // square of the shape's bounding box); throws std::out_of_range outside 0 to 8.
+    [[nodiscard]] static std::span<const SquareCoordinate> ShapeCells(int32_t shapeIndex);
+
 private:
     void Add(std::string name, engine::Image image);
 
     int32_t _cellPixels = DefaultCellPixels;
     std::map<std::string, ImagePtr, std::less<>> _images;
+    std::map<std::string, int32_t, std::less<>> _otherCellPixels; // name -> pixels per square
     std::vector<std::string> _names;
 };
 

@@ -195,12 +195,13 @@ engine::Image ShadeBlock(const ShapeField& field, const std::vector<PixelGeometr
 
 } // namespace
 
-engine::Image BlockArt::Make(std::span<const Cell> cells, int32_t colorIndex, int32_t cellPixels) {
+engine::Image BlockArt::Make(std::span<const SquareCoordinate> cells, int32_t colorIndex,
+                             int32_t cellPixels) {
     const ShapeField field(cells, Inset, CornerRadius);
     return ShadeBlock(field, ShapeGeometry(field, cellPixels), colorIndex, cellPixels);
 }
 
-std::array<engine::Image, ColorCount> BlockArt::MakeEveryColor(std::span<const Cell> cells,
+std::array<engine::Image, ColorCount> BlockArt::MakeEveryColor(std::span<const SquareCoordinate> cells,
                                                                int32_t cellPixels) {
     const ShapeField field(cells, Inset, CornerRadius);
     const std::vector<PixelGeometry> geometry = ShapeGeometry(field, cellPixels);
@@ -211,7 +212,7 @@ std::array<engine::Image, ColorCount> BlockArt::MakeEveryColor(std::span<const C
     return images;
 }
 
-engine::Image BlockArt::MakeShadow(std::span<const Cell> cells, int32_t cellPixels) {
+engine::Image BlockArt::MakeShadow(std::span<const SquareCoordinate> cells, int32_t cellPixels) {
     const ShapeField field(cells, Inset, CornerRadius);
     return Render(field, cellPixels, [&](Vector2 point) {
         const float depth = field.Depth(point);
@@ -220,13 +221,13 @@ engine::Image BlockArt::MakeShadow(std::span<const Cell> cells, int32_t cellPixe
     });
 }
 
-engine::Image BlockArt::MakeGameOver(std::span<const Cell> cells, int32_t cellPixels) {
+engine::Image BlockArt::MakeGameOver(std::span<const SquareCoordinate> cells, int32_t cellPixels) {
     const ShapeField field(cells, Inset, CornerRadius);
     const float pixel = 1.0f / static_cast<float>(cellPixels);
     // Two cracks per cell, from a point on the cell's edge to a point near its middle.
     std::vector<std::pair<Vector2, Vector2>> cracks;
     uint32_t seed = 17;
-    for (const Cell cell : cells) {
+    for (const SquareCoordinate cell : cells) {
         for (int32_t i = 0; i < 2; ++i) {
             const float side = paint::Hash01(seed++);
             const float along = 0.2f + 0.6f * paint::Hash01(seed++);
@@ -263,7 +264,7 @@ engine::Image BlockArt::MakeGameOver(std::span<const Cell> cells, int32_t cellPi
     });
 }
 
-engine::Image BlockArt::MakeGhost(std::span<const Cell> cells, int32_t cellPixels) {
+engine::Image BlockArt::MakeGhost(std::span<const SquareCoordinate> cells, int32_t cellPixels) {
     const ShapeField field(cells, Inset, CornerRadius);
     const float pixel = 1.0f / static_cast<float>(cellPixels);
     return Render(field, cellPixels, [&](Vector2 point) {
@@ -276,7 +277,8 @@ engine::Image BlockArt::MakeGhost(std::span<const Cell> cells, int32_t cellPixel
     });
 }
 
-engine::Image BlockArt::MakeElectric(std::span<const Cell> cells, int32_t cellPixels, int32_t frame) {
+engine::Image BlockArt::MakeElectric(std::span<const SquareCoordinate> cells, int32_t cellPixels,
+                                     int32_t frame) {
     const ShapeField field(cells, Inset, CornerRadius);
     const float pixel = 1.0f / static_cast<float>(cellPixels);
     // Jagged bolts across each cell between two points on its edges, kept by cell so that a pixel
@@ -284,14 +286,14 @@ engine::Image BlockArt::MakeElectric(std::span<const Cell> cells, int32_t cellPi
     using Bolt = std::pair<Vector2, Vector2>;
     std::vector<std::vector<Bolt>> boltsByCell(static_cast<size_t>(field.Columns()) * field.Rows());
     uint32_t seed = 1000u + static_cast<uint32_t>(frame) * 7919u;
-    auto edgePoint = [&](const Cell cell, float pick) {
+    auto edgePoint = [&](const SquareCoordinate cell, float pick) {
         const float along = 0.15f + 0.7f * paint::Hash01(seed++);
         const int32_t side = static_cast<int32_t>(pick * 4.0f) % 4;
         const float fx = side == 0 ? 0.1f : side == 1 ? 0.9f : along;
         const float fy = side == 2 ? 0.1f : side == 3 ? 0.9f : along;
         return Vector2{cell.x + fx, cell.y + fy};
     };
-    for (const Cell cell : cells) {
+    for (const SquareCoordinate cell : cells) {
         std::vector<Bolt>& bolts = boltsByCell[static_cast<size_t>(cell.y) * field.Columns() + cell.x];
         for (int32_t i = 0; i < 2; ++i) {
             const float pick = paint::Hash01(seed++);

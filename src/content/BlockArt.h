@@ -2,8 +2,8 @@
 // overlay, the suggestion ghost and the electric effect of a rainbow combo.
 #pragma once
 
+#include "board/SquareCoordinate.h"
 #include "content/BlockPalette.h"
-#include "content/BlockShapes.h"
 #include "engine/Image.h"
 
 #include <array>
@@ -19,20 +19,22 @@ public:
 
     // The block of one colour index (0 to 4 normal colours, 5 rainbow): rounded corners, a light
     // bevel, a soft glow in the gap around it, and a mark per colour in every cell; opaque inside.
-    [[nodiscard]] static engine::Image Make(std::span<const Cell> cells, int32_t colorIndex,
+    [[nodiscard]] static engine::Image Make(std::span<const SquareCoordinate> cells, int32_t colorIndex,
                                             int32_t cellPixels);
     // The same for every colour index at once, cheaper than six calls: index i is colour i.
-    [[nodiscard]] static std::array<engine::Image, ColorCount> MakeEveryColor(std::span<const Cell> cells,
-                                                                              int32_t cellPixels);
+    [[nodiscard]] static std::array<engine::Image, ColorCount>
+    MakeEveryColor(std::span<const SquareCoordinate> cells, int32_t cellPixels);
     // A dark, soft silhouette for the place a dragged block left.
-    [[nodiscard]] static engine::Image MakeShadow(std::span<const Cell> cells, int32_t cellPixels);
+    [[nodiscard]] static engine::Image MakeShadow(std::span<const SquareCoordinate> cells,
+                                                  int32_t cellPixels);
     // The cracked grey stone a block turns into when the game is lost.
-    [[nodiscard]] static engine::Image MakeGameOver(std::span<const Cell> cells, int32_t cellPixels);
+    [[nodiscard]] static engine::Image MakeGameOver(std::span<const SquareCoordinate> cells,
+                                                    int32_t cellPixels);
     // A pale outlined ghost that shows where a suggested move puts the block.
-    [[nodiscard]] static engine::Image MakeGhost(std::span<const Cell> cells, int32_t cellPixels);
+    [[nodiscard]] static engine::Image MakeGhost(std::span<const SquareCoordinate> cells, int32_t cellPixels);
     // Lightning over the block before a rainbow combo takes it; frames differ in their bolts.
-    [[nodiscard]] static engine::Image MakeElectric(std::span<const Cell> cells, int32_t cellPixels,
-                                                    int32_t frame);
+    [[nodiscard]] static engine::Image MakeElectric(std::span<const SquareCoordinate> cells,
+                                                    int32_t cellPixels, int32_t frame);
 
     // The gap between a block's outline and the edge of its cells, in cells.
     static constexpr float Inset = 0.075f;

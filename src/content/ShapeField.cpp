@@ -8,20 +8,20 @@
 
 namespace content {
 
-ShapeField::ShapeField(std::span<const Cell> cells, float inset, float radius)
+ShapeField::ShapeField(std::span<const SquareCoordinate> cells, float inset, float radius)
     : _inset(inset), _radius(radius) {
-    for (const Cell cell : cells) {
+    for (const SquareCoordinate cell : cells) {
         _columns = std::max(_columns, cell.x + 1);
         _rows = std::max(_rows, cell.y + 1);
     }
     _occupied.assign(static_cast<size_t>(_columns) * _rows, false);
-    for (const Cell cell : cells) {
+    for (const SquareCoordinate cell : cells) {
         _occupied[static_cast<size_t>(cell.y) * _columns + cell.x] = true;
     }
     for (int32_t y = 0; y < _rows; ++y) {
         for (int32_t x = 0; x < _columns; ++x) {
             if (!Occupied(x, y)) {
-                _emptyCells.push_back({x, y});
+                _emptyCells.emplace_back(y, x); // row first
                 continue;
             }
             // A corner of a cell is an outer corner of the shape when neither cell beside it
@@ -55,7 +55,7 @@ bool ShapeField::InCells(engine::Vector2 point) const {
 float ShapeField::Depth(engine::Vector2 point) const {
     // Distance to whatever is not the shape: the outside of the bounding box and the empty cells.
     float distance = std::min({point.x, _columns - point.x, point.y, _rows - point.y});
-    for (const Cell empty : _emptyCells) {
+    for (const SquareCoordinate empty : _emptyCells) {
         const engine::Vector2 center{empty.x + 0.5f, empty.y + 0.5f};
         distance = std::min(distance, std::max(0.0f, paint::BoxDistance(point, center, {0.5f, 0.5f}, 0.0f)));
     }

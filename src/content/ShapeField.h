@@ -2,9 +2,10 @@
 // edges, with rounded outer corners and filleted inner ones, so all block looks share one outline.
 #pragma once
 
-#include "content/BlockShapes.h"
+#include "board/SquareCoordinate.h"
 #include "engine/Vector.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -14,7 +15,7 @@ class ShapeField {
 public:
     // inset: gap between the outline and the edge of the cells, radius: rounding of the outer
     // corners, both in cells.
-    ShapeField(std::span<const Cell> cells, float inset, float radius);
+    ShapeField(std::span<const SquareCoordinate> cells, float inset, float radius);
 
     [[nodiscard]] int32_t Columns() const { return _columns; }
     [[nodiscard]] int32_t Rows() const { return _rows; }
@@ -40,7 +41,7 @@ private:
     float _inset = 0.0f;
     float _radius = 0.0f;
     std::vector<bool> _occupied; // _columns * _rows, row 0 first
-    std::vector<Cell> _emptyCells;
+    std::vector<SquareCoordinate> _emptyCells;
     std::vector<Corner> _corners;
 };
 

@@ -96,7 +96,7 @@ public:
 
     // Size of what is drawn on, in pixels (larger than the window on high-density screens).
     [[nodiscard]] virtual PixelSize OutputSize() const = 0;
-    // The frame drawn so far, for screenshots.
+    // The frame drawn so far, for screenshots; opaque, as the screen is.
     [[nodiscard]] virtual Image ReadPixels() = 0;
 };
 

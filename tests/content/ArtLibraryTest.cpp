@@ -3,7 +3,6 @@
 #include "content/ArtLibrary.h"
 #include "content/BlockArt.h"
 #include "content/BlockPalette.h"
-#include "content/BlockShapes.h"
 #include "content/Paint.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +13,6 @@
 #include <string>
 
 using content::ArtLibrary;
-using content::BlockShapes;
-using content::Cell;
 
 namespace {
 
@@ -24,8 +21,8 @@ const ArtLibrary& Art() {
     return art;
 }
 
-bool Occupied(std::span<const Cell> cells, int32_t x, int32_t y) {
-    return std::find(cells.begin(), cells.end(), Cell{x, y}) != cells.end();
+bool Occupied(std::span<const SquareCoordinate> cells, int32_t x, int32_t y) {
+    return std::find(cells.begin(), cells.end(), SquareCoordinate(y, x)) != cells.end();
 }
 
 struct CellAlpha {
@@ -54,52 +51,13 @@ CellAlpha MeasureCell(const engine::Image& image, int32_t cellPixels, int32_t x,
 
 } // namespace
 
-TEST(BlockShapesTable, CellsMatchTheNineShapesPictures) {
-    // Pictures top row first, as the shapes are defined; X marks a cell.
-    const std::array<std::pair<std::string_view, std::string_view>, content::ShapeCount> pictures = {{
-        {"One_Square", "X"},
-        {"Two_Square_Horizontal", "XX"},
-        {"Two_Square_Vertical", "X/X"},
-        {"Three_Square_Horizontal", "XXX"},
-        {"Three_Square_L_1", "X./XX"},
-        {"Three_Square_L_2", "XX/X."},
-        {"Three_Square_L_3", "XX/.X"},
-        {"Three_Square_L_4", ".X/XX"},
-        {"Four_Square", "XX/XX"},
-    }};
-    for (size_t shape = 0; shape < pictures.size(); ++shape) {
-        const auto& [name, picture] = pictures[shape];
-        EXPECT_EQ(BlockShapes[shape].name, name);
-        std::set<std::pair<int32_t, int32_t>> expected;
-        const auto rows = static_cast<int32_t>(std::count(picture.begin(), picture.end(), '/')) + 1;
-        int32_t x = 0;
-        int32_t y = rows - 1;
-        for (const char mark : picture) {
-            if (mark == '/') {
-                --y;
-                x = 0;
-                continue;
-            }
-            if (mark == 'X') {
-                expected.insert({x, y});
-            }
-            ++x;
-        }
-        std::set<std::pair<int32_t, int32_t>> actual;
-        for (const Cell cell : BlockShapes[shape].Cells()) {
-            actual.insert({cell.x, cell.y});
-        }
-        EXPECT_EQ(actual, expected) << name;
-    }
-}
-
 TEST(BlockArt, EverySpriteIsClearOutsideItsCellsAndOpaqueInside) {
     const int32_t cellPixels = Art().CellPixels();
-    for (int32_t shape = 0; shape < content::ShapeCount; ++shape) {
-        const auto cells = BlockShapes[static_cast<size_t>(shape)].Cells();
+    for (int32_t shape = 0; shape < ArtLibrary::ShapeCount; ++shape) {
+        const auto cells = ArtLibrary::ShapeCells(shape);
         int32_t columns = 0;
         int32_t rows = 0;
-        for (const Cell cell : cells) {
+        for (const SquareCoordinate cell : cells) {
             columns = std::max(columns, cell.x + 1);
             rows = std::max(rows, cell.y + 1);
         }
@@ -141,13 +99,14 @@ TEST(BlockArt, EverySpriteIsClearOutsideItsCellsAndOpaqueInside) {
 }
 
 TEST(BlockArt, ThreeSquareL3LeavesItsLowerLeftCellEmpty) {
-    constexpr int32_t L3 = 6;
-    ASSERT_EQ(BlockShapes[L3].name, "Three_Square_L_3");
-    EXPECT_FALSE(Occupied(BlockShapes[L3].Cells(), 0, 0));
+    constexpr auto L3 = static_cast<int32_t>(BlockType::Three_Square_L_3);
+    EXPECT_EQ(ArtLibrary::BlockName(2, L3),
+              "Block/" + std::string(content::ColorNames[2]) + "/Three_Square_L_3");
+    EXPECT_FALSE(Occupied(ArtLibrary::ShapeCells(L3), 0, 0));
     const int32_t cellPixels = 16;
-    const engine::Image image = content::BlockArt::Make(BlockShapes[L3].Cells(), 2, cellPixels);
+    const engine::Image image = content::BlockArt::Make(ArtLibrary::ShapeCells(L3), 2, cellPixels);
     EXPECT_EQ(MeasureCell(image, cellPixels, 0, 0).maximum, 0);
-    for (const Cell cell : BlockShapes[L3].Cells()) {
+    for (const SquareCoordinate cell : ArtLibrary::ShapeCells(L3)) {
         EXPECT_EQ(MeasureCell(image, cellPixels, cell.x, cell.y).minimum, 255);
     }
 }
@@ -219,7 +178,7 @@ TEST(BlockArt, RainbowBlocksSpanTheHues) {
                 sextants.insert(static_cast<int32_t>(content::paint::HueOf(rgba) / 60.0f) % 6);
             }
         }
-        EXPECT_GE(sextants.size(), 5u) << BlockShapes[static_cast<size_t>(shape)].name;
+        EXPECT_GE(sextants.size(), 5u) << BlockTypeName(static_cast<BlockType>(shape));
     }
 }
 
@@ -254,7 +213,7 @@ TEST(ArtLibrary, EveryImageIsNamedDrawnAndFound) {
         EXPECT_GT(visible, 0) << name << " is empty";
         EXPECT_EQ(Art().Find(name).get(), &image);
     }
-    for (int32_t shape = 0; shape < content::ShapeCount; ++shape) {
+    for (int32_t shape = 0; shape < ArtLibrary::ShapeCount; ++shape) {
         EXPECT_NE(Art().Find(ArtLibrary::GhostName(shape)), nullptr);
         EXPECT_NE(Art().Get(ArtLibrary::ElectricName(shape, 0)).pixels,
                   Art().Get(ArtLibrary::ElectricName(shape, 1)).pixels)
@@ -269,6 +228,8 @@ TEST(ArtLibrary, EveryImageIsNamedDrawnAndFound) {
                              "Switch/SoundOff", "Medal/1", "Medal/2", "Medal/3"}) {
         EXPECT_NE(Art().Find(name), nullptr) << name;
     }
+    EXPECT_THROW((void)ArtLibrary::ShapeCells(ArtLibrary::ShapeCount), std::out_of_range);
+    EXPECT_THROW((void)ArtLibrary::BlockName(0, -1), std::out_of_range);
     EXPECT_EQ(Art().Find("NoSuchImage"), nullptr);
     EXPECT_THROW((void)Art().Get("NoSuchImage"), std::out_of_range);
 }

@@ -1,8 +1,19 @@
 # Runs the glowtile binary with ARGS and checks its exit code, and optionally its output, a
-# one-line error, or a screenshot (passed on to the screenshot checker).
+# one-line error, or a screenshot (passed on to the screenshot checker). JUNK_FILE is written
+# with text that is no database before the run, and must hold the same text after it.
+set(junk "not a database\n")
+# Runs without --data-dir keep their saved data in the test folder, never in the tester's home.
+set(ENV{XDG_DATA_HOME} "${CMAKE_CURRENT_BINARY_DIR}/smoke-data-home")
+if(JUNK_FILE)
+  file(WRITE "${JUNK_FILE}" "${junk}")
+endif()
+# SCREENSHOT_OPTION: the option that names the picture (--screenshot, or --art-sheet).
+if(NOT SCREENSHOT_OPTION)
+  set(SCREENSHOT_OPTION --screenshot)
+endif()
 if(SCREENSHOT)
   file(REMOVE "${SCREENSHOT}")
-  list(APPEND ARGS --screenshot "${SCREENSHOT}")
+  list(APPEND ARGS ${SCREENSHOT_OPTION} "${SCREENSHOT}")
 endif()
 execute_process(COMMAND "${GLOWTILE}" ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 100)
@@ -26,5 +37,11 @@ if(SCREENSHOT)
   execute_process(COMMAND "${CHECKER}" "${SCREENSHOT}" "${SIZE}" RESULT_VARIABLE checked)
   if(NOT checked EQUAL 0)
     message(FATAL_ERROR "screenshot check failed for ${SCREENSHOT} (stderr of glowtile: ${err})")
+  endif()
+endif()
+if(JUNK_FILE)
+  file(READ "${JUNK_FILE}" left)
+  if(NOT left STREQUAL junk)
+    message(FATAL_ERROR "glowtile ${ARGS} changed ${JUNK_FILE}: ${left}")
   endif()
 endif()

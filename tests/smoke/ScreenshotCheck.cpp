@@ -1,4 +1,5 @@
-// Checks a screenshot: it loads, has the given size, and shows a picture rather than one flat colour.
+// Checks a screenshot: it loads, has the given size (any size for "-"), and shows a picture rather
+// than one flat colour.
 #include "platform/sdl/PngFile.h"
 
 #include <cstdio>
@@ -7,12 +8,13 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: screenshot_check FILE.png WxH\n");
+        std::fprintf(stderr, "usage: screenshot_check FILE.png WxH|-\n");
         return 2;
     }
     int width = 0;
     int height = 0;
-    if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+    const bool anySize = std::string(argv[2]) == "-";
+    if (!anySize && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
         std::fprintf(stderr, "screenshot_check: bad size %s\n", argv[2]);
         return 2;
     }
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screenshot_check: cannot read %s\n", argv[1]);
         return 1;
     }
-    if (image->width != width || image->height != height) {
+    if (!anySize && (image->width != width || image->height != height)) {
         std::fprintf(stderr, "screenshot_check: %dx%d, expected %dx%d\n", image->width, image->height, width,
                      height);
         return 1;

@@ -3,8 +3,10 @@
 
 namespace platform {
 
-HeadlessPlatform::HeadlessPlatform(engine::PixelSize outputSize, std::function<double()> clock)
-    : _renderer(outputSize), _audio(_mixer, std::move(clock)) {}
+HeadlessPlatform::HeadlessPlatform(engine::PixelSize outputSize, std::function<double()> clock,
+                                   engine::AudioMixer* mixer)
+    : _renderer(outputSize), _ownMixer(mixer != nullptr ? nullptr : std::make_unique<engine::AudioMixer>()),
+      _mixer(mixer != nullptr ? mixer : _ownMixer.get()), _audio(*_mixer, std::move(clock)) {}
 
 void HeadlessPlatform::QueueEventsAfter(int32_t framesLater, EventScript script) {
     if (framesLater <= 0) {

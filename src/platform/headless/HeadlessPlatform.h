@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -16,13 +17,16 @@ class HeadlessPlatform final : public engine::PlatformBackend {
 public:
     using EventScript = std::function<void(engine::PlatformEvents&)>;
 
-    // The clock stamps audio records; give it the game's time source.
-    explicit HeadlessPlatform(engine::PixelSize outputSize = {540, 960}, std::function<double()> clock = {});
+    // The clock stamps audio records; give it the game's time source. The audio device records
+    // what `mixer` plays (the engine's, engine::Audio::Mixer(), which must outlive the platform);
+    // with none the platform has a mixer of its own.
+    explicit HeadlessPlatform(engine::PixelSize outputSize = {540, 960}, std::function<double()> clock = {},
+                              engine::AudioMixer* mixer = nullptr);
 
     void PumpEvents(engine::PlatformEvents& frame) override;
     [[nodiscard]] engine::RenderBackend& Renderer() override { return _renderer; }
     void Present() override { ++_presented; }
-    [[nodiscard]] engine::AudioMixer& Mixer() override { return _mixer; }
+    [[nodiscard]] engine::AudioMixer& Mixer() override { return *_mixer; }
     void SetTargetFrameRate(int32_t framesPerSecond) override { _targetFrameRate = framesPerSecond; }
     void SetTextInput(bool enabled) override { _textInput = enabled; }
 
@@ -40,7 +44,8 @@ public:
 
 private:
     NullRenderBackend _renderer;
-    engine::AudioMixer _mixer;
+    std::unique_ptr<engine::AudioMixer> _ownMixer; // only when no mixer was given
+    engine::AudioMixer* _mixer;
     RecordingAudioDevice _audio;
     std::deque<std::pair<int32_t, EventScript>> _delayed;
     std::deque<EventScript> _scripts;

@@ -27,7 +27,7 @@ SdlPlatform::~SdlPlatform() {
     _audio.reset();
 }
 
-SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options) {
+SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::AudioMixer* mixer) {
     std::string fontFile = options.fontFile;
     if (fontFile.empty()) {
         const std::optional<std::string> found = FontLocator::FindFamily(FontLocator::DefaultFamily);
@@ -42,6 +42,11 @@ SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options) {
         return {nullptr, "the window size must be positive"};
     }
     auto platform = std::make_unique<SdlPlatform>(PassKey{});
+    if (mixer == nullptr) {
+        platform->_ownMixer = std::make_unique<engine::AudioMixer>();
+        mixer = platform->_ownMixer.get();
+    }
+    platform->_mixer = mixer;
     std::string error = options.headless ? platform->StartHeadless(options) : platform->StartWindow(options);
     if (!error.empty()) {
         return {nullptr, error};
@@ -103,7 +108,7 @@ std::string SdlPlatform::StartWindow(const SdlOptions& options) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "glowtile: no sound (%s); playing on without sound\n", SDL_GetError());
         } else {
-            _audio = std::make_unique<SdlAudioDevice>(_mixer);
+            _audio = std::make_unique<SdlAudioDevice>(*_mixer);
             _audio->Open();
         }
     }
@@ -177,7 +182,7 @@ void SdlPlatform::Present() {
         // No sound card pulls the mixer headless; pull one frame's worth so clips still end.
         const int32_t frames = engine::AudioClip::SampleRate / std::max(_targetFrameRate, 1);
         _silentMix.resize(static_cast<size_t>(frames) * SdlAudioDevice::Channels);
-        _mixer.Mix(_silentMix.data(), frames, SdlAudioDevice::Channels);
+        _mixer->Mix(_silentMix.data(), frames, SdlAudioDevice::Channels);
         return;
     }
     SDL_RenderPresent(_renderer.get());

@@ -34,8 +34,10 @@ public:
         std::string error; // one line saying what is missing, when platform is null
     };
 
-    // Starts SDL; only one platform may exist at a time.
-    [[nodiscard]] static StartResult Create(const SdlOptions& options);
+    // Starts SDL; only one platform may exist at a time. The sound card pulls `mixer` (the
+    // engine's, engine::Audio::Mixer(), which must outlive the platform); with none the platform
+    // has a mixer of its own.
+    [[nodiscard]] static StartResult Create(const SdlOptions& options, engine::AudioMixer* mixer = nullptr);
 
     explicit SdlPlatform(PassKey);
     ~SdlPlatform() override;
@@ -45,7 +47,7 @@ public:
     void PumpEvents(engine::PlatformEvents& frame) override;
     [[nodiscard]] engine::RenderBackend& Renderer() override { return *_drawing; }
     void Present() override;
-    [[nodiscard]] engine::AudioMixer& Mixer() override { return _mixer; }
+    [[nodiscard]] engine::AudioMixer& Mixer() override { return *_mixer; }
     void SetTargetFrameRate(int32_t framesPerSecond) override { _targetFrameRate = framesPerSecond; }
     void SetTextInput(bool enabled) override;
 
@@ -68,7 +70,8 @@ private:
         ~Session();
     };
     Session _session;
-    engine::AudioMixer _mixer;
+    std::unique_ptr<engine::AudioMixer> _ownMixer; // only when no mixer was given
+    engine::AudioMixer* _mixer = nullptr;
     std::unique_ptr<SdlAudioDevice> _audio;
     WindowHandle _window;
     SurfaceHandle _surface; // the headless target

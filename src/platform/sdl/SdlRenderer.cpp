@@ -312,6 +312,13 @@ engine::Image SdlRenderer::ReadPixels() {
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
                              size.width * static_cast<int>(sizeof(engine::Rgba8))) != 0) {
         std::fprintf(stderr, "glowtile: cannot read the frame back: %s\n", SDL_GetError());
+        return image;
+    }
+    // The screen is opaque: every frame starts from an opaque clear. Blending rounds the stored
+    // alpha down a step here and there (254 under a faded sprite), which a PNG viewer would show
+    // as holes, so the read-back says what the player sees.
+    for (engine::Rgba8& pixel : image.pixels) {
+        pixel.a = 255;
     }
     return image;
 }

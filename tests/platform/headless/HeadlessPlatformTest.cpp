@@ -160,3 +160,23 @@ TEST(RecordingAudioDevice, RecordsStartsChangesStopsAndNaturalEndsWithTheirTimes
     }
     EXPECT_EQ(platform.Audio().StartedClips(), (std::vector<std::string>{"music", "blip"}));
 }
+
+TEST(RecordingAudioDevice, RecordsTheMixerThePlatformWasGiven) {
+    engine::AudioMixer engineMixer;
+    HeadlessPlatform platform({540, 960}, {}, &engineMixer);
+    EXPECT_EQ(&platform.Mixer(), &engineMixer);
+    auto blip = std::make_shared<engine::AudioClip>();
+    blip->name = "blip";
+    blip->samples.assign(engine::AudioClip::SampleRate / 10, 0.1f);
+    engineMixer.Play(blip);
+    platform.Audio().Pull(0.2);
+    const std::vector<AudioRecord> records = platform.Audio().Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, AudioRecord::Kind::Started);
+    EXPECT_EQ(records[1].kind, AudioRecord::Kind::Finished);
+    EXPECT_EQ(records[1].clipName, "blip");
+    EXPECT_EQ(engineMixer.PlayingCount(), 0u);
+
+    HeadlessPlatform alone;
+    EXPECT_NE(&alone.Mixer(), &engineMixer);
+}

@@ -181,3 +181,28 @@ TEST(PngFile, RoundTripKeepsEveryPixelAndBadPathsFail) {
     EXPECT_FALSE(platform::PngFile::Save(engine::Image{}, path));
     EXPECT_FALSE(platform::PngFile::Load("/no/such/folder/shot.png"));
 }
+
+TEST(SdlPlatform, HeadlessPresentPullsTheMixerItWasGiven) {
+    // The game gives the engine's one mixer; without one the platform has its own.
+    engine::AudioMixer given;
+    for (const bool giveMixer : {true, false}) {
+        SCOPED_TRACE(giveMixer ? "given mixer" : "own mixer");
+        platform::SdlOptions options;
+        options.headless = true;
+        options.windowSize = {64, 64};
+        SdlPlatform::StartResult started = SdlPlatform::Create(options, giveMixer ? &given : nullptr);
+        ASSERT_TRUE(started.platform) << started.error;
+        SdlPlatform& sdl = *started.platform;
+        EXPECT_EQ(&sdl.Mixer() == &given, giveMixer);
+        sdl.SetTargetFrameRate(60);
+        // Five frames at 60 a second pull 1/12 s: a 0.05 s clip is over, a 1 s clip is not.
+        const engine::VoiceId blip = sdl.Mixer().Play(Tone("blip", 0.05));
+        const engine::VoiceId song = sdl.Mixer().Play(Tone("song", 1.0));
+        for (int frame = 0; frame < 5; ++frame) {
+            sdl.Present();
+        }
+        EXPECT_FALSE(sdl.Mixer().IsPlaying(blip));
+        EXPECT_TRUE(sdl.Mixer().IsPlaying(song));
+        sdl.Mixer().StopAll();
+    }
+}

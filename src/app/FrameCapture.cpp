@@ -1,0 +1,29 @@
+// Saves the drawn frame through the platform's read-back.
+#include "app/FrameCapture.h"
+
+#include "platform/sdl/PngFile.h"
+
+#include <cstdio>
+
+namespace app {
+
+FrameCapture::FrameCapture(engine::Engine& engine, engine::PlatformBackend& platform, const FrameLoop& loop,
+                           std::string path, int64_t frame)
+    : _engine(engine) {
+    _hook = engine.AddFrameHook(
+        engine::FramePhase::Draw, [this, &platform, &loop, path = std::move(path), frame] {
+            if (path.empty() || loop.Frame() != frame) {
+                return;
+            }
+            std::string error;
+            if (!platform::PngFile::Save(platform.Renderer().ReadPixels(), path, &error)) {
+                std::fprintf(stderr, "glowtile: cannot write %s: %s\n", path.c_str(), error.c_str());
+                _failed = true;
+                _engine.RequestQuit();
+            }
+        });
+}
+
+FrameCapture::~FrameCapture() { _engine.RemoveFrameHook(_hook); }
+
+} // namespace app

@@ -1,0 +1,33 @@
+// Writes one frame of the run as a PNG file: the screenshot of --screenshot and the art sheet.
+#pragma once
+
+#include "app/FrameLoop.h"
+
+#include "engine/Engine.h"
+#include "engine/PlatformBackend.h"
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+class FrameCapture {
+public:
+    // Writes the frame `frame` of the loop (counted from 1) to path, once it is drawn and before
+    // it is shown: a Draw hook added after the presentation's own. An empty path writes nothing.
+    // A file that cannot be written is one line on stderr and ends the run.
+    FrameCapture(engine::Engine& engine, engine::PlatformBackend& platform, const FrameLoop& loop,
+                 std::string path, int64_t frame);
+    ~FrameCapture();
+    FrameCapture(const FrameCapture&) = delete;
+    FrameCapture& operator=(const FrameCapture&) = delete;
+
+    [[nodiscard]] bool Failed() const { return _failed; }
+
+private:
+    engine::Engine& _engine;
+    engine::Engine::HookId _hook = 0;
+    bool _failed = false;
+};
+
+} // namespace app

@@ -1,0 +1,37 @@
+// Every image of the art library as an engine sprite, made once at start-up: what renderers and
+// interface images show, looked up by the image's name.
+#pragma once
+
+#include "content/ArtLibrary.h"
+
+#include "engine/Sprite.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+class SpriteLibrary {
+public:
+    // One sprite per image, the whole image with its pivot at the centre, at the image's pixels
+    // per unit, so a block sprite is exactly its cells wide on the board. Shares the images.
+    explicit SpriteLibrary(const ArtLibrary& art);
+
+    // The sprite of that name, or null if there is none.
+    [[nodiscard]] engine::SpritePtr Find(std::string_view name) const;
+    // The sprite of that name; throws std::out_of_range naming it if there is none.
+    [[nodiscard]] const engine::SpritePtr& Get(std::string_view name) const;
+    // Every name, in the art library's order.
+    [[nodiscard]] const std::vector<std::string>& Names() const { return _names; }
+
+    // The block of a colour index (0 to 5, 5 the rainbow) and shape.
+    [[nodiscard]] const engine::SpritePtr& Block(int32_t colorIndex, BlockType type) const;
+
+private:
+    std::map<std::string, engine::SpritePtr, std::less<>> _sprites;
+    std::vector<std::string> _names;
+};
+
+} // namespace content

@@ -1,0 +1,53 @@
+// The sprites made from the art: one per image, sharing it, centred, and sized so that every
+// board-scale look covers exactly its squares on the board.
+#include "content/SpriteLibrary.h"
+
+#include "board/BlockShapes.h"
+#include "board/BoardDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+using content::ArtLibrary;
+using content::SpriteLibrary;
+
+TEST(SpriteLibrary, EveryImageBecomesACentredSpriteSizedInBoardSquares) {
+    const ArtLibrary art(32); // a small library: the sizes in world units do not depend on it
+    const SpriteLibrary sprites(art);
+    ASSERT_EQ(sprites.Names(), art.Names());
+    for (const std::string& name : art.Names()) {
+        SCOPED_TRACE(name);
+        const engine::SpritePtr& sprite = sprites.Get(name);
+        EXPECT_EQ(sprite->GetImage(), art.Find(name));
+        EXPECT_EQ(sprite->GetPivot(), (engine::Vector2{0.5f, 0.5f}));
+        EXPECT_EQ(sprite->GetName(), name);
+    }
+    constexpr float Square = BoardDefinition::DistanceBetweenSquares;
+    // Board-scale looks, whatever their pixels: a block is its shape's columns and rows of squares.
+    for (int32_t shape = 0; shape < ArtLibrary::ShapeCount; ++shape) {
+        const auto type = static_cast<BlockType>(shape);
+        int32_t rows = 0;
+        for (const SquareCoordinate cell : GetBlockShape(type).cells) {
+            rows = std::max(rows, cell.y + 1);
+        }
+        for (int32_t color = 0; color < 6; ++color) {
+            const engine::Vector2 size = sprites.Block(color, type)->GetWorldSize();
+            EXPECT_NEAR(size.x, GetBlockShape(type).columnsCount * Square, 1e-4f) << BlockTypeName(type);
+            EXPECT_NEAR(size.y, rows * Square, 1e-4f) << BlockTypeName(type);
+        }
+    }
+    const struct {
+        const char* name;
+        float columns;
+        float rows;
+    } whole[] = {{"BoardBackground", 8, 14}, {"WarningLayer", 8, 14}, {"HintSquare", 1, 1}};
+    for (const auto& [name, columns, rows] : whole) {
+        const engine::Vector2 size = sprites.Get(name)->GetWorldSize();
+        EXPECT_NEAR(size.x, columns * Square, 1e-4f) << name;
+        EXPECT_NEAR(size.y, rows * Square, 1e-4f) << name;
+    }
+    EXPECT_EQ(sprites.Find("NoSuchImage"), nullptr);
+    EXPECT_THROW((void)sprites.Get("NoSuchImage"), std::out_of_range);
+}

@@ -1,0 +1,89 @@
+// Looks into the game's settings file from outside: lists its entries, counts the writes made
+// to it after `watch`, and sets an entry (to hand the game a damaged one).
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Fail(sqlite3* db, const char* what) {
+    std::fprintf(stderr, "settings_check: %s: %s\n", what,
+                 db != nullptr ? sqlite3_errmsg(db) : "no database");
+    sqlite3_close(db);
+    return 1;
+}
+
+bool Execute(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: settings_check FILE show|watch|writes|set KEY VALUE\n");
+        return 2;
+    }
+    const std::string command = argv[2];
+    sqlite3* db = nullptr;
+    // Never creates the file: a missing file is a failed check.
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        return Fail(db, argv[1]);
+    }
+    if (command == "show") {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &rows, nullptr) !=
+            SQLITE_OK) {
+            return Fail(db, "cannot read the entries");
+        }
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            std::printf("%s=%s\n", reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
+        }
+        sqlite3_finalize(rows);
+    } else if (command == "watch") {
+        // Every insert, update or delete of an entry leaves a row in the log, also when it
+        // writes the value the entry had already.
+        const char* sql = "CREATE TABLE IF NOT EXISTS write_log(what TEXT);"
+                          "CREATE TRIGGER IF NOT EXISTS log_insert AFTER INSERT ON prefs "
+                          "BEGIN INSERT INTO write_log VALUES('insert ' || NEW.key); END;"
+                          "CREATE TRIGGER IF NOT EXISTS log_update AFTER UPDATE ON prefs "
+                          "BEGIN INSERT INTO write_log VALUES('update ' || NEW.key); END;"
+                          "CREATE TRIGGER IF NOT EXISTS log_delete AFTER DELETE ON prefs "
+                          "BEGIN INSERT INTO write_log VALUES('delete ' || OLD.key); END;"
+                          "DELETE FROM write_log;";
+        if (!Execute(db, sql)) {
+            return Fail(db, "cannot watch the entries");
+        }
+    } else if (command == "writes") {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM write_log", -1, &count, nullptr) != SQLITE_OK ||
+            sqlite3_step(count) != SQLITE_ROW) {
+            return Fail(db, "cannot count the writes");
+        }
+        std::printf("%d\n", sqlite3_column_int(count, 0));
+        sqlite3_finalize(count);
+    } else if (command == "set" && argc == 5) {
+        sqlite3_stmt* upsert = nullptr;
+        if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &upsert,
+                               nullptr) != SQLITE_OK) {
+            return Fail(db, "cannot write the entry");
+        }
+        sqlite3_bind_text(upsert, 1, argv[3], -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert, 2, argv[4], -1, SQLITE_TRANSIENT);
+        const bool written = sqlite3_step(upsert) == SQLITE_DONE;
+        sqlite3_finalize(upsert);
+        // The check's own write is not one of the game's.
+        if (!written || !Execute(db, "DELETE FROM write_log")) {
+            return Fail(db, "cannot write the entry");
+        }
+    } else {
+        std::fprintf(stderr, "settings_check: unknown command %s\n", command.c_str());
+        sqlite3_close(db);
+        return 2;
+    }
+    sqlite3_close(db);
+    return 0;
+}
