@@ -25,6 +25,18 @@ public:
 };
 class OtherPopUp : public engine::Behaviour<OtherPopUp, PopUp> {};
 
+// A scene controller as the game and home scenes make theirs.
+class DerivedScene : public engine::Behaviour<DerivedScene, BaseScene> {
+public:
+    int awoken = 0;
+
+protected:
+    void Awake() override {
+        BaseScene::Awake();
+        ++awoken;
+    }
+};
+
 class BaseSceneTest : public InterfaceFixture {
 protected:
     BaseSceneTest() {
@@ -282,4 +294,19 @@ TEST_F(BaseSceneTest, TappedButtonsOpenAndCloseAPopUpAndThePanelTakesTapsMeantFo
     EXPECT_FALSE(popUp->ActiveSelf());
     EXPECT_EQ(scene->currentPopups.size(), 1u) << "only the options pop-up closed";
     EXPECT_EQ(ClicksHeard(), 2);
+}
+
+TEST_F(BaseSceneTest, ADerivedSceneControllerIsTheSceneInstanceAndOpensPopUps) {
+    auto* derived = SceneObject::Create("GameScene")->AddComponent<DerivedScene>();
+    EXPECT_EQ(derived->awoken, 1);
+    EXPECT_EQ(&BaseScene::Instance(), derived) << "the latest registration wins";
+    derived->SetPopupTemplate<TestPopUp>(*popUpTemplate, *canvas);
+    int opened = 0;
+    derived->_onOpen.AddListener([&] { ++opened; });
+    derived->_onOpen.Invoke();
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(BaseScene::Instance().OpenPopup<TestPopUp>(true));
+    EXPECT_EQ(derived->GetPopup<TestPopUp>()->parentScene, derived);
+    EXPECT_EQ(derived->currentPopups.size(), 1u);
+    EXPECT_TRUE(scene->currentPopups.empty());
 }
