@@ -41,8 +41,8 @@ void OpenSettings(const app::AppOptions& options) {
     if (options.dataDir) {
         asked = *options.dataDir;
     }
-    engine::Settings::SetStore(
-        std::make_shared<engine::SqliteSettingsStore>(engine::DefaultDataDirectory(asked)));
+    engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(
+        engine::DefaultDataDirectory(app::DataFolderName, asked)));
 }
 
 platform::SdlPlatform::StartResult StartPlatform(platform::SdlOptions sdl) {
