@@ -45,7 +45,7 @@ void OpenSettings(const app::AppOptions& options) {
         engine::DefaultDataDirectory(app::DataFolderName, asked)));
 }
 
-platform::SdlPlatform::StartResult StartPlatform(platform::SdlOptions sdl) {
+platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl) {
     platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl, &engine::Audio::Mixer());
     if (!started.platform) {
         std::fprintf(stderr, "glowtile: %s\n", started.error.c_str());
