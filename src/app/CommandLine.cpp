@@ -56,8 +56,8 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     std::string dataDir;
     CLI::Option* dataDirOption =
         cli.add_option("--data-dir", dataDir,
-                       "Folder for saved data (default $XDG_DATA_HOME/glowtile, "
-                       "else ~/.local/share/glowtile)")
+                       "Folder for saved data (default $XDG_DATA_HOME/" + std::string(DataFolderName) +
+                           ", else ~/.local/share/" + std::string(DataFolderName) + ")")
             ->type_name("DIR")
             ->check([](const std::string& value) {
                 return value.empty() ? std::string("the folder name is empty") : std::string{};

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
+// The folder under the user's data home that holds the saved data.
+inline constexpr std::string_view DataFolderName = "glowtile";
+
 struct AppOptions {
-    std::optional<std::string> dataDir;    // --data-dir; absent: engine::DefaultDataDirectory()
+    std::optional<std::string> dataDir;    // --data-dir; absent: engine::DefaultDataDirectory(DataFolderName)
     std::optional<uint32_t> seed;          // the generator's seed; from the clock when absent
     bool fullscreen = false;               // --fullscreen; --windowed is the default
     std::optional<engine::PixelSize> size; // --size WxH, window points

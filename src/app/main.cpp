@@ -41,11 +41,11 @@ void OpenSettings(const app::AppOptions& options) {
     if (options.dataDir) {
         asked = *options.dataDir;
     }
-    engine::Settings::SetStore(
-        std::make_shared<engine::SqliteSettingsStore>(engine::DefaultDataDirectory(asked)));
+    engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(
+        engine::DefaultDataDirectory(app::DataFolderName, asked)));
 }
 
-platform::SdlPlatform::StartResult StartPlatform(platform::SdlOptions sdl) {
+platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl) {
     platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl, &engine::Audio::Mixer());
     if (!started.platform) {
         std::fprintf(stderr, "glowtile: %s\n", started.error.c_str());
