@@ -87,7 +87,8 @@ void Engine::Step() {
     RunHooks(FramePhase::PumpEvents); // 1
     AdvanceTime();                    // 2
     _mainThreadQueue->Drain();        // 3
-    RunStarts();                      // 4
+    RunHooks(FramePhase::Interface);
+    RunStarts(); // 4
     RunUpdates();
     _routines.ResumeDue(); // 5
     _tweens.Advance();

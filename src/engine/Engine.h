@@ -29,6 +29,7 @@ class Presentation;
 // Where back ends plug into a frame.
 enum class FramePhase {
     PumpEvents, // step 1: window, pointer, keys, text, size and focus
+    Interface,  // step 3, after the main-thread queue: this frame's pointer reaches the interface
     Draw,       // step 6: the renderer draws the frame
     FrameEnd,   // after step 8: presenting, audio hand-over, screenshots
 };
@@ -37,7 +38,8 @@ enum class FramePhase {
 // test. Engine::Step runs one frame:
 //   1. FramePhase::PumpEvents hooks
 //   2. time: deltaTime = real elapsed (clamped to 0.1 s) x timeScale
-//   3. the main-thread queue, in posting order
+//   3. the main-thread queue, in posting order; then FramePhase::Interface hooks (interface
+//      clicks), so a click handler sees this frame's clock and a wait it starts ends later
 //   4. Start of every component not yet started; Update of every active component, in creation order
 //   5. routines whose frame or time wait is over, in start order; then tweens and delayed calls
 //   6. FramePhase::Draw hooks
