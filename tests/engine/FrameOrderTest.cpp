@@ -50,9 +50,8 @@ public:
     void OnPointerClick(const engine::PointerEventData&) override {
         log->push_back("click frame=" + FrameNow());
         StartRoutine(AfterOneFrame(log));
-        engine::Tween::DelayedCall(0.0f, [log = log] {
-            log->push_back("delayed call frame=" + FrameNow());
-        }).SetTarget(GetSceneObject());
+        engine::Tween::DelayedCall(*this, 0.0f,
+                                   [log = log] { log->push_back("delayed call frame=" + FrameNow()); });
     }
 
 private:
@@ -95,7 +94,7 @@ TEST(FrameOrder, EveryStepRunsInTheDefinedOrder) {
 
     engine.GetMainThreadQueue()->Post(
         [&] { log.push_back("queue frame=" + std::to_string(engine.GetTime().frameCount)); });
-    engine::Tween::DelayedCall(0.0f, [&] { log.push_back("delayed call"); });
+    engine::Tween::DelayedCall(*object, 0.0f, [&] { log.push_back("delayed call"); });
     engine::SceneManager::LoadScene("Next");
     headless.ReleaseAt({270.0f, 480.0f});
     EXPECT_EQ(log, (Log{"pump frame=1", "queue frame=2", "click frame=2", "Update", "routine", "delayed call",
