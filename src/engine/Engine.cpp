@@ -34,6 +34,18 @@ private:
 };
 } // namespace
 
+// Marks a lifecycle hook as running, however it is left.
+class Engine::HookScope {
+public:
+    explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
+    ~HookScope() { --_engine._hookDepth; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    Engine& _engine;
+};
+
 Engine::Engine(std::shared_ptr<const Clock> clock)
     : _clock(std::move(clock)), _urlOpener(std::make_shared<RecordingUrlOpener>()),
       _audioMixer(std::make_unique<AudioMixer>()), _settingsStore(std::make_shared<MemorySettingsStore>()) {
@@ -97,6 +109,11 @@ void Engine::Step() {
     ProcessDestroyQueue();        // 8
     _scenes.ProcessPendingLoad(*this);
     RunHooks(FramePhase::FrameEnd);
+}
+
+bool Engine::IsIdle() const {
+    return !_inFrame && _buildDepth == 0 && _hookDepth == 0 && !_routines.IsRunningStep() &&
+           !_scenes.IsLoading();
 }
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -301,15 +318,18 @@ void Engine::RefreshComponent(Component& component) {
     };
     if (!component._awoken && live()) {
         component._awoken = true;
+        const HookScope hook(*this);
         component.Awake();
     }
     const bool wanted = component._awoken && component._enabled && live();
     if (wanted && !component._enableCalled) {
         component._enableCalled = true;
+        const HookScope hook(*this);
         component.OnEnable();
     } else if (!wanted && component._enableCalled) {
         component._enableCalled = false;
         _routines.StopAll(component);
+        const HookScope hook(*this);
         component.OnDisable();
     }
     if (!component._enabled || !live()) {
@@ -349,6 +369,7 @@ void Engine::DisableForDestruction(Component& component) {
     _routines.StopAll(component);
     if (component._enableCalled) {
         component._enableCalled = false;
+        const HookScope hook(*this);
         component.OnDisable();
     }
 }
@@ -382,6 +403,7 @@ void Engine::FinalizeComponent(Component& component) {
     DisableForDestruction(component);
     if (component._awoken && !component._destroyed) {
         component._destroyed = true;
+        const HookScope hook(*this);
         component.OnDestroy();
     }
     std::replace(_components.begin(), _components.end(), &component, static_cast<Component*>(nullptr));
@@ -414,6 +436,7 @@ void Engine::FinalizeObject(SceneObject& root) {
                 Component& component = *tree[i]->_components[c];
                 if (component._awoken && !component._destroyed) {
                     component._destroyed = true;
+                    const HookScope hook(*this);
                     component.OnDestroy();
                 }
             }

@@ -60,6 +60,10 @@ public:
     // [SECTION] frame loop and hooks
     void Step();
     [[nodiscard]] bool IsInFrame() const { return _inFrame; }
+    // True when nothing of the engine's is running: outside a frame, and no routine step, build
+    // scope, lifecycle hook (Awake, OnEnable, OnDisable, OnDestroy) or scene load is under way.
+    // Only then may the scene be replaced at once (SceneManager::LoadSceneNow).
+    [[nodiscard]] bool IsIdle() const;
     using HookId = uint64_t;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
@@ -125,14 +129,19 @@ public:
     [[nodiscard]] Presentation& GetPresentation() { return *_presentation; }
     [[nodiscard]] const Presentation& GetPresentation() const { return *_presentation; }
 
-    // Called by SceneObject and Component; not for game code.
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class SceneDirector;
+    class HookScope;
+
+    // Lifecycle entry points of SceneObject, Component and SceneDirector.
     void OnComponentAttached(Component& component);
     void OnActivationChanged(SceneObject& object);
     void OnEnabledChanged(Component& component);
     // Removes what was destroyed; loops while hooks destroy more.
     void ProcessDestroyQueue();
 
-private:
     void AdvanceTime();
     void RunHooks(FramePhase phase);
     void RunStarts();
@@ -181,6 +190,7 @@ private:
     std::vector<Handle<Component>> _destroyedComponents;
     std::vector<Handle<SceneObject>> _touched;
     int _buildDepth = 0;
+    int _hookDepth = 0; // lifecycle hooks running now
 
     // Presentation layer; made after everything above (it adds frame hooks) and kept until
     // after every object is gone (their OnDisable leaves its registries).

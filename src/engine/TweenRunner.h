@@ -15,6 +15,7 @@
 namespace engine {
 
 class Component;
+class Engine;
 class SceneObject;
 
 // Delayed calls may run on either clock; scale tweens run on the scaled one.
@@ -50,13 +51,15 @@ public:
     std::shared_ptr<TweenRecord> AddScale(SceneObject& target, Vector3 to, float seconds);
     // Kills the tweens of one target without their callbacks; returns how many.
     int Kill(const SceneObject* target);
+    [[nodiscard]] std::size_t ActiveCount() const;
+
+private:
+    friend class Engine;
+
     void KillAll();
     // Step 5 of a frame. A tween ends in the first later frame whose time has reached its start
     // plus its length; a scale tween then sits exactly on its end value before its callback runs.
     void Advance();
-    [[nodiscard]] std::size_t ActiveCount() const;
-
-private:
     [[nodiscard]] int64_t Now(TimeMode mode) const;
 
     const TimeState& _time;
