@@ -342,18 +342,44 @@ void Engine::Destroy(SceneObject* object) {
     if (object == nullptr || object->_destroyRequested) {
         return;
     }
-    // Routines end now; hooks and freeing wait for the end of the frame.
+    // Routines end now; hooks and freeing wait for the end of the frame. A descendant with a
+    // fallback parent is held back until the whole dying tree is known: if its fallback dies
+    // too, so does it; otherwise it moves to its fallback.
     std::vector<SceneObject*> pending{object};
+    std::vector<SceneObject*> heldBack;
     while (!pending.empty()) {
-        SceneObject* node = pending.back();
-        pending.pop_back();
-        node->_destroyRequested = true;
-        for (const auto& component : node->_components) {
-            _routines.StopAll(*component);
+        while (!pending.empty()) {
+            SceneObject* node = pending.back();
+            pending.pop_back();
+            node->_destroyRequested = true;
+            for (const auto& component : node->_components) {
+                _routines.StopAll(*component);
+            }
+            for (SceneObject* child : node->_children) {
+                (child->_fallbackParent && !child->_destroyRequested ? heldBack : pending).push_back(child);
+            }
         }
-        pending.insert(pending.end(), node->_children.begin(), node->_children.end());
+        for (auto it = heldBack.begin(); it != heldBack.end();) {
+            const SceneObject* fallback = (*it)->_fallbackParent.Get();
+            if (fallback == nullptr || fallback->_destroyRequested) {
+                pending.push_back(*it);
+                it = heldBack.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     _destroyedObjects.emplace_back(object);
+    RescueChildren(heldBack);
+}
+
+void Engine::RescueChildren(const std::vector<SceneObject*>& candidates) {
+    for (SceneObject* child : candidates) {
+        SceneObject* fallback = child->_fallbackParent.Get();
+        if (fallback != nullptr && !fallback->_destroyRequested && !child->_destroyRequested) {
+            child->SetParent(fallback);
+        }
+    }
 }
 
 void Engine::Destroy(Component* component) {
@@ -418,6 +444,21 @@ void Engine::FinalizeObject(SceneObject& root) {
         }
         return tree;
     };
+    // Children placed under the dying tree since its destruction was asked for go to their
+    // fallback parent, as the tree's own did then (one with a dying fallback dies).
+    std::vector<SceneObject*> latecomers;
+    for (std::vector<SceneObject*> walk{&root}; !walk.empty();) {
+        const SceneObject* node = walk.back();
+        walk.pop_back();
+        for (SceneObject* child : node->_children) {
+            const SceneObject* fallback = child->_fallbackParent.Get();
+            const bool rescued = !child->_destroyRequested && fallback != nullptr &&
+                                 !fallback->_destroyRequested && fallback != &root &&
+                                 !fallback->IsChildOf(root);
+            (rescued ? latecomers : walk).push_back(child); // a rescued subtree moves whole
+        }
+    }
+    RescueChildren(latecomers);
     // Hooks may place new children under the dying tree; they die with it, hooks included.
     std::vector<SceneObject*> tree = collect();
     for (std::size_t done = 0; done < tree.size();) {

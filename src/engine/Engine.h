@@ -153,6 +153,7 @@ private:
     void FinalizeObject(SceneObject& root);
     void FinalizeComponent(Component& component);
     void DisableForDestruction(Component& component);
+    void RescueChildren(const std::vector<SceneObject*>& candidates);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent);
     void DestroyEverything();
 
