@@ -46,6 +46,9 @@ enum class FramePhase {
 //   7. routines waiting for the end of the frame
 //   8. destroyed objects are removed; a requested scene load is carried out
 //   then FramePhase::FrameEnd hooks.
+// An exception from a routine step (RoutineScheduler) leaves Step to its caller and skips the
+// rest of that frame; the frame flag and the scheduler's pass are restored on the way, so the
+// next Step runs as usual (what was left to do, such as destroyed objects, is done then).
 class Engine {
 public:
     explicit Engine(std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>());
