@@ -120,6 +120,12 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const app::AppOptions& options = *parsed.options;
+    // Parsed and kept for when self-play is part of the game; until then asking for it is a
+    // mistake of the command line, not a run that quietly does something else.
+    if (options.simulate) {
+        std::fprintf(stderr, "glowtile: --simulate is not available in this build\n");
+        return app::CommandLine::BadUsageExitCode;
+    }
     engine::Random::InitState(options.seed ? *options.seed : ClockSeed());
     if (!options.artSheet.empty()) {
         return WriteArtSheet(options);
