@@ -26,7 +26,8 @@ public:
     static constexpr int32_t levelBaseExperience = ScoreRules::LevelBaseExperience;   // 200
     static constexpr float levelMultiplyConstant = ScoreRules::LevelMultiplyConstant; // 1.5
 
-    // Scene data: the three display pieces. One left unset is simply not told.
+    // Scene data: the three display pieces. One left unset is simply not told; LevelUp is the one
+    // that raises and stores the level, so without it the level never rises.
     void SetLevelUp(LevelUp* levelUp) { _levelUp = levelUp; }
     void SetLevelExpBar(LevelExpBar* levelExpBar) { _levelExpBar = levelExpBar; }
     void SetLevelExpPercentage(LevelExpPercentage* levelExpPercentage) {
