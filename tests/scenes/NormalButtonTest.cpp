@@ -45,16 +45,19 @@ TEST_F(NormalButtonTest, TwoTapsATenthOfASecondApartRunTheActionOnceAndClickOnce
     headless.StepSeconds(1.0);
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(ClicksHeard(), 1);
-    // proceedOnClickDelayTime: 0.2 s from the accepted tap to the action (to the frame).
-    EXPECT_GE(actions[0] - tapped, 0.2 - Frame - 1e-6);
-    EXPECT_LE(actions[0] - tapped, 0.2 + Frame + 1e-6);
+    // proceedOnClickDelayTime: 0.2 s from the accepted tap to the action. The click is handled
+    // on the clock of its own frame, so the wait ends in the first frame at least 0.2 s later.
+    EXPECT_GE(actions[0] - tapped, 0.2 - 1e-6);
+    EXPECT_LT(actions[0] - tapped, 0.2 + Frame);
 }
 
 TEST_F(NormalButtonTest, ASecondTapAtLeastThreeTwentiethsOfASecondLaterIsAcceptedAgain) {
     NormalButton* button = MakeButton();
     TapAt(Centre);
     EXPECT_TRUE(button->blockInput);
-    headless.StepSeconds(0.15);
+    headless.StepSeconds(0.15 - Frame);
+    EXPECT_TRUE(button->blockInput) << "a frame short of 0.15 s";
+    headless.StepSeconds(Frame);
     EXPECT_FALSE(button->blockInput) << "preventSpamDelayTime: 0.15 s";
     TapAt(Centre);
     headless.StepSeconds(1.0);
