@@ -4,7 +4,8 @@
 #include "engine/SceneObject.h"
 
 float CameraManager::OrthographicSizeFor(float aspect) const {
-    if (aspect < _desiredAspectRatio) {
+    // A window of no width (minimised) has no shape to fit: keep the default, never divide by 0.
+    if (aspect > 0.0f && aspect < _desiredAspectRatio) {
         return _desiredAspectRatio * _defaultOrthographicSize / aspect;
     }
     return _defaultOrthographicSize;

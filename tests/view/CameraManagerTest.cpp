@@ -49,6 +49,13 @@ TEST(CameraManager, FitsTheOrthographicSizeToTheScreenAtTheFirstFrame) {
     }
 }
 
+TEST(CameraManager, AScreenOfNoWidthKeepsTheDefaultSize) {
+    HeadlessEngine headless;
+    CameraManager* manager = MakeCamera();
+    EXPECT_EQ(manager->OrthographicSizeFor(0.0f), 6.5f);
+    EXPECT_EQ(manager->OrthographicSizeFor(0.5625f), 6.5f);
+}
+
 TEST(CameraManager, DoesNotRefitWhenTheScreenTurnsLaterInTheScene) {
     HeadlessEngine headless;
     headless.SetScreenSize({1080, 2340});
