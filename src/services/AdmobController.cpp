@@ -112,7 +112,7 @@ void AdmobController::ShowRewardVideoAd() {
         _rewardedAd->Show();
         return;
     }
-    EventManager::Invoke(GameEventType::GameFail);
+    EventManager::Publish<GameEventType::GameFail>();
 }
 
 bool AdmobController::CanShowRewardedVideoAd() const { return _rewardedAd && _rewardedAd->IsLoaded(); }
@@ -127,14 +127,14 @@ void AdmobController::OnRewardedVideoLoaded() { _hasWatchedRewardedAd = false; }
 
 void AdmobController::OnUserEarnedReward() {
     _hasWatchedRewardedAd = true;
-    EventManager::Invoke(GameEventType::WatchedAds);
+    EventManager::Publish<GameEventType::WatchedAds>();
 }
 
 // The service reports the reward before the close of the same video, so a close without a
 // reward before it is a video the player left early.
 void AdmobController::OnRewardedVideoClosed() {
     if (!_hasWatchedRewardedAd) {
-        EventManager::Invoke(GameEventType::GameFail);
+        EventManager::Publish<GameEventType::GameFail>();
     }
     RequestRewardedVideo();
 }

@@ -72,8 +72,8 @@ void GoogleServicesController::OnSignIn(sdk::games::SignInStatus status) {
         return;
     }
     Service()->SetNotificationPosition(sdk::games::NotificationPosition::Bottom);
-    EventManager::AddListener(GameEventType::LoadLeaderboardSucceeded,
-                              Callback(this, &GoogleServicesController::OnFirstLeaderboardLoad));
+    EventManager::Subscribe<GameEventType::LoadLeaderboardSucceeded>(
+        this, &GoogleServicesController::OnFirstLeaderboardLoad);
     LoadLeaderBoard();
 }
 
@@ -81,7 +81,7 @@ void GoogleServicesController::LoadLeaderBoard() {
     const std::shared_ptr<sdk::games::GamesService>& service = Service();
     if (!service) {
         // No service is a load that failed, so whoever waits for the answer is not left waiting.
-        EventManager::Invoke(GameEventType::LoadLeaderboardFailed);
+        EventManager::Publish<GameEventType::LoadLeaderboardFailed>();
         return;
     }
     PostToLeaderboard(PlayerPrefsManager::Instance().savedData().BestScore());
@@ -97,7 +97,7 @@ void GoogleServicesController::LoadLeaderBoard() {
 
 void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScoreData& data) {
     if (!data.valid || !Service()) {
-        EventManager::Invoke(GameEventType::LoadLeaderboardFailed);
+        EventManager::Publish<GameEventType::LoadLeaderboardFailed>();
         return;
     }
     std::vector<std::string> userIds;
@@ -108,7 +108,7 @@ void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScore
     const engine::Handle<GoogleServicesController> self(this);
     Service()->LoadUsers(std::move(userIds), [self, data](std::vector<sdk::games::UserProfile> profiles) {
         if (self) {
-            EventManager::Invoke(GameEventType::LoadLeaderboardSucceeded, BuildUserScores(data, profiles));
+            EventManager::Publish<GameEventType::LoadLeaderboardSucceeded>(BuildUserScores(data, profiles));
         }
     });
 }
@@ -132,6 +132,6 @@ void GoogleServicesController::OnFirstLeaderboardLoad(UserScoreManager userScore
         savedData.SetBestScore(userScoreManager.localUserScore.score);
     }
     savedData.SetRank(userScoreManager.localUserScore.rank);
-    EventManager::RemoveListener(GameEventType::LoadLeaderboardSucceeded,
-                                 Callback(this, &GoogleServicesController::OnFirstLeaderboardLoad));
+    EventManager::Unsubscribe<GameEventType::LoadLeaderboardSucceeded>(
+        this, &GoogleServicesController::OnFirstLeaderboardLoad);
 }

@@ -78,8 +78,8 @@ protected:
 
 TEST_F(AdmobControllerTest, AVideoWatchedToTheEndGivesWatchedAdsOnceOnTheMainThreadAndLoadsTheNext) {
     auto* listener = engine::SceneObject::Create("Listener")->AddComponent<OutcomeListener>();
-    EventManager::AddListener(GameEventType::WatchedAds, Callback(listener, &OutcomeListener::OnWatchedAds));
-    EventManager::AddListener(GameEventType::GameFail, Callback(listener, &OutcomeListener::OnGameFail));
+    EventManager::Subscribe<GameEventType::WatchedAds>(listener, &OutcomeListener::OnWatchedAds);
+    EventManager::Subscribe<GameEventType::GameFail>(listener, &OutcomeListener::OnGameFail);
     AdmobController& controller = AdmobController::Instance();
     controller.RequestAds();
     Settle();
