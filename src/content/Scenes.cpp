@@ -48,7 +48,7 @@ engine::Vector2 ToVector(WorldVector vector) { return {vector.x, vector.y}; }
 
 } // namespace
 
-void Scenes::Register(SceneContent content) {
+void Scenes::Register(const SceneContent& content) {
     engine::SceneManager::RegisterScene(Demo, [content] { BuildDemo(content); });
 }
 
