@@ -1,4 +1,4 @@
-// The minimal game scene on the headless engine at 60 frames per second, with every bus event
+// The game scene's board on the headless engine at 60 frames per second, with every bus event
 // recorded and moves made by dragging block views through the real pointer path.
 #pragma once
 
@@ -46,7 +46,10 @@ struct Opening {
 class GameHarness {
 public:
     explicit GameHarness(std::optional<Opening> opening = std::nullopt) {
-        content::GameSceneContent::Register(Content());
+        // The board alone: no music, score or pop-ups, and no scene controller unless a test
+        // asks for one (GameScene::Instance()).
+        engine::SceneManager::RegisterScene(content::GameSceneContent::Name,
+                                            [] { content::GameSceneContent::BuildBoard(Content()); });
         engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
         gameplay = engine::FindObjectOfType<GameplayManager>();
         board = engine::FindObjectOfType<BoardGUI>();
