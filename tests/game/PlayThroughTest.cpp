@@ -169,7 +169,8 @@ TEST(PlayThrough, HomeToAContinuedGameLostReplayedAndLostAgainThenHome) {
         run.headless.StepUntil([&] { return run.recorder.Count(GameEventType::GameOver) == 2; }, 1200));
     run.headless.StepSeconds(1.5);
     // The interstitial covers the pop-up until the player closes it.
-    ASSERT_NE(GameRun::Find(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::InterstitialName), nullptr);
+    ASSERT_NE(GameRun::Find(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::InterstitialName),
+              nullptr);
     run.headless.StepSeconds(sdk::ads::HouseAdViews::InterstitialCloseDelaySeconds);
     run.Tap(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::CloseButtonName);
     run.Tap("GameOverPopUp", "HomeButton");
