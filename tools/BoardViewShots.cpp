@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     shots.Seconds(1.2);
     written = shots.Take("6-after") && written;
 
-    EventManager::Invoke(GameEventType::GameFail);
+    EventManager::Publish<GameEventType::GameFail>();
     shots.Seconds(0.5 + 0.075 * 2 + 0.1);
     written = shots.Take("7-breaking") && written;
     shots.Seconds(1.5);

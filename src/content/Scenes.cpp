@@ -23,7 +23,7 @@
 
 namespace content {
 
-void Scenes::Register(SceneContent content) {
+void Scenes::Register(const SceneContent& content) {
     engine::SceneManager::RegisterScene(Demo, [content] { BuildDemo(content); });
 }
 

@@ -37,7 +37,7 @@ public:
     static constexpr int32_t BurstOrder = 20;
 
     // Registers every scene with the running engine; the builders keep the content alive.
-    static void Register(SceneContent content);
+    static void Register(const SceneContent& content);
 
     // Gives the sound manager every clip of the clip table from the library.
     static void AssignClips(SoundManager& manager, const SoundLibrary& sounds);
