@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -207,7 +208,7 @@ void SqliteSettingsStore::Fail(const std::string& what) const {
         reason = "the file is not a SQLite database (it is left as it is)";
     } else if ((code & 0xff) == SQLITE_BUSY) {
         reason = "the file is locked by another program (another running game?)";
-    } else if ((code & 0xff) == SQLITE_FULL) {
+    } else if ((code & 0xff) == SQLITE_FULL || sqlite3_system_errno(_connection.get()) == ENOSPC) {
         reason = "the disk is full";
     } else if (code == SQLITE_READONLY_DBMOVED) {
         reason = "the file was moved or deleted while the game ran";
