@@ -98,7 +98,8 @@ void BuildFullBoard(const content::SpriteLibrary& sprites) {
                                       (BoardDefinition::Height - 1) * Square / 2.0f};
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0.03f, 0.04f, 0.08f, 1.0f};
-    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, 0.35f, 2.6f);
+    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, content::Scenes::BoardMargin,
+                                               content::Scenes::RoomAboveBoard);
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
     backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), content::Scenes::BackdropOrder);
@@ -142,8 +143,8 @@ void DrawFullBoard(benchmark::State& state) {
         state.SkipWithError(started.error.c_str());
         return;
     }
-    const auto art = std::make_shared<const content::ArtLibrary>();
-    const auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
+    const auto sprites = std::make_shared<const content::SpriteLibrary>(
+        content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
     engine::SceneManager::RegisterScene("FullBoard", [sprites] { BuildFullBoard(*sprites); });
     engine::SceneManager::LoadSceneNow("FullBoard");
     app::FrameLoop loop(engine, *started.platform);

@@ -41,6 +41,11 @@ public:
     // The device lost its textures (render targets or device reset): upload every image again
     // and render text afresh.
     void ReloadTextures();
+    // Smooth sampling of scaled sprites on the software renderer too, at the cost of a scratch
+    // image per scaled draw (for pictures made once, such as the art sheet). Set before the
+    // first texture is registered.
+    void SetSmoothSoftwareScaling(bool smooth) { _smoothSoftwareScaling = smooth; }
+    [[nodiscard]] bool IsSoftware() const { return _software; }
     [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
     [[nodiscard]] int64_t TextureUploads() const { return _uploads; }
 
@@ -98,6 +103,8 @@ private:
     std::unordered_map<TextKey, TextLine, TextKeyHash, TextKeyEqual> _texts;
     std::vector<SDL_Vertex> _vertices; // reused by every batch
     std::optional<engine::PixelRect> _clip;
+    bool _software = false;
+    bool _smoothSoftwareScaling = false;
     engine::TextureId _nextId = 1;
     int64_t _frame = 0;
     int64_t _uploads = 0;
