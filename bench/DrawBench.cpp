@@ -102,11 +102,13 @@ void BuildFullBoard(const content::SpriteLibrary& sprites) {
                                                content::Scenes::RoomAboveBoard);
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
-    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), content::Scenes::BackdropOrder);
+    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), content::Scenes::BackdropOrder)
+        ->isStatic = true;
     backdrop->AddComponent<ViewBackdrop>();
     SceneObject* board = SceneObject::Create("Board");
     board->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
-    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), content::Scenes::BoardOrder);
+    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), content::Scenes::BoardOrder)
+        ->isStatic = true;
 
     for (int32_t row = 0; row < BoardDefinition::Height; ++row) {
         for (int32_t column = 0; column < BoardDefinition::Width; ++column) {

@@ -109,12 +109,12 @@ void Scenes::BuildDemo(const SceneContent& content) {
     cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, BoardMargin, RoomAboveBoard);
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
-    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), BackdropOrder);
+    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), BackdropOrder)->isStatic = true;
     backdrop->AddComponent<ViewBackdrop>();
 
     SceneObject* board = SceneObject::Create("Board");
     board->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
-    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), BoardOrder);
+    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), BoardOrder)->isStatic = true;
 
     std::vector<DemoBursts::Place> restingPlaces;
     SceneObject* blocks = SceneObject::Create("Blocks");

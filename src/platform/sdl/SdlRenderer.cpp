@@ -179,6 +179,68 @@ void SdlRenderer::ReloadTextures() {
         entry.texture = Upload(*entry.image);
     }
     _texts.clear();
+    _layer.reset(); // its picture is gone with the targets; the next frame draws it again
+}
+
+void SdlRenderer::SetSpriteScaleMode(SDL_ScaleMode mode) {
+    for (auto& [id, entry] : _textures) {
+        if (entry.texture) {
+            SDL_SetTextureScaleMode(entry.texture.get(), mode);
+        }
+    }
+}
+
+bool SdlRenderer::BeginLayer(engine::Color clearColor) {
+    const engine::PixelSize size = OutputSize();
+    if (_inLayer || size.width <= 0 || size.height <= 0 ||
+        SDL_RenderTargetSupported(_renderer) == SDL_FALSE) {
+        return false;
+    }
+    if (!_layer || _layerSize != size) {
+        _layer.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       size.width, size.height));
+        _layerSize = size;
+        if (!_layer) {
+            return false;
+        }
+        // Opaque: it starts from the clear colour and replaces the cleared output.
+        SDL_SetTextureBlendMode(_layer.get(), SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(_renderer, _layer.get()) != 0) {
+        _layer.reset();
+        return false;
+    }
+    _inLayer = true;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const engine::Rgba8 clear = engine::ToRgba8(clearColor);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (_software && !_smoothSoftwareScaling) {
+        // Drawn once per size: the backdrop's enlargement is sampled smoothly here. Changing the
+        // target ran what was queued, so the frame's own draws keep their sampling.
+        SetSpriteScaleMode(SDL_ScaleModeLinear);
+    }
+    return true;
+}
+
+void SdlRenderer::EndLayer() {
+    if (!_inLayer) {
+        return;
+    }
+    _inLayer = false;
+    SDL_SetRenderTarget(_renderer, nullptr); // runs the layer's queued draws
+    if (_software && !_smoothSoftwareScaling) {
+        SetSpriteScaleMode(SDL_ScaleModeNearest);
+    }
+    ApplyClip();
+}
+
+bool SdlRenderer::DrawLayer() {
+    if (!_layer || _inLayer || _layerSize != OutputSize()) {
+        return false;
+    }
+    return SDL_RenderCopy(_renderer, _layer.get(), nullptr, nullptr) == 0;
 }
 
 void SdlRenderer::BeginFrame(engine::Color clearColor) {

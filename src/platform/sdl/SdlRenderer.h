@@ -35,6 +35,9 @@ public:
     [[nodiscard]] engine::Vector2 MeasureText(std::string_view text, int32_t pixelSize) override;
     void SetClip(std::optional<engine::PixelRect> clip) override;
     void EndFrame() override;
+    [[nodiscard]] bool BeginLayer(engine::Color clearColor) override;
+    void EndLayer() override;
+    [[nodiscard]] bool DrawLayer() override;
     [[nodiscard]] engine::PixelSize OutputSize() const override;
     [[nodiscard]] engine::Image ReadPixels() override;
 
@@ -88,6 +91,7 @@ private:
     };
 
     [[nodiscard]] TextureHandle Upload(const engine::Image& image);
+    void SetSpriteScaleMode(SDL_ScaleMode mode);
     [[nodiscard]] TTF_Font* Font(int32_t pixelSize);
     [[nodiscard]] TextLine* Line(std::string_view line, int32_t pixelSize);
     [[nodiscard]] int32_t LineHeight(int32_t pixelSize);
@@ -102,6 +106,9 @@ private:
     std::unordered_map<engine::TextureId, TextureEntry> _textures;
     std::unordered_map<TextKey, TextLine, TextKeyHash, TextKeyEqual> _texts;
     std::vector<SDL_Vertex> _vertices; // reused by every batch
+    TextureHandle _layer;              // the cached layer, output-sized; null until first drawn
+    engine::PixelSize _layerSize{};
+    bool _inLayer = false;
     std::optional<engine::PixelRect> _clip;
     bool _software = false;
     bool _smoothSoftwareScaling = false;
