@@ -18,7 +18,9 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace content {
@@ -42,6 +44,22 @@ void Scenes::AssignClips(SoundManager& manager, const SoundLibrary& sounds) {
     manager.gameOverSFXClip = sounds.Get(SoundLibrary::GameOver);
 }
 
+int32_t Scenes::CellPixelsFor(engine::PixelSize output) {
+    // Below this the art's shapes no longer read; above it no screen needs more.
+    constexpr int32_t MinCellPixels = 8;
+    constexpr int32_t MaxCellPixels = 256;
+    if (output.width <= 0 || output.height <= 0) {
+        return ArtLibrary::DefaultCellPixels;
+    }
+    constexpr float Square = BoardDefinition::DistanceBetweenSquares;
+    const engine::Vector2 boardSize{BoardDefinition::Width * Square, BoardDefinition::Height * Square};
+    const float aspect = static_cast<float>(output.width) / static_cast<float>(output.height);
+    const float halfHeight = BoardCameraFit::OrthographicSize(boardSize, BoardMargin, RoomAboveBoard, aspect);
+    const float pixelsPerUnit = static_cast<float>(output.height) / (2.0f * halfHeight);
+    return std::clamp(static_cast<int32_t>(std::lround(pixelsPerUnit * Square)), MinCellPixels,
+                      MaxCellPixels);
+}
+
 void Scenes::BuildDemo(const SceneContent& content) {
     using engine::SceneObject;
     const SpriteLibrary& sprites = *content.sprites;
@@ -61,15 +79,15 @@ void Scenes::BuildDemo(const SceneContent& content) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->backgroundColor = {0.03f, 0.04f, 0.08f, 1.0f};
     // Room above the board for the title.
-    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, 0.35f, 2.6f);
+    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, BoardMargin, RoomAboveBoard);
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
-    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), BackdropOrder);
+    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), BackdropOrder)->isStatic = true;
     backdrop->AddComponent<ViewBackdrop>();
 
     SceneObject* board = SceneObject::Create("Board");
     board->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
-    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), BoardOrder);
+    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), BoardOrder)->isStatic = true;
 
     // The board view in play: its pools, and a stand-in for the turn loop that lays out the
     // first blocks of a game and drops the waiting ones in turn after turn.

@@ -8,6 +8,7 @@
 
 #include "board/BlockType.h"
 #include "board/SquareCoordinate.h"
+#include "engine/RenderBackend.h"
 
 #include <memory>
 #include <span>
@@ -19,7 +20,7 @@ namespace content {
 // The libraries the scene data takes its images and clips from, made once at start-up and
 // shared by every scene load.
 struct SceneContent {
-    std::shared_ptr<const ArtLibrary> art;
+    std::shared_ptr<const ArtLibrary> art; // may be null: the sprites hold every image the scenes show
     std::shared_ptr<const SoundLibrary> sounds;
     std::shared_ptr<const SpriteLibrary> sprites;
 };
@@ -35,6 +36,14 @@ public:
     static constexpr int32_t BoardOrder = 0;
     static constexpr int32_t BlockOrder = 10;
     static constexpr int32_t BurstOrder = 20;
+
+    // The camera's margin around the board and room above it for the title, in world units.
+    static constexpr float BoardMargin = 0.35f;
+    static constexpr float RoomAboveBoard = 2.6f;
+
+    // Pixels per board square at which the board shows on an output of this size (HiDPI: output
+    // pixels, not window points): the cell size to make the art at, so it is shown at its own size.
+    [[nodiscard]] static int32_t CellPixelsFor(engine::PixelSize output);
 
     // Registers every scene with the running engine; the builders keep the content alive.
     static void Register(const SceneContent& content);

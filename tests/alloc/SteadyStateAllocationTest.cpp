@@ -426,7 +426,7 @@ TEST(SteadyState, ABoardViewInPlayCreatesNoObjectOnceWarmAndAllocatesNothingBetw
     // The board really played: rows were solved, full boards continued, and it was drawn.
     EXPECT_GT(script.solvedSteps - stepsBefore, 0);
     EXPECT_GT(script.continued - continuedBefore, 0);
-    EXPECT_GT(platform.backend.batches - batchesBefore, Frames);
+    EXPECT_GE(platform.backend.batches - batchesBefore, Frames); // at least one batch a frame
     EXPECT_GT(quietFrames, Frames * 9 / 10);
     std::printf("board view: %zu -> %zu objects; %ld allocations in %ld frames between calls, %ld in %ld "
                 "frames with a call\n",
