@@ -7,13 +7,17 @@
 #include "scenes/GameScene.h"
 
 #include "board/BlockDefinition.h"
+#include "engine/Random.h"
 
 #include "support/BoardText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using flowtest::Frames;
@@ -343,4 +347,57 @@ TEST(GameplayManager, AVideoNoticeDuringPlayIsIgnored) {
     game.Drag(game.BlockAt({1, 7}), -1);
     EXPECT_TRUE(
         game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) == 1; }, 600));
+}
+
+TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
+    engine::MersenneSource source(20261224u);
+    engine::Random::ScopedSource scope(source);
+    std::mt19937 choices(5u);
+    GameHarness game;
+    int moves = 0;
+    const auto asked = [&] { return game.recorder.Count(GameEventType::AskContinueToPlay); };
+    // The first full board is continued as after a watched video; the second ends the game.
+    for (int attempt = 0; attempt < 3000 && asked() < 2; ++attempt) {
+        const size_t askedBefore = asked();
+        ASSERT_TRUE(game.headless.StepUntil(
+            [&] { return game.gameplay->IsWaitingForMove() || asked() > askedBefore; }, 60 * 20))
+            << "the turn loop neither waits for a move nor ends\n"
+            << BoardToText(game.gameplay->GameBoard());
+        if (asked() > askedBefore) {
+            if (asked() == 1) {
+                EventManager::Publish<GameEventType::WatchedAds>();
+            }
+            continue;
+        }
+        // Half the time the advisor's move, else any legal one, so that the board fills up.
+        BlockPtr block;
+        int32_t columns = 0;
+        if (const BlockPtr& advice = game.gameplay->DraggedAIBlock(); advice && choices() % 2 == 0) {
+            block = game.BlockAt(advice->worldCoordinate);
+            columns = advice->DraggingSquaresCount();
+        } else {
+            std::vector<std::pair<BlockPtr, int32_t>> legal;
+            for (const BlockPtr& candidate : game.gameplay->GameBoard().GetBlocks()) {
+                for (const SquareCoordinate& to : candidate->HorizontalDraggableCoordinates()) {
+                    legal.emplace_back(candidate, to.x - candidate->worldCoordinate.x);
+                }
+            }
+            ASSERT_FALSE(legal.empty()) << "no move left on a board that is not full\n"
+                                        << BoardToText(game.gameplay->GameBoard());
+            std::tie(block, columns) = legal[choices() % legal.size()];
+        }
+        const size_t before = game.recorder.Count(GameEventType::HideWarningLayer);
+        game.Drag(block, columns);
+        // A press on a square another block's box also covers may pick that block instead;
+        // what matters here is that play goes on.
+        moves += game.recorder.Count(GameEventType::HideWarningLayer) > before ? 1 : 0;
+    }
+    ASSERT_EQ(asked(), 2u) << BoardToText(game.gameplay->GameBoard());
+    EXPECT_TRUE(game.gameplay->GameBoard().IsFull());
+    EXPECT_FALSE(game.gameplay->IsGameFlowRunning());
+    EXPECT_GT(moves, 20);
+    EXPECT_GT(game.recorder.Count(GameEventType::ClearRows), 0u);
+    std::printf("a scripted game: %d moves, %zu combo steps, %lld frames\n", moves,
+                game.recorder.Count(GameEventType::ClearRows),
+                static_cast<long long>(engine::Time::frameCount()));
 }
