@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -30,18 +31,26 @@ struct Worst {
     size_t blocks = 0;
 };
 
-// Each position timed on its own over a few calls; the slowest one's time per call.
+// Each position timed on its own: the best of a few rounds of a few calls, so that a round in
+// which the machine was busy elsewhere does not count as the position's cost; the slowest
+// position's time per call.
 Worst WorstPosition(AIInput& advisor) {
-    constexpr int Calls = 5;
+    constexpr int Rounds = 3;
+    constexpr int Calls = 3;
     Worst worst;
     for (const SelfPlayPosition& position : Positions()) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int call = 0; call < Calls; ++call) {
-            benchmark::DoNotOptimize(advisor.GetDraggedBlock(position.gameBoard, position.spawningBoard));
+        double best = std::numeric_limits<double>::infinity();
+        for (int round = 0; round < Rounds; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int call = 0; call < Calls; ++call) {
+                benchmark::DoNotOptimize(advisor.GetDraggedBlock(position.gameBoard, position.spawningBoard));
+            }
+            const std::chrono::duration<double, std::micro> elapsed =
+                std::chrono::steady_clock::now() - start;
+            best = std::min(best, elapsed.count() / Calls);
         }
-        const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-        if (elapsed.count() / Calls > worst.microseconds) {
-            worst = {elapsed.count() / Calls, position.gameBoard.GetBlocks().size()};
+        if (best > worst.microseconds) {
+            worst = {best, position.gameBoard.GetBlocks().size()};
         }
     }
     return worst;
