@@ -1,5 +1,13 @@
 // Whole turns of the turn loop in the minimal game scene, headless at 60 frames per second: the
 // events it publishes, when it publishes them, and the sounds it plays.
+//
+// [SECTION] helpers
+// [SECTION] a move and its combo chain
+// [SECTION] a full board
+// [SECTION] the wait for a move: suggestion and pause
+// [SECTION] between turns: an emptied board, the continuation
+// [SECTION] a whole game
+// [SECTION] the warning
 #include "flow/GameHarness.h"
 
 #include "audio/SoundManager.h"
@@ -24,6 +32,7 @@ using flowtest::Frames;
 using flowtest::GameHarness;
 using flowtest::Opening;
 
+// [SECTION] helpers
 namespace {
 
 // A board whose only block is a one-square on row 13 at the column.
@@ -37,8 +46,9 @@ Board WaitingOneSquare(int32_t column) {
     return BoardFromText(picture);
 }
 
-// The first event of the type at or after the index; fails the test when there is none.
-const RecordedEvent& First(const EventRecorder& recorder, GameEventType type) {
+// A copy of the first event of the type (the recorder's list grows while the game goes on);
+// throws, failing the test, when there is none.
+RecordedEvent First(const EventRecorder& recorder, GameEventType type) {
     const std::vector<RecordedEvent>& events = recorder.GetEvents();
     const auto found = std::find_if(events.begin(), events.end(),
                                     [&](const RecordedEvent& event) { return event.gameEvent == type; });
@@ -74,15 +84,16 @@ Opening OneRow(const std::map<char, int32_t>& legend = {}) {
 
 } // namespace
 
+// [SECTION] a move and its combo chain
 TEST(GameplayManager, ADragThatClearsOneRow) {
     GameHarness game(OneRow());
     const BlockPtr x = game.BlockAt({1, 7});
     game.recorder.Clear();
     game.Drag(x, -1);
 
-    const RecordedEvent& hide = First(game.recorder, GameEventType::HideWarningLayer);
+    const RecordedEvent hide = First(game.recorder, GameEventType::HideWarningLayer);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) > 0; }, 600);
-    const RecordedEvent& clear = First(game.recorder, GameEventType::ClearRows);
+    const RecordedEvent clear = First(game.recorder, GameEventType::ClearRows);
     EXPECT_EQ(clear.Argument<int32_t>(0), 1);
     EXPECT_EQ(clear.Argument<int32_t>(1), 1);
     EXPECT_EQ(clear.frame - hide.frame, MoveToFirstClearRows()) << game.recorder.Describe();
@@ -105,9 +116,9 @@ TEST(GameplayManager, ARainbowStepFlashesForItsWaitAndPlaysItsOwnClip) {
     GameHarness game(OneRow({{'A', Rainbow}}));
     game.recorder.Clear();
     game.Drag(game.BlockAt({1, 7}), -1);
-    const RecordedEvent& hide = First(game.recorder, GameEventType::HideWarningLayer);
+    const RecordedEvent hide = First(game.recorder, GameEventType::HideWarningLayer);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) > 0; }, 600);
-    const RecordedEvent& clear = First(game.recorder, GameEventType::ClearRows);
+    const RecordedEvent clear = First(game.recorder, GameEventType::ClearRows);
     EXPECT_EQ(clear.Argument<int32_t>(1), 1);
     EXPECT_EQ(clear.frame - hide.frame,
               MoveToFirstClearRows() + Frames(BoardDefinition::BlocksFlashingWaitingTime));
@@ -165,6 +176,7 @@ TEST(GameplayManager, ASevenStepChainCountsUpToSixAndStaysThere) {
     EXPECT_EQ(ClipsStarted(game), expected);
 }
 
+// [SECTION] a full board
 TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
     // Column 0 stands up to row 12; the waiting one-square above it lands on row 13.
     GameHarness game(Opening{BoardFromText(R"(
@@ -191,8 +203,8 @@ TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
 
     const std::vector<RecordedEvent> hides = game.recorder.Of(GameEventType::HideWarningLayer);
     ASSERT_EQ(hides.size(), 2u) << game.recorder.Describe(); // the move, then the full board
-    const RecordedEvent& warning = First(game.recorder, GameEventType::ShowWarningLayer);
-    const RecordedEvent& ask = First(game.recorder, GameEventType::AskContinueToPlay);
+    const RecordedEvent warning = First(game.recorder, GameEventType::ShowWarningLayer);
+    const RecordedEvent ask = First(game.recorder, GameEventType::AskContinueToPlay);
     EXPECT_EQ(warning.frame, hides[1].frame);
     EXPECT_EQ(ask.frame - hides[1].frame, Frames(BoardDefinition::WaitForAskingContinueGameTime));
     EXPECT_EQ(hides[1].frame - hides[0].frame,
@@ -204,6 +216,7 @@ TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
     EXPECT_TRUE(game.gameplay->SpawningBoard().GetBlocks().size() == 1u); // nothing new came in
 }
 
+// [SECTION] the wait for a move: suggestion and pause
 TEST(GameplayManager, TheSuggestionComesAfterFiveIdleSecondsAndNeverWhileABlockIsHeld) {
     GameHarness game(OneRow());
     ASSERT_NE(game.gameplay->DraggedAIBlock(), nullptr);
@@ -211,7 +224,7 @@ TEST(GameplayManager, TheSuggestionComesAfterFiveIdleSecondsAndNeverWhileABlockI
     const double waitingSince = engine::Time::time();
     ASSERT_TRUE(game.headless.StepUntil(
         [&] { return game.recorder.Count(GameEventType::ShowBlockSuggestion) > 0; }, 400));
-    const RecordedEvent& shown = First(game.recorder, GameEventType::ShowBlockSuggestion);
+    const RecordedEvent shown = First(game.recorder, GameEventType::ShowBlockSuggestion);
     EXPECT_NEAR(shown.time - waitingSince, BoardDefinition::SuggestionTime, 1.5 / 60.0);
     EXPECT_EQ(shown.Argument<BlockPtr>(0)->ID, advised->ID);
     BlockGUI& slidingView = game.ViewOf(game.BlockAt(advised->worldCoordinate));
@@ -264,6 +277,7 @@ TEST(GameplayManager, PausingStopsOnlyTheReadingOfInput) {
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 2u) << game.recorder.Describe();
 }
 
+// [SECTION] between turns: an emptied board, the continuation
 TEST(GameplayManager, AChainThatEmptiesTheBoardDropsTheNextBlocksByThemselves) {
     GameHarness game(Opening{BoardFromText(R"(
         .......X
@@ -349,6 +363,7 @@ TEST(GameplayManager, AVideoNoticeDuringPlayIsIgnored) {
         game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) == 1; }, 600));
 }
 
+// [SECTION] a whole game
 TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
     engine::MersenneSource source(20261224u);
     engine::Random::ScopedSource scope(source);
@@ -402,6 +417,7 @@ TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
                 static_cast<long long>(engine::Time::frameCount()));
 }
 
+// [SECTION] the warning
 TEST(GameplayManager, TheWarningComesOnlyAfterAMoveWithoutClearsThatLeavesRowTenTaken) {
     struct Case {
         std::string name;
