@@ -58,6 +58,8 @@ public:
     // position, rotation and scale are kept; otherwise the local values are. Refused (no
     // change) when parent is this object or one of its descendants.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // Moves to the end of its parent's children (drawn above its siblings); a root stays a root.
+    void SetAsLastSibling();
     [[nodiscard]] bool IsChildOf(const SceneObject& ancestor) const;
     // A descendant with exactly this name: the direct children first, in order; then each
     // child's descendants in the same way, child by child. Inactive objects are found too.

@@ -18,7 +18,7 @@
 
 void DemoBoardPlay::Awake() {
     _boardGUI = GetSceneObject()->GetComponentInChildren<BoardGUI>(true);
-    EventManager::AddListener(GameEventType::GameOver, Callback<>(this, &DemoBoardPlay::OnGameOver));
+    EventManager::Subscribe<GameEventType::GameOver>(this, &DemoBoardPlay::OnGameOver);
 }
 
 void DemoBoardPlay::Start() {
@@ -66,7 +66,7 @@ engine::Routine DemoBoardPlay::Play() {
             co_await engine::WaitForSeconds{BoardDefinition::WaitForNextComboDelayTime}; // 0.8 s
         }
         if (_gameBoard.IsFull()) {
-            EventManager::Invoke(GameEventType::GameFail);
+            EventManager::Publish<GameEventType::GameFail>();
             co_return;
         }
         BringInNewBlocks();

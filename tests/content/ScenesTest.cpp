@@ -170,3 +170,29 @@ TEST(Scenes, DemoBoardViewShowsTheFirstBlocksOfAGameLandedAndTheWaitingOnesFaded
         EXPECT_GE(canvas->CanvasToScreen({box.x, box.y + box.height}).y, 0.0f); // and starts on the screen
     }
 }
+
+TEST(Scenes, DemoPlaysUntilTheBoardIsFullBreaksItAndStartsAgain) {
+    engine::HeadlessEngine headless;
+    Scenes::Register(Content());
+    engine::SceneManager::LoadSceneNow(Scenes::Demo);
+    headless.StepFrame();
+    const engine::Handle<DemoBoardPlay> first(engine::FindObjectOfType<DemoBoardPlay>());
+    ASSERT_TRUE(first);
+    bool broke = false;
+    const bool reloaded = headless.StepUntil(
+        [&] {
+            if (first) {
+                const auto* board = engine::FindObjectOfType<BoardGUI>();
+                broke = broke || (board != nullptr && board->IsBreaking());
+            }
+            return !first;
+        },
+        60 * 600);
+    ASSERT_TRUE(reloaded) << "the demo board never filled up";
+    EXPECT_TRUE(broke);
+    headless.StepFrame();
+    const auto* again = engine::FindObjectOfType<DemoBoardPlay>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->GameBoard().GetBlocks().empty());
+    EXPECT_LE(again->GameBoard().GetBlocks().size(), 3u);
+}

@@ -89,6 +89,25 @@ TEST(Hierarchy, ChildrenKeepOrderAndReparentingRefusesCycles) {
     EXPECT_EQ(&grandchild->GetRoot(), root);
 }
 
+TEST(Hierarchy, SetAsLastSiblingMovesToTheEndKeepingParentAndLocalPlace) {
+    HeadlessEngine headless;
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* first = SceneObject::Create("first", root);
+    SceneObject::Create("second", root);
+    SceneObject::Create("third", root);
+    first->GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    first->SetParent(root); // the same parent: no change
+    EXPECT_EQ(Names(root->GetChildren()), (std::vector<std::string>{"first", "second", "third"}));
+    first->SetAsLastSibling();
+    EXPECT_EQ(Names(root->GetChildren()), (std::vector<std::string>{"second", "third", "first"}));
+    EXPECT_EQ(first->GetParent(), root);
+    EXPECT_EQ(first->GetTransform().GetLocalPosition(), (Vector3{1.0f, 2.0f, 0.0f}));
+    first->SetAsLastSibling();
+    EXPECT_EQ(Names(root->GetChildren()), (std::vector<std::string>{"second", "third", "first"}));
+    root->SetAsLastSibling(); // a root has no siblings to pass
+    EXPECT_EQ(root->GetParent(), nullptr);
+}
+
 TEST(Hierarchy, WorldTransformComposesAndSurvivesReparenting) {
     HeadlessEngine headless;
     SceneObject* parent = SceneObject::Create("parent");
