@@ -109,7 +109,10 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     AddHints(sprites, board);
     AddSuggestion(sprites, board);
     auto* gameplay = board->AddComponent<GameplayManager>();
-    gameplay->SetIsPlayingQuery([] { return GameScene::Instance().IsPlaying(); });
+    gameplay->SetIsPlayingQuery([] {
+        const GameScene* scene = GameScene::Current();
+        return scene != nullptr && scene->IsPlaying();
+    });
     return gameplay;
 }
 

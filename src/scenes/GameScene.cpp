@@ -2,6 +2,6 @@
 #include "scenes/GameScene.h"
 
 void GameScene::Awake() {
-    Singleton<GameScene>::Awake();
+    BaseScene::Awake();
     _gameState = GameState::Playing;
 }

@@ -2,14 +2,16 @@
 #pragma once
 
 #include "scenes/GameState.h"
+#include "scenes/framework/BaseScene.h"
 
-#include "common/Singleton.h"
-
-// Scene-scoped: registered when created, gone with its scene. The turn loop reads IsPlaying
-// through Instance() every frame it waits for a move, so pausing stops only the reading of input.
-class GameScene final : public Singleton<GameScene> {
+// The scene's one BaseScene. The turn loop reads IsPlaying every frame it waits for a move, so
+// pausing stops only the reading of input.
+class GameScene final : public engine::Behaviour<GameScene, BaseScene> {
 public:
     GameScene() = default;
+
+    // The scene's controller when it is a game scene, else null.
+    [[nodiscard]] static GameScene* Current() { return dynamic_cast<GameScene*>(&BaseScene::Instance()); }
 
     [[nodiscard]] GameState GetGameState() const { return _gameState; }
     void SetGameState(GameState gameState) { _gameState = gameState; }

@@ -256,7 +256,7 @@ TEST(GameplayManager, PausingStopsOnlyTheReadingOfInput) {
     GameHarness game(OneRow());
     game.recorder.Clear();
     game.Drag(game.BlockAt({1, 7}), -1);
-    GameScene::Instance().SetGameState(GameState::Paused);
+    GameScene::Current()->SetGameState(GameState::Paused);
 
     // The move resolves and the next blocks come in, paused or not.
     ASSERT_TRUE(
@@ -272,7 +272,7 @@ TEST(GameplayManager, PausingStopsOnlyTheReadingOfInput) {
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 1u);
     EXPECT_EQ(game.BlockAt({0, 0})->ID, d->ID);
 
-    GameScene::Instance().SetGameState(GameState::Playing);
+    GameScene::Current()->SetGameState(GameState::Playing);
     game.Drag(game.BlockAt({0, 0}), 2);
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 2u) << game.recorder.Describe();
 }

@@ -9,13 +9,14 @@
 TEST(GameScene, IsPlayedFromItsCreationAndOnlyWhilePlaying) {
     engine::HeadlessEngine headless;
     auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<GameScene>();
-    EXPECT_EQ(&GameScene::Instance(), scene);
+    EXPECT_EQ(GameScene::Current(), scene);
+    EXPECT_EQ(&BaseScene::Instance(), scene);
     EXPECT_EQ(scene->GetGameState(), GameState::Playing);
-    EXPECT_TRUE(GameScene::Instance().IsPlaying());
+    EXPECT_TRUE(GameScene::Current()->IsPlaying());
     for (const GameState state : {GameState::None, GameState::Paused, GameState::GameOver}) {
         scene->SetGameState(state);
-        EXPECT_FALSE(GameScene::Instance().IsPlaying());
+        EXPECT_FALSE(GameScene::Current()->IsPlaying());
     }
     scene->SetGameState(GameState::Playing);
-    EXPECT_TRUE(GameScene::Instance().IsPlaying());
+    EXPECT_TRUE(GameScene::Current()->IsPlaying());
 }
