@@ -6,6 +6,7 @@
 #include "board/BoardDefinition.h"
 #include "content/BlockPalette.h"
 #include "content/BoardViewTemplates.h"
+#include "content/GameSceneContent.h"
 #include "view/BoardCameraFit.h"
 #include "view/DemoBoardPlay.h"
 #include "view/ViewBackdrop.h"
@@ -27,6 +28,7 @@ namespace content {
 
 void Scenes::Register(const SceneContent& content) {
     engine::SceneManager::RegisterScene(Demo, [content] { BuildDemo(content); });
+    GameSceneContent::Register(content);
 }
 
 void Scenes::AssignClips(SoundManager& manager, const SoundLibrary& sounds) {
