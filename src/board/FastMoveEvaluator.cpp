@@ -77,7 +77,9 @@ constexpr size_t PlacingKeys = 2 * static_cast<size_t>(Height);
 
 // Lands a block of this shape in column x on the column heights: it stops at the first placed
 // square under any of its columns. Raises the heights and marks its squares; its resting row.
-uint8_t Land(const ShapeMasks& shape, uint8_t x, uint8_t* heights, uint8_t* rows) {
+// Inlined: it is the inner step of every trial move.
+[[gnu::always_inline]] inline uint8_t Land(const ShapeMasks& shape, uint8_t x, uint8_t* heights,
+                                           uint8_t* rows) {
     int32_t rest = 0;
     for (uint8_t column = 0; column < shape.width; ++column) {
         rest = std::max(rest, heights[x + column] - shape.lowest[column]);
@@ -109,15 +111,16 @@ bool FastMoveEvaluator::Load(const Board& gameBoard, const Board& spawningBoard)
     _gameCount = gameBoard.GetBlocks().size();
     _count = 0;
     _occupied.fill(0);
+    const auto& shapes = Shapes();
     std::array<int32_t, Capacity> ids{};
     for (const Board* board : {&gameBoard, &spawningBoard}) {
         for (const BlockPtr& block : board->GetBlocks()) {
             const auto type = static_cast<size_t>(block->blockColorAndType.blockType);
             const SquareCoordinate at = block->worldCoordinate;
-            if (_count == Capacity || type >= Shapes().size() || at.x < 0 || at.y < 0) {
+            if (_count == Capacity || type >= shapes.size() || at.x < 0 || at.y < 0) {
                 return false;
             }
-            const ShapeMasks& shape = Shapes()[type];
+            const ShapeMasks& shape = shapes[type];
             if (at.x + shape.width > Width || at.y + shape.height > Height) {
                 return false;
             }
@@ -151,7 +154,8 @@ bool FastMoveEvaluator::Load(const Board& gameBoard, const Board& spawningBoard)
         _rowsBefore[step] = rows;
         const Piece& piece = _pieces[_order[step]];
         _rank[_order[step]] = static_cast<uint8_t>(step);
-        _restingRow[step] = Land(Shapes()[piece.shape], piece.x, heights.data(), rows.data());
+        _steps[step] = {piece.shape, piece.x};
+        _restingRow[step] = Land(shapes[piece.shape], piece.x, heights.data(), rows.data());
     }
     _loaded = true;
     return true;
@@ -163,7 +167,8 @@ std::optional<FastMoveEvaluator::Outcome> FastMoveEvaluator::Evaluate(size_t gam
         return std::nullopt;
     }
     const Piece& original = _pieces[gameBlockIndex];
-    const ShapeMasks& shape = Shapes()[original.shape];
+    const auto& shapes = Shapes();
+    const ShapeMasks& shape = shapes[original.shape];
     const int32_t x = original.x + draggingSquaresCount;
     if (x < 0 || x + shape.width > Width) {
         return std::nullopt;
@@ -187,8 +192,7 @@ std::optional<FastMoveEvaluator::Outcome> FastMoveEvaluator::Evaluate(size_t gam
     std::array<uint8_t, Capacity> restingRow; // NOLINT: written from `first` on before it is read
     restingRow[first] = Land(shape, moved.x, heights.data(), rows.data());
     for (size_t step = first + 1; step < _count; ++step) {
-        const Piece& piece = _pieces[_order[step]];
-        restingRow[step] = Land(Shapes()[piece.shape], piece.x, heights.data(), rows.data());
+        restingRow[step] = Land(shapes[_steps[step].shape], _steps[step].x, heights.data(), rows.data());
     }
     if (FullRows(rows.data()) == 0) {
         return Outcome{};
@@ -206,30 +210,33 @@ std::optional<FastMoveEvaluator::Outcome> FastMoveEvaluator::Evaluate(size_t gam
 void FastMoveEvaluator::PlacingOrder(const Pieces& pieces, size_t count,
                                      std::array<uint8_t, Capacity>& order) {
     // A counting sort on the key: stable, no allocation.
+    const auto& shapes = Shapes();
     std::array<uint8_t, PlacingKeys + 1> starts{};
     for (size_t i = 0; i < count; ++i) {
-        ++starts[PlacingKey(Shapes()[pieces[i].shape], pieces[i].y) + 1u];
+        ++starts[PlacingKey(shapes[pieces[i].shape], pieces[i].y) + 1u];
     }
     for (size_t key = 1; key <= PlacingKeys; ++key) {
         starts[key] = static_cast<uint8_t>(starts[key] + starts[key - 1]);
     }
     for (size_t i = 0; i < count; ++i) {
-        order[starts[PlacingKey(Shapes()[pieces[i].shape], pieces[i].y)]++] = static_cast<uint8_t>(i);
+        order[starts[PlacingKey(shapes[pieces[i].shape], pieces[i].y)]++] = static_cast<uint8_t>(i);
     }
 }
 
 void FastMoveEvaluator::Fall(Pieces& pieces, size_t count, RowMasks& rows) {
     std::array<uint8_t, Capacity> order; // NOLINT: PlacingOrder writes the first count
     PlacingOrder(pieces, count, order);
+    const auto& shapes = Shapes();
     Heights heights{};
     rows.fill(0);
     for (size_t step = 0; step < count; ++step) {
         Piece& piece = pieces[order[step]];
-        piece.y = Land(Shapes()[piece.shape], piece.x, heights.data(), rows.data());
+        piece.y = Land(shapes[piece.shape], piece.x, heights.data(), rows.data());
     }
 }
 
 FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count, RowMasks& rows) {
+    const auto& shapes = Shapes();
     Outcome outcome;
     for (uint16_t full = FullRows(rows.data()); full != 0; full = FullRows(rows.data())) {
         outcome.clearRows += std::popcount(full);
@@ -239,7 +246,7 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
         bool rainbowHit = false;
         for (size_t i = 0; i < count; ++i) {
             const Piece& piece = pieces[i];
-            const ShapeMasks& shape = Shapes()[piece.shape];
+            const ShapeMasks& shape = shapes[piece.shape];
             int32_t taken = IsFull(full, piece.y) ? std::popcount(shape.bottomRow) : 0;
             if (shape.topRow != 0 && IsFull(full, piece.y + 1)) {
                 taken += std::popcount(shape.topRow);
@@ -256,8 +263,8 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
             std::array<uint8_t, Capacity> owner;
             owner.fill(NoPiece);
             for (size_t i = 0; i < count; ++i) {
-                for (size_t c = 0; c < Shapes()[pieces[i].shape].cellCount; ++c) {
-                    const SquareCoordinate cell = Shapes()[pieces[i].shape].cells[c];
+                for (size_t c = 0; c < shapes[pieces[i].shape].cellCount; ++c) {
+                    const SquareCoordinate cell = shapes[pieces[i].shape].cells[c];
                     owner[static_cast<size_t>((pieces[i].y + cell.y) * Width + pieces[i].x + cell.x)] =
                         static_cast<uint8_t>(i);
                 }
@@ -277,7 +284,7 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
                 SquareCoordinate(0, 1)};
             while (head < tail) {
                 const Piece& piece = pieces[queue[head++]];
-                const ShapeMasks& shape = Shapes()[piece.shape];
+                const ShapeMasks& shape = shapes[piece.shape];
                 for (size_t c = 0; c < shape.cellCount; ++c) {
                     for (const SquareCoordinate side : Sides) {
                         const int32_t row = piece.y + shape.cells[c].y + side.y;
@@ -309,7 +316,7 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
                 continue;
             }
             const Piece piece = pieces[i];
-            const ShapeMasks& shape = Shapes()[piece.shape];
+            const ShapeMasks& shape = shapes[piece.shape];
             if (cleared[i] == 0) {
                 pieces[kept++] = piece;
                 continue;

@@ -82,6 +82,12 @@ private:
     std::array<Heights, Capacity + 1> _heightsBefore{};
     std::array<RowMasks, Capacity + 1> _rowsBefore{};
     std::array<uint8_t, Capacity> _restingRow{};
+    // Each step's shape and column, side by side for the inner loop of a move.
+    struct Step {
+        uint8_t shape = 0;
+        uint8_t x = 0;
+    };
+    std::array<Step, Capacity> _steps{};
 
     // Fills order with the indices 0..count-1 of pieces in gravity's placing order.
     static void PlacingOrder(const Pieces& pieces, size_t count, std::array<uint8_t, Capacity>& order);
