@@ -4,6 +4,7 @@
 #include "board/BlockFactory.h"
 #include "board/BlockShapes.h"
 #include "board/BoardUtils.h"
+#include "board/FastMoveEvaluator.h"
 #include "generation/BlockTypeConcrete.h"
 
 #include "flow/SelfPlay.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -155,6 +157,95 @@ std::pair<Board, Board> GeneratedPosition(std::mt19937& random) {
         waiting.push_back(MakeBlock(type, draw(100) < rainbowPercent ? Rainbow : draw(5), at));
     }
     return {gameBoard, Board(std::move(waiting))};
+}
+
+// Every move of every block of the picture, both ways.
+void ExpectSameOutcomes(const Board& gameBoard, const Board& spawningBoard, const std::string& name) {
+    const AIInput literal(AIInput::Search::Literal);
+    FastMoveEvaluator fast;
+    ASSERT_TRUE(fast.Load(gameBoard, spawningBoard)) << name;
+    int32_t clearingMoves = 0;
+    for (size_t index = 0; index < gameBoard.GetBlocks().size(); ++index) {
+        const BlockPtr& block = gameBoard.GetBlocks()[index];
+        for (const SquareCoordinate& to : block->HorizontalDraggableCoordinates()) {
+            const int32_t offset = to.x - block->worldCoordinate.x;
+            const AIInput::ChainResult expected =
+                literal.EvaluateMove(gameBoard, spawningBoard, block, offset);
+            const std::optional<FastMoveEvaluator::Outcome> found = fast.Evaluate(index, offset);
+            ASSERT_TRUE(found.has_value()) << name;
+            EXPECT_EQ(found->clearRows, expected.clearRows)
+                << name << ": block " << index << " by " << offset;
+            EXPECT_EQ(found->explodedBlocksCount, expected.explodedBlocksCount)
+                << name << ": block " << index << " by " << offset;
+            clearingMoves += expected.clearRows != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(clearingMoves, 0) << name << ": the case must clear rows to tell anything";
+}
+
+// Gravity's one tie that changes where blocks land: a block standing under another's overhang
+// on the same bottom row must come to rest first. The waiting square completes row 1 (or 0)
+// only if the block under the overhang stays where it is.
+TEST(AIInputSearches, ABlockUnderAnOverhangOfItsOwnRowRestsFirst) {
+    struct Case {
+        std::string name;
+        std::string picture;
+        int32_t waitingColumn;
+    };
+    const std::vector<Case> cases = {
+        {"under the overhang of a Three_Square_L_2", R"(
+            E.......
+            AA......
+            ABCCCDD.
+            FFFGGGHH
+        )",
+         7},
+        {"in the corner of a Three_Square_L_3", R"(
+            E.......
+            AA......
+            BACCCDD.
+            FFFGGGHH
+        )",
+         7},
+        {"on row 0", R"(
+            E.......
+            AA......
+            ABCCCDD.
+        )",
+         7},
+    };
+    for (const Case& c : cases) {
+        const Board board = BoardFromText(c.picture);
+        for (const BlockPtr& block : board.GetBlocks()) {
+            block->Landed(board);
+        }
+        std::string top(8, '.');
+        top[static_cast<size_t>(c.waitingColumn)] = 'W';
+        std::string waiting = top + "\n";
+        for (int32_t row = 0; row < BoardDefinition::TopRow; ++row) {
+            waiting += "........\n";
+        }
+        ExpectSameOutcomes(board, BoardFromText(waiting), c.name);
+    }
+}
+
+// A position the fast evaluator does not take is played literally, so the answers still agree.
+TEST(AIInputSearches, APositionTheEvaluatorDoesNotTakeIsPlayedLiterally) {
+    const Board board = BoardFromText(R"(
+        .D.....E
+        AAA.BBBC
+    )");
+    for (const BlockPtr& block : board.GetBlocks()) {
+        block->Landed(board);
+    }
+    // A waiting block that shares D's ID.
+    const BlockPtr d = board.GetBlocks()[3];
+    const Board waiting({BlockFactory::GetBlock(d->ID, d->blockColorAndType, {13, 4}, {13, 4})});
+    ASSERT_FALSE(FastMoveEvaluator().Load(board, waiting));
+    const std::vector<Candidate> literal =
+        Describe(AIInput(AIInput::Search::Literal).EvaluateMoves(board, waiting));
+    EXPECT_FALSE(literal.empty());
+    EXPECT_EQ(Describe(AIInput(AIInput::Search::Fast).EvaluateMoves(board, waiting)), literal);
 }
 
 TEST(AIInputSearches, TheFastSearchIsTheDefault) {
