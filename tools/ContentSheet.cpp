@@ -224,6 +224,8 @@ bool SaveWav(const engine::AudioClip& clip, const std::string& path) {
 engine::Image SoundSheet(const content::SoundLibrary& sounds) {
     constexpr int32_t Width = 1200;
     constexpr int32_t RowHeight = 60;
+    // Pixels from a row's middle line to a full-scale sample.
+    constexpr int32_t Amplitude = RowHeight / 2 - 2;
     const auto& names = sounds.Names();
     engine::Image sheet(Width, RowHeight * static_cast<int32_t>(names.size()), {20, 20, 30, 255});
     for (size_t row = 0; row < names.size(); ++row) {
@@ -241,12 +243,12 @@ engine::Image SoundSheet(const content::SoundLibrary& sounds) {
                 low = std::min(low, clip.samples[i]);
                 high = std::max(high, clip.samples[i]);
             }
-            const int32_t top = middle - static_cast<int32_t>(high * (RowHeight / 2 - 2));
-            const int32_t bottom = middle - static_cast<int32_t>(low * (RowHeight / 2 - 2));
+            const int32_t top = middle - static_cast<int32_t>(high * static_cast<float>(Amplitude));
+            const int32_t bottom = middle - static_cast<int32_t>(low * static_cast<float>(Amplitude));
             for (int32_t y = top; y <= bottom; ++y) {
                 sheet.At(x, y) = {120, 200, 255, 255};
             }
-            sheet.At(x, middle - (RowHeight / 2 - 2)) = {70, 40, 40, 255};
+            sheet.At(x, middle - Amplitude) = {70, 40, 40, 255};
         }
     }
     return sheet;
@@ -330,7 +332,9 @@ int main(int argc, char** argv) {
         for (const std::string& name : sounds.Names()) {
             std::string file = name;
             std::replace(file.begin(), file.end(), '/', '-');
-            ok = SaveWav(*sounds.Get(name), wavDir + "/" + file + ".wav") && ok;
+            file.insert(0, wavDir + "/");
+            file += ".wav";
+            ok = SaveWav(*sounds.Get(name), file) && ok;
         }
     }
     if (!soundSheetPath.empty()) {

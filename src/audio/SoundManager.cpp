@@ -151,7 +151,7 @@ void SoundManager::SetPlayingMute(bool mute) {
 }
 
 // [SECTION] music
-void SoundManager::PlayBackgroundMusic(Clip musicClip, float volume, float fadeDuration) {
+void SoundManager::PlayBackgroundMusic(const Clip& musicClip, float volume, float fadeDuration) {
     AudioSource* music = InitBGMSource();
     if (music->isPlaying() && music->clip() == musicClip) {
         return;
@@ -177,7 +177,7 @@ void SoundManager::PlayNewBackgroundMusic(Clip newBackgroundMusicClip, float fad
         }
         return;
     }
-    PlayBackgroundMusic(std::move(newBackgroundMusicClip), volume, fadeDuration);
+    PlayBackgroundMusic(newBackgroundMusicClip, volume, fadeDuration);
 }
 
 void SoundManager::StopBackgroundMusic(float fadeDuration, std::function<void()> callback) {
@@ -252,7 +252,7 @@ engine::Routine SoundManager::FadeOutBackgroundMusic(Clip newBackgroundMusicClip
     music->SetClip(nullptr);
     _musicFade = {}; // this fade is over: the fade-in below must not end it
     if (newBackgroundMusicClip) {
-        PlayBackgroundMusic(std::move(newBackgroundMusicClip), volume, fadeDuration);
+        PlayBackgroundMusic(newBackgroundMusicClip, volume, fadeDuration);
     }
     if (callback) {
         callback();
@@ -329,6 +329,9 @@ void SoundManager::ReturnAudioSourceToPool(AudioSource* source) {
 void SoundManager::CreateAudioSourcePool(int32_t initialCount) {
     for (int32_t i = 0; i < initialCount; ++i) {
         SceneObject* object = SceneObject::Create("AudioSource", GetSceneObject());
+        // Lent to a parent by a placed effect, the source comes back here if that parent dies
+        // first, and returns to the pool at its time as every other.
+        object->SetFallbackParent(GetSceneObject());
         object->AddComponent<::ReturnAudioSourceToPool>();
         object->SetActive(false);
         _availableAudioSources.emplace_back(object->AddComponent<AudioSource>());

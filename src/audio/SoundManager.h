@@ -61,7 +61,7 @@ public:
     // [SECTION] music
     // Unless this clip plays already: stops the music, sets clip, volume and looping, and fades
     // the clip in over fadeDuration seconds of real time.
-    void PlayBackgroundMusic(Clip musicClip, float volume, float fadeDuration);
+    void PlayBackgroundMusic(const Clip& musicClip, float volume, float fadeDuration);
     // Nothing if this clip plays already (music carries on across scenes); another clip fades
     // out first, over the same duration; otherwise as PlayBackgroundMusic. The completion
     // action runs only after a fade-out.

@@ -3,9 +3,9 @@
 
 #include "board/BlockColorAndType.h"
 #include "board/BlockExplodedType.h"
+#include "board/BlockPoolKeys.h"
 #include "board/BlockType.h"
 #include "board/SquareCoordinate.h"
-#include "generation/BlockTypeConcrete.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +22,6 @@ struct BlockComboCheck {
     BlockComboCheck(BlockExplodedType explodedType, int32_t blockColor, BlockType blockType,
                     SquareCoordinate leftoverCoordinate)
         : blockExplodedType(explodedType),
-          blockColorAndType(blockColor, blockType,
-                            BlockTypeConcrete::GetSpecificBlockType(blockColor, blockType)),
+          blockColorAndType(blockColor, blockType, BlockPoolKeys::Of(blockColor, blockType)),
           leftoverBlockCoordinate(leftoverCoordinate) {}
 };

@@ -72,7 +72,8 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
         remaining = GridOf(allBlocks);
     }
 
-    const Board result(std::move(placed));
+    // Not const: the board is returned by moving it, not by copying its list of blocks.
+    Board result(std::move(placed));
     for (const BlockPtr& block : result.GetBlocks()) {
         block->Landed(result);
     }

@@ -83,7 +83,7 @@ ComboSolver BlockSolver::SolveCombos(const ComboPreSolver& comboPreSolver) const
             break;
         case BlockExplodedType::Part:
             exploded.push_back(block);
-            blockCombos.push_back(std::move(check));
+            blockCombos.push_back(check);
             break;
         case BlockExplodedType::Whole:
             exploded.push_back(block);

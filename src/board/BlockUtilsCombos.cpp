@@ -1,16 +1,16 @@
 // The block queries of combo resolution.
 #include "board/BlockUtils.h"
 
+#include "board/BlockPoolKeys.h"
 #include "board/Board.h"
 #include "board/BoardUtils.h"
 #include "board/Check.h"
-#include "generation/BlockColor.h"
 
 #include <algorithm>
 #include <array>
 
 bool BlockUtils::IsRainbowBlock(const Block& block) {
-    return BlockColor::IsRainbowColor(block.blockColorAndType.blockColor);
+    return BlockPoolKeys::IsRainbowColor(block.blockColorAndType.blockColor);
 }
 
 bool BlockUtils::ContainComboCoordinate(const Block& block,

@@ -12,7 +12,7 @@ MoveTransition Move::Execute(MoveType moveType) const {
     blocks.push_back(_movedBlock->GetBlockAtNewPosition(*this));
     Board board(std::move(blocks));
     if (moveType == MoveType::OnSpawning) {
-        return OnSpawningMoveTransition(std::move(board));
+        return OnSpawningMoveTransition(board);
     }
     return NormalMoveTransition(std::move(board));
 }

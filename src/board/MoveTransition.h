@@ -28,7 +28,8 @@ public:
 // A block placed on a spawning board: illegal when it fills row 0, 1, 12 or 13, else done.
 class OnSpawningMoveTransition final : public MoveTransition {
 public:
-    explicit OnSpawningMoveTransition(Board board) : MoveTransition(board, GetMoveStatus(board)) {}
+    // By reference: the status is read from the board in the same call that stores its copy.
+    explicit OnSpawningMoveTransition(const Board& board) : MoveTransition(board, GetMoveStatus(board)) {}
 
     using MoveTransition::GetMoveStatus;
     [[nodiscard]] static const MoveStatus& GetMoveStatus(const Board& board) {

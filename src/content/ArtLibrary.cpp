@@ -154,6 +154,7 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
 
     // The blocks come back shape by shape; they are listed colour by colour.
     std::vector<Named> blockGroups;
+    blockGroups.reserve(static_cast<size_t>(ShapeCount));
     for (int32_t shape = 0; shape < ShapeCount; ++shape) {
         blockGroups.push_back(groups[static_cast<size_t>(shape)].get());
     }

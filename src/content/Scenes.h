@@ -24,17 +24,10 @@ struct SceneContent {
     std::shared_ptr<const SpriteLibrary> sprites;
 };
 
-// One block of the demo board: colour index, shape and its lower-left square.
-struct DemoBlock {
-    int32_t color = 0;
-    BlockType type = BlockType::One_Square;
-    SquareCoordinate at{};
-};
-
 class Scenes {
 public:
-    // Shown until the game's own scenes exist: the board with blocks of every colour, the
-    // title, a burst now and then, and the music.
+    // Shown until the game's own scenes exist: the board view laying out the first blocks of a
+    // game and dropping waiting blocks in, the title, and the music.
     static constexpr const char* Demo = "Demo";
 
     // Sorting orders of the world's layers, back to front.
@@ -44,13 +37,10 @@ public:
     static constexpr int32_t BurstOrder = 20;
 
     // Registers every scene with the running engine; the builders keep the content alive.
-    static void Register(SceneContent content);
+    static void Register(const SceneContent& content);
 
     // Gives the sound manager every clip of the clip table from the library.
     static void AssignClips(SoundManager& manager, const SoundLibrary& sounds);
-
-    // The demo board: resting blocks on the lower rows, waiting blocks on the two top rows.
-    [[nodiscard]] static std::span<const DemoBlock> DemoBlocks();
 
 private:
     static void BuildDemo(const SceneContent& content);

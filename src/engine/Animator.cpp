@@ -113,7 +113,8 @@ void Animator::Advance(int64_t scaledNanoseconds, int64_t unscaledNanoseconds) {
     const AnimationClip& clip = *_state->clip;
     const int64_t length = DurationNanoseconds(clip.GetLength());
     float time = 0.0f;
-    if (length <= 0) {
+    // An empty clip and a finished one both rest on the last keyframe; the order of the tests matters.
+    if (length <= 0) { // NOLINT(bugprone-branch-clone)
         time = clip.GetLength();
     } else if (clip.IsLooping()) {
         time = static_cast<float>(static_cast<double>(_stateNanoseconds % length) / NanosecondsPerSecond);

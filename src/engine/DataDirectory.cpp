@@ -4,33 +4,38 @@
 #include "engine/SettingsStore.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 
-namespace {
-constexpr const char* GameFolderName = "glowtile";
-}
-
-std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::path>& dataDirOption,
+std::filesystem::path ResolveDataDirectory(std::string_view gameFolder,
+                                           const std::optional<std::filesystem::path>& dataDirOption,
                                            const char* xdgDataHome, const char* home) {
+    if (gameFolder.empty() || gameFolder == "." || gameFolder == ".." ||
+        gameFolder.find('/') != std::string_view::npos) {
+        throw std::invalid_argument("the game's data folder must be one plain folder name, not \"" +
+                                    std::string(gameFolder) + "\"");
+    }
     if (dataDirOption && !dataDirOption->empty()) {
         return *dataDirOption;
     }
     if (xdgDataHome != nullptr) {
         const std::filesystem::path xdg(xdgDataHome);
         if (xdg.is_absolute()) {
-            return xdg / GameFolderName;
+            return xdg / gameFolder;
         }
     }
     if (home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share" / GameFolderName;
+        return std::filesystem::path(home) / ".local" / "share" / gameFolder;
     }
-    throw SettingsStoreError("~/.local/share/glowtile",
+    throw SettingsStoreError("~/.local/share/" + std::string(gameFolder),
                              "no data directory: HOME is not set; give one with --data-dir DIR");
 }
 
-std::filesystem::path DefaultDataDirectory(const std::optional<std::filesystem::path>& dataDirOption) {
-    return ResolveDataDirectory(dataDirOption, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+std::filesystem::path DefaultDataDirectory(std::string_view gameFolder,
+                                           const std::optional<std::filesystem::path>& dataDirOption) {
+    return ResolveDataDirectory(gameFolder, dataDirOption, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 } // namespace engine

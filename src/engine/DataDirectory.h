@@ -1,8 +1,10 @@
-// Where the game keeps its files: --data-dir, else $XDG_DATA_HOME/glowtile, else ~/.local/share/glowtile.
+// Where a game keeps its files: --data-dir, else $XDG_DATA_HOME/<game folder>, else
+// ~/.local/share/<game folder>. The game names its folder; the engine knows no game.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -10,12 +12,15 @@ namespace engine {
 // passed in so the rule can be checked without touching the environment. Empty or relative
 // XDG_DATA_HOME values are ignored, as the XDG base directory rules require. Throws
 // SettingsStoreError when no folder can be worked out (no option, no usable XDG_DATA_HOME, no HOME).
+// gameFolder is one plain folder name ("glowtile"); an empty one, or one with a separator or
+// "..", would put the files beside other programs' and throws std::invalid_argument.
 [[nodiscard]] std::filesystem::path
-ResolveDataDirectory(const std::optional<std::filesystem::path>& dataDirOption, const char* xdgDataHome,
-                     const char* home);
+ResolveDataDirectory(std::string_view gameFolder, const std::optional<std::filesystem::path>& dataDirOption,
+                     const char* xdgDataHome, const char* home);
 
 // The same, reading XDG_DATA_HOME and HOME from the environment.
 [[nodiscard]] std::filesystem::path
-DefaultDataDirectory(const std::optional<std::filesystem::path>& dataDirOption = std::nullopt);
+DefaultDataDirectory(std::string_view gameFolder,
+                     const std::optional<std::filesystem::path>& dataDirOption = std::nullopt);
 
 } // namespace engine

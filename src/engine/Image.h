@@ -22,10 +22,13 @@ struct Image {
     std::vector<Rgba8> pixels; // width * height, top row first
 
     Image() = default;
-    Image(int32_t w, int32_t h, Rgba8 fill = {}) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+    Image(int32_t w, int32_t h, Rgba8 fill = {})
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
 
     [[nodiscard]] Rgba8& At(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + x]; }
-    [[nodiscard]] const Rgba8& At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    [[nodiscard]] const Rgba8& At(int32_t x, int32_t y) const {
+        return pixels[static_cast<size_t>(y) * width + x];
+    }
 };
 
 } // namespace engine

@@ -11,7 +11,8 @@ class Object {
 public:
     Object() = default;
     Object(const Object&) : Object() {}
-    Object& operator=(const Object&) { return *this; }
+    // Assigning keeps this object's own token, so there is nothing to guard against itself.
+    Object& operator=(const Object&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() = default;
 
     // Expires when the object is freed; Handle<T> reads as null from then on.

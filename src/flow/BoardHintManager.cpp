@@ -14,14 +14,10 @@ BoardHintManager::BoardHintManager(const BoardHintManager& other)
       _warningLayer(other._warningLayer) {}
 
 void BoardHintManager::Awake() {
-    EventManager::AddListener(GameEventType::ShowBoardHint,
-                              Callback(this, &BoardHintManager::OnShowBoardHint));
-    EventManager::AddListener(GameEventType::HideBoardHint,
-                              Callback(this, &BoardHintManager::OnHideBoardHint));
-    EventManager::AddListener(GameEventType::ShowWarningLayer,
-                              Callback(this, &BoardHintManager::OnShowWarningLayer));
-    EventManager::AddListener(GameEventType::HideWarningLayer,
-                              Callback(this, &BoardHintManager::OnHideWarningLayer));
+    EventManager::Subscribe<GameEventType::ShowBoardHint>(this, &BoardHintManager::OnShowBoardHint);
+    EventManager::Subscribe<GameEventType::HideBoardHint>(this, &BoardHintManager::OnHideBoardHint);
+    EventManager::Subscribe<GameEventType::ShowWarningLayer>(this, &BoardHintManager::OnShowWarningLayer);
+    EventManager::Subscribe<GameEventType::HideWarningLayer>(this, &BoardHintManager::OnHideWarningLayer);
 }
 
 void BoardHintManager::Start() { Init(); }

@@ -15,10 +15,10 @@ BoardSuggestionManager::BoardSuggestionManager(const BoardSuggestionManager& oth
       _blockSuggestionTemplate(other._blockSuggestionTemplate), _blockSuggestions(other._blockSuggestions) {}
 
 void BoardSuggestionManager::Awake() {
-    EventManager::AddListener(GameEventType::ShowBlockSuggestion,
-                              Callback(this, &BoardSuggestionManager::OnShowBlockSuggestion));
-    EventManager::AddListener(GameEventType::HideBlockSuggestion,
-                              Callback(this, &BoardSuggestionManager::OnHideBlockSuggestion));
+    EventManager::Subscribe<GameEventType::ShowBlockSuggestion>(
+        this, &BoardSuggestionManager::OnShowBlockSuggestion);
+    EventManager::Subscribe<GameEventType::HideBlockSuggestion>(
+        this, &BoardSuggestionManager::OnHideBlockSuggestion);
 }
 
 void BoardSuggestionManager::Start() { Init(); }

@@ -3,6 +3,7 @@
 
 #include "board/BlockDefinition.h"
 #include "board/BlockExplosionPoolType.h"
+#include "board/BlockPoolKeys.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     // At most this many blocks of one colour in one new set.
     static constexpr int32_t MaxNumberOfSameBlockColor = 2;
     // The colour index of rainbow blocks.
-    static constexpr int32_t IndexSpecialBlockColor = 5;
+    static constexpr int32_t IndexSpecialBlockColor = BlockPoolKeys::RainbowColor;
     // The colour indexes a draw chooses from, in this order.
     static constexpr std::array<int32_t, 5> IndexNormalBlockColors{0, 1, 2, 3, 4};
 
@@ -58,7 +59,7 @@ public:
     };
 
     [[nodiscard]] static constexpr bool IsRainbowColor(int32_t blockColor) {
-        return blockColor == IndexSpecialBlockColor;
+        return BlockPoolKeys::IsRainbowColor(blockColor);
     }
 
     // The colour index must be 0 to 5; any other stops the program.

@@ -61,16 +61,6 @@ BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(bool isOneRowBlockType
     return GetBlocksWithColorsAndTypes(numberOfBlocks);
 }
 
-PoolKey BlockTypeConcrete::GetSpecificBlockType(int32_t blockColor, BlockType blockType) {
-    const auto shape = static_cast<int32_t>(blockType);
-    GT_CHECK(shape >= 0 && shape < static_cast<int32_t>(BlockType::None),
-             "a pool key needs one of the nine shapes");
-    if (BlockColor::IsRainbowColor(blockColor)) {
-        return SpecialBlockTypes[static_cast<size_t>(shape)];
-    }
-    return NormalBlockTypes[static_cast<size_t>(shape)];
-}
-
 void BlockTypeConcrete::Reset() {
     blocksSpawningTurns = 0;
     rainbowColorWaitingTurns = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/BlockColorAndType.h"
+#include "board/BlockPoolKeys.h"
 #include "board/BlockPoolType.h"
 #include "board/BlockType.h"
 #include "board/PoolKey.h"
@@ -34,18 +35,8 @@ public:
         BlockType::One_Square, BlockType::Two_Square_Horizontal, BlockType::Three_Square_Horizontal};
 
     // The graphic pools by shape number: normal colours, and the rainbow colour.
-    static constexpr std::array<NormalBlockPoolType, 9> NormalBlockTypes{
-        NormalBlockPoolType::One_Square,          NormalBlockPoolType::Two_Square_Horizontal,
-        NormalBlockPoolType::Two_Square_Vertical, NormalBlockPoolType::Three_Square_Horizontal,
-        NormalBlockPoolType::Three_Square_L_1,    NormalBlockPoolType::Three_Square_L_2,
-        NormalBlockPoolType::Three_Square_L_3,    NormalBlockPoolType::Three_Square_L_4,
-        NormalBlockPoolType::Four_Square};
-    static constexpr std::array<SpecialBlockPoolType, 9> SpecialBlockTypes{
-        SpecialBlockPoolType::One_Square,          SpecialBlockPoolType::Two_Square_Horizontal,
-        SpecialBlockPoolType::Two_Square_Vertical, SpecialBlockPoolType::Three_Square_Horizontal,
-        SpecialBlockPoolType::Three_Square_L_1,    SpecialBlockPoolType::Three_Square_L_2,
-        SpecialBlockPoolType::Three_Square_L_3,    SpecialBlockPoolType::Three_Square_L_4,
-        SpecialBlockPoolType::Four_Square};
+    static constexpr const auto& NormalBlockTypes = BlockPoolKeys::NormalBlockTypes;
+    static constexpr const auto& SpecialBlockTypes = BlockPoolKeys::SpecialBlockTypes;
 
     static constexpr int32_t rainbowColorAppearFrequencyTurns = 5;
     // From this many shape draws on, a set of waiting blocks may hold four blocks.
@@ -76,7 +67,9 @@ public:
     // The graphic pool of a block view of that colour and shape: the special pool for the
     // rainbow colour, the normal pool otherwise, with the shape's number. The shape must be one
     // of the nine (not None).
-    [[nodiscard]] static PoolKey GetSpecificBlockType(int32_t blockColor, BlockType blockType);
+    [[nodiscard]] static PoolKey GetSpecificBlockType(int32_t blockColor, BlockType blockType) {
+        return BlockPoolKeys::Of(blockColor, blockType);
+    }
 
     // Puts both counters back to 0: the next set is shape draw 1 and colour draw 1.
     static void Reset();

@@ -144,7 +144,7 @@ std::optional<std::string> RunCipher(std::string_view input, const std::string& 
         ERR_clear_error();
         return std::nullopt;
     }
-    output.resize(static_cast<std::size_t>(written + finalWritten));
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return output;
 }
 

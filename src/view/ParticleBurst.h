@@ -27,7 +27,7 @@ public:
     };
 
     ParticleBurst(engine::SpritePtr spark, engine::SpritePtr shard)
-        : ParticleBurst(spark, shard, Settings{}) {}
+        : ParticleBurst(std::move(spark), std::move(shard), Settings{}) {}
     ParticleBurst(engine::SpritePtr spark, engine::SpritePtr shard, Settings settings)
         : _spark(std::move(spark)), _shard(std::move(shard)), _settings(settings) {}
     // A copy (Instantiate) finds the particles of its own object again in Awake.

@@ -106,8 +106,7 @@ TEST(BlockSolverCombos, ACutBlockLeavesItsSurvivingRowAsANewBlockOfItsColour) {
         const BlockPtr& leftover = step.solved.returnedBoard.GetBlocks().front();
         EXPECT_GT(leftover->ID, highestBefore) << c.name << ": a leftover is a new block";
         EXPECT_EQ(leftover->lastWorldCoordinate, SquareCoordinate::Default) << c.name;
-        EXPECT_EQ(leftover->blockColorAndType.specificBlockType,
-                  BlockTypeConcrete::GetSpecificBlockType(3, leftover->Type()))
+        EXPECT_EQ(leftover->blockColorAndType.specificBlockType, BlockPoolKeys::Of(3, leftover->Type()))
             << c.name;
     }
 }
@@ -122,9 +121,7 @@ TEST(BlockSolverCombos, EveryTwoRowShapeAnywhereIsCutOrClearedWholeByTheRowsItCr
         for (int32_t y = 0; y + 1 < BoardDefinition::Height; ++y) {
             for (int32_t x = 0; x < BoardDefinition::Width; ++x) {
                 const BlockPtr block = BlockFactory::GetBlock(
-                    Block::GetID(),
-                    BlockColorAndType(4, shape, BlockTypeConcrete::GetSpecificBlockType(4, shape)), {y, x},
-                    {y, x});
+                    Block::GetID(), BlockColorAndType(4, shape, BlockPoolKeys::Of(4, shape)), {y, x}, {y, x});
                 if (!BoardUtils::CanPlaceBlock(*block, {y, x}, Grid(), BoardDefinition::Height)) {
                     continue;
                 }

@@ -152,7 +152,7 @@ TEST(AudioMixer, StaysConsistentWhileAnotherThreadMixes) {
     std::atomic<bool> running{true};
     std::atomic<int64_t> badSamples{0};
     std::thread audio([&] {
-        std::vector<float> buffer(256 * 2);
+        std::vector<float> buffer(size_t{256} * 2);
         while (running.load()) {
             mixer.Mix(buffer.data(), 256, 2);
             for (const float sample : buffer) {

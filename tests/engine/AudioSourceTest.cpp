@@ -122,7 +122,7 @@ TEST(AudioSource, ClipsFollowRealTimeNotTheGameClock) {
 TEST(AudioSource, RecordsStartsChangesAndStopsWithClipVolumeMuteAndTime) {
     HeadlessEngine headless;
     headless.StepFrames(6); // 0.1 s
-    AudioSource* source = MakeSource(MakeClip("chime", AudioClip::SampleRate * 4));
+    AudioSource* source = MakeSource(MakeClip("chime", static_cast<size_t>(AudioClip::SampleRate) * 4));
     source->SetVolume(0.6f);
     source->SetMute(true);
     source->Play();

@@ -49,7 +49,7 @@ TEST(ParticleBurst, ParticlesFlyOutFallUnderGravityFadeAndTheBurstSwitchesOffAft
     engine::Random::InitState(11);
     ParticleBurst* burst = MakeBurst({3.0f, 4.0f, 0.0f});
     const ParticleBurst::Settings& settings = burst->GetSettings();
-    const auto count = static_cast<size_t>(settings.sparkCount + settings.shardCount);
+    const auto count = static_cast<size_t>(settings.sparkCount) + static_cast<size_t>(settings.shardCount);
     ASSERT_EQ(burst->Particles().size(), count);
     for (SceneObject* particle : burst->Particles()) {
         EXPECT_EQ(particle->GetParent(), burst->GetSceneObject());

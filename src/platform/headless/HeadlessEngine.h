@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/PlatformEvents.h"
 #include "engine/RecordingUrlOpener.h"
-#include "platform/headless/HeadlessAudio.h"
 #include "engine/Vector.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ManualClock.h"
 

@@ -1,0 +1,104 @@
+// The minimal game scene on the headless engine at 60 frames per second, with every bus event
+// recorded and moves made by dragging block views through the real pointer path.
+#pragma once
+
+#include "content/GameSceneContent.h"
+#include "flow/EventRecorder.h"
+#include "flow/GameplayManager.h"
+#include "view/BlockGUI.h"
+#include "view/BoardGUI.h"
+
+#include "board/BoardDefinition.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "platform/headless/HeadlessEngine.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace flowtest {
+
+inline const content::SceneContent& Content() {
+    static const content::SceneContent made = [] {
+        auto art = std::make_shared<const content::ArtLibrary>(32);
+        return content::SceneContent{art, std::make_shared<const content::SoundLibrary>(),
+                                     std::make_shared<const content::SpriteLibrary>(*art)};
+    }();
+    return made;
+}
+
+// Frames a wait of this many seconds takes at 60 frames per second: lengths count in whole
+// microseconds (so 1.2f is 1.2 s), and the wait ends in the first frame at or past its end.
+inline int64_t Frames(double seconds) {
+    const double microseconds = std::round(seconds * 1e6);
+    return static_cast<int64_t>(std::ceil(microseconds * 60.0 / 1e6 - 1e-9));
+}
+
+struct Opening {
+    Board firstBlocks;
+    Board waitingBlocks;
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(std::optional<Opening> opening = std::nullopt) {
+        content::GameSceneContent::Register(Content());
+        engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
+        gameplay = engine::FindObjectOfType<GameplayManager>();
+        board = engine::FindObjectOfType<BoardGUI>();
+        if (gameplay == nullptr || board == nullptr) {
+            throw std::logic_error("the game scene has no turn loop or board view");
+        }
+        if (opening) {
+            gameplay->SetOpening(opening->firstBlocks, opening->waitingBlocks);
+        }
+        headless.StepFrame(); // Start: the first blocks, the waiting blocks, the first turn
+    }
+
+    // The game board's block standing at the square.
+    [[nodiscard]] BlockPtr BlockAt(SquareCoordinate at) const {
+        for (const BlockPtr& block : gameplay->GameBoard().GetBlocks()) {
+            if (block->worldCoordinate == at) {
+                return block;
+            }
+        }
+        throw std::logic_error("no block at (" + std::to_string(at.y) + ", " + std::to_string(at.x) + ")");
+    }
+
+    [[nodiscard]] BlockGUI& ViewOf(const BlockPtr& block) const {
+        BlockGUI* view = board->FindBlockGUI(*block);
+        if (view == nullptr) {
+            throw std::logic_error("no view of block " + std::to_string(block->ID));
+        }
+        return *view;
+    }
+
+    [[nodiscard]] engine::Vector2 PositionOf(const BlockPtr& block) const {
+        const engine::Vector3 at = ViewOf(block).GetTransform().GetPosition();
+        return {at.x, at.y};
+    }
+
+    // Press on the block's view, move the finger `columns` squares sideways over a few frames,
+    // hold it there until the view has counted them, and let go.
+    void Drag(const BlockPtr& block, int32_t columns) {
+        const engine::Vector2 from = PositionOf(block);
+        const engine::Vector2 to{
+            from.x + static_cast<float>(columns) * BoardDefinition::DistanceBetweenSquares, from.y};
+        headless.PressAtWorld(from);
+        headless.MoveToWorld(to, 4);
+        // The view counts one column per frame at most.
+        headless.MoveToWorld(to, std::abs(columns) + 1);
+        headless.ReleaseAtWorld(to);
+    }
+
+    engine::HeadlessEngine headless;
+    EventRecorder recorder;
+    GameplayManager* gameplay = nullptr;
+    BoardGUI* board = nullptr;
+};
+
+} // namespace flowtest
