@@ -492,7 +492,7 @@ const content::SceneContent& GameContent() {
 
 } // namespace
 
-TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesOnlyTheBusCopiesWhileABlockIsHeld) {
+TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesNothingEvenWithABlockHeld) {
     engine::HeadlessEngine headless;
     PointerPlatform platform;
     headless.GetEngine().GetPresentation().AttachPlatform(&platform);
@@ -563,11 +563,10 @@ TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesOnlyTheBusCopiesWhileABloc
                 "frames, %ld in 120 held frames\n",
                 idle, press, dragged, held);
     EXPECT_EQ(idle, 0);
-    // The bus copies an event's handler list into a new vector at every publish that reaches a
-    // handler. The press publishes HideBlockSuggestion; every held frame publishes it again
-    // (the input) and ShowBoardHint (the view), one handler each. Nothing else allocates.
-    EXPECT_EQ(press, 1);
-    constexpr long BusPublishesPerHeldFrame = 2;
-    EXPECT_EQ(dragged, 60 * BusPublishesPerHeldFrame);
-    EXPECT_EQ(held, 120 * BusPublishesPerHeldFrame);
+    // The press publishes HideBlockSuggestion; every held frame publishes it again (the input)
+    // and ShowBoardHint (the view). The bus snapshots their handlers on the stack, so none of it
+    // allocates.
+    EXPECT_EQ(press, 0);
+    EXPECT_EQ(dragged, 0);
+    EXPECT_EQ(held, 0);
 }
