@@ -1,4 +1,5 @@
-// The move advisor's literal search over positions from self-play: the mean call, and the slowest position.
+// The move advisor's two searches, literal and fast, over the same self-play positions in one run:
+// the mean call, and the slowest position.
 #include "flow/AIInput.h"
 
 #include "../tests/flow/SelfPlay.h"
@@ -6,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -30,26 +32,31 @@ struct Worst {
     size_t blocks = 0;
 };
 
-// Each position timed on its own over a few calls; the slowest one's time per call.
+// Each position timed on its own, call by call; a position's time is the median of its calls
+// (so one interruption of the machine does not make a position the slowest), and the slowest
+// position's time is the result.
 Worst WorstPosition(AIInput& advisor) {
-    constexpr int Calls = 5;
+    constexpr size_t Calls = 5;
     Worst worst;
     for (const SelfPlayPosition& position : Positions()) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int call = 0; call < Calls; ++call) {
+        std::array<double, Calls> times{};
+        for (double& time : times) {
+            const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(advisor.GetDraggedBlock(position.gameBoard, position.spawningBoard));
+            time =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         }
-        const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-        if (elapsed.count() / Calls > worst.microseconds) {
-            worst = {elapsed.count() / Calls, position.gameBoard.GetBlocks().size()};
+        std::nth_element(times.begin(), times.begin() + Calls / 2, times.end());
+        if (times[Calls / 2] > worst.microseconds) {
+            worst = {times[Calls / 2], position.gameBoard.GetBlocks().size()};
         }
     }
     return worst;
 }
 
-void AdvisorGetDraggedBlock(benchmark::State& state) {
+void AdvisorGetDraggedBlock(benchmark::State& state, AIInput::Search search) {
     const std::vector<SelfPlayPosition>& positions = Positions();
-    AIInput advisor;
+    AIInput advisor(search);
     size_t next = 0;
     size_t blocks = 0;
     for (auto _ : state) {
@@ -58,7 +65,7 @@ void AdvisorGetDraggedBlock(benchmark::State& state) {
         blocks += position.gameBoard.GetBlocks().size();
         next = (next + 1) % positions.size();
     }
-    static const Worst worst = WorstPosition(advisor);
+    const Worst worst = WorstPosition(advisor);
     state.counters["worst_us"] = worst.microseconds;
     state.counters["worst_blocks"] = static_cast<double>(worst.blocks);
     state.counters["positions"] = static_cast<double>(positions.size());
@@ -67,4 +74,11 @@ void AdvisorGetDraggedBlock(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(AdvisorGetDraggedBlock)->Unit(benchmark::kMicrosecond);
+// Whole passes over the positions, so both means weigh every position alike; the fast search
+// makes more passes to run about as long.
+BENCHMARK_CAPTURE(AdvisorGetDraggedBlock, Literal, AIInput::Search::Literal)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(static_cast<benchmark::IterationCount>(Positions().size()));
+BENCHMARK_CAPTURE(AdvisorGetDraggedBlock, Fast, AIInput::Search::Fast)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(static_cast<benchmark::IterationCount>(Positions().size()) * 20);

@@ -1,7 +1,8 @@
 // Pictures of the board view at the moments that are hard to catch in a running game: blocks
-// falling in, a rainbow combo flashing, its explosion effects, and the game-over break. The
-// real board view, pools and templates are driven as the turn loop drives them, on the SDL
-// software renderer, and each moment is written as a PNG into the given folder.
+// falling in, a suggested block swinging, a rainbow combo flashing, its explosion effects, and
+// the game-over break. The real board view, pools and templates are driven as the turn loop
+// drives them, on the SDL software renderer, and each moment is written as a PNG into the given
+// folder.
 #include "content/ArtLibrary.h"
 #include "content/BoardViewTemplates.h"
 #include "content/SpriteLibrary.h"
@@ -137,6 +138,15 @@ int main(int argc, char** argv) {
     written = shots.Take("2-falling") && written;
     shots.Seconds(0.3);
 
+    // The advisor's suggestion: the pink pair swings left with its arrow.
+    const BlockPtr suggested = game.GetBlocks()[6];
+    suggested->SetDraggingSquaresCount(-1);
+    board->StartSlidingABlock(suggested);
+    shots.Seconds(0.25);
+    written = shots.Take("2b-suggestion") && written;
+    board->StopSlidingABlock(suggested);
+    shots.Step(1);
+
     ComboPreSolver pre = solver.PreSolveCombos(game);
     if (pre.hasRainbowCombo) {
         board->PreSolveCombos(pre);
@@ -159,7 +169,7 @@ int main(int argc, char** argv) {
     shots.Seconds(1.2);
     written = shots.Take("6-after") && written;
 
-    EventManager::Invoke(GameEventType::GameFail);
+    EventManager::Publish<GameEventType::GameFail>();
     shots.Seconds(0.5 + 0.075 * 2 + 0.1);
     written = shots.Take("7-breaking") && written;
     shots.Seconds(1.5);

@@ -118,13 +118,14 @@ int main(int argc, char** argv) {
     (void)PlayerPrefsManager::Instance().savedData();
     sdk::ads::HouseAdsSettings adsSettings;
     adsSettings.loadDelay = std::chrono::milliseconds(0);
-    auto art = std::make_shared<const content::ArtLibrary>();
-    auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
+    // The art at the size the screen shows it, as the game makes it.
+    auto sprites = std::make_shared<const content::SpriteLibrary>(
+        content::ArtLibrary(content::Scenes::CellPixelsFor(options.windowSize)));
     adsSettings.artwork =
         sprites->Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
     auto ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), adsSettings);
     AdmobController::SetAdsService(ads);
-    content::Scenes::Register({art, std::make_shared<const content::SoundLibrary>(), sprites});
+    content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
     Shots shots(engine, *started.platform, *clock, argv[1]);
 
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);

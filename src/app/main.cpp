@@ -122,10 +122,12 @@ int Play(const app::AppOptions& options) {
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
 
-    auto art = std::make_shared<const content::ArtLibrary>();
-    auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
+    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
+    // copy the images into their atlas, so the library itself is not kept.
+    auto sprites = std::make_shared<const content::SpriteLibrary>(
+        content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
     const Services services(options, engine, *sprites);
-    content::Scenes::Register({art, sounds.get(), sprites});
+    content::Scenes::Register({nullptr, sounds.get(), sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
 
     app::FrameLoop loop(engine, *started.platform);
@@ -150,6 +152,8 @@ int WriteArtSheet(const app::AppOptions& options) {
     if (!started.platform) {
         return StartFailureExitCode;
     }
+    // Drawn once: the shrunk and enlarged sprites are sampled smoothly, whatever it costs.
+    started.platform->Drawing().SetSmoothSoftwareScaling(true);
     engine::SceneManager::RegisterScene("ArtSheet", [&sprites] { content::ArtSheet::Build(sprites); });
     engine::SceneManager::LoadSceneNow("ArtSheet");
     app::FrameLoop loop(engine, *started.platform);

@@ -318,11 +318,13 @@ GameplayManager* GameSceneContent::BuildBoard(const SceneContent& content) {
                                       (BoardDefinition::Height - 1) * Square / 2.0f};
     SceneObject* backdrop = SceneObject::Create("Backdrop");
     backdrop->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
-    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), Scenes::BackdropOrder);
+    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), Scenes::BackdropOrder)->isStatic =
+        true;
     backdrop->AddComponent<ViewBackdrop>();
     SceneObject* background = SceneObject::Create("BoardBackground");
     background->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
-    background->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), Scenes::BoardOrder);
+    background->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), Scenes::BoardOrder)
+        ->isStatic = true;
 
     // The turn loop finds its views among the board's children when it is created.
     SceneObject* board = SceneObject::Create("Board");

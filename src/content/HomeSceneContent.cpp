@@ -81,7 +81,8 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     auto* fit = cameraObject->AddComponent<ScreenFit>();
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
-    backdrop->AddComponent<engine::SpriteRenderer>(content.sprites->Get("Backdrop"), Scenes::BackdropOrder);
+    backdrop->AddComponent<engine::SpriteRenderer>(content.sprites->Get("Backdrop"), Scenes::BackdropOrder)
+        ->isStatic = true;
     backdrop->AddComponent<ViewBackdrop>();
 
     SceneObject* canvas = SceneObject::Create("Canvas");

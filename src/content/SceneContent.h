@@ -12,7 +12,7 @@ namespace content {
 // The libraries the scene data takes its images and clips from, made once at start-up and
 // shared by every scene load.
 struct SceneContent {
-    std::shared_ptr<const ArtLibrary> art;
+    std::shared_ptr<const ArtLibrary> art; // may be null: the sprites hold every image the scenes show
     std::shared_ptr<const SoundLibrary> sounds;
     std::shared_ptr<const SpriteLibrary> sprites;
 };

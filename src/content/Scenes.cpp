@@ -5,11 +5,15 @@
 #include "content/HomeSceneContent.h"
 
 #include "audio/SoundManager.h"
+#include "board/BoardDefinition.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
 
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace content {
 
@@ -31,6 +35,25 @@ void Scenes::AssignClips(SoundManager& manager, const SoundLibrary& sounds) {
     manager.scoreUpdateSFXClip = sounds.Get(SoundLibrary::ScoreTick);
     manager.openAskToContinuePopUpSFXClip = sounds.Get(SoundLibrary::ContinueOffer);
     manager.gameOverSFXClip = sounds.Get(SoundLibrary::GameOver);
+}
+
+int32_t Scenes::CellPixelsFor(engine::PixelSize output) {
+    // Below this the art's shapes no longer read; above it no screen needs more.
+    constexpr int32_t MinCellPixels = 8;
+    constexpr int32_t MaxCellPixels = 256;
+    if (output.width <= 0 || output.height <= 0) {
+        return ArtLibrary::DefaultCellPixels;
+    }
+    // The game camera's fit (CameraManager): its size on screens at least 9:16 wide, more
+    // height on narrower ones so that the 9:16 width still shows.
+    constexpr float DesiredAspect = 9.0f / 16.0f;
+    const float aspect = static_cast<float>(output.width) / static_cast<float>(output.height);
+    const float halfHeight = aspect < DesiredAspect ? GameSceneContent::CameraSize * DesiredAspect / aspect
+                                                    : GameSceneContent::CameraSize;
+    const float pixelsPerUnit = static_cast<float>(output.height) / (2.0f * halfHeight);
+    return std::clamp(
+        static_cast<int32_t>(std::lround(pixelsPerUnit * BoardDefinition::DistanceBetweenSquares)),
+        MinCellPixels, MaxCellPixels);
 }
 
 void Scenes::AddRunManagers(const SceneContent& content) {

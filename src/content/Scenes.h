@@ -4,6 +4,8 @@
 
 #include "content/SceneContent.h"
 
+#include "engine/RenderBackend.h"
+
 #include <cstdint>
 
 class SoundManager;
@@ -24,6 +26,11 @@ public:
 
     // Seconds of a scene change (half covering, half uncovering) and its colour.
     static constexpr float TransitionSeconds = 0.6f;
+
+    // Pixels per board square at which the game scene shows the board on an output of this size
+    // (HiDPI: output pixels, not window points): the cell size to make the art at, so it is
+    // shown at its own size.
+    [[nodiscard]] static int32_t CellPixelsFor(engine::PixelSize output);
 
     // Registers every scene with the running engine; the builders keep the content alive.
     static void Register(const SceneContent& content);

@@ -1,14 +1,26 @@
 // The art library's images as sprites.
 #include "content/SpriteLibrary.h"
 
+#include "content/AtlasPacker.h"
+
 #include <stdexcept>
 
 namespace content {
 
 SpriteLibrary::SpriteLibrary(const ArtLibrary& art) : _names(art.Names()) {
+    std::vector<const engine::Image*> images;
+    images.reserve(_names.size());
     for (const std::string& name : _names) {
-        _sprites.emplace(name, engine::Sprite::Create(art.Find(name), art.PixelsPerUnitOf(name), name));
+        images.push_back(&art.Get(name));
     }
+    AtlasPacker::Result atlas = AtlasPacker::Pack(images);
+    for (size_t index = 0; index < _names.size(); ++index) {
+        const std::string& name = _names[index];
+        const AtlasPacker::Placement& placed = atlas.placements[index];
+        _sprites.emplace(name, engine::Sprite::Create(atlas.pages[placed.page], placed.rect, {0.5f, 0.5f},
+                                                      art.PixelsPerUnitOf(name), name));
+    }
+    _pages = std::move(atlas.pages);
 }
 
 engine::SpritePtr SpriteLibrary::Find(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,9 @@ namespace content {
 class SpriteLibrary {
 public:
     // One sprite per image, the whole image with its pivot at the centre, at the image's pixels
-    // per unit, so a block sprite is exactly its cells wide on the board. Shares the images.
+    // per unit, so a block sprite is exactly its cells wide on the board. The images are copied
+    // into a few atlas pages (AtlasPacker), so a scene's sprites share one texture and draw in
+    // one batch; the art library may go once this is made.
     explicit SpriteLibrary(const ArtLibrary& art);
 
     // The sprite of that name, or null if there is none.
@@ -26,12 +29,16 @@ public:
     // Every name, in the art library's order.
     [[nodiscard]] const std::vector<std::string>& Names() const { return _names; }
 
+    // The atlas pages every sprite samples.
+    [[nodiscard]] const std::vector<std::shared_ptr<const engine::Image>>& Pages() const { return _pages; }
+
     // The block of a colour index (0 to 5, 5 the rainbow) and shape.
     [[nodiscard]] const engine::SpritePtr& Block(int32_t colorIndex, BlockType type) const;
 
 private:
     std::map<std::string, engine::SpritePtr, std::less<>> _sprites;
     std::vector<std::string> _names;
+    std::vector<std::shared_ptr<const engine::Image>> _pages;
 };
 
 } // namespace content

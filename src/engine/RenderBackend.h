@@ -94,6 +94,14 @@ public:
     // Finishes the frame's drawing (caches age here). Read-back is valid until the next BeginFrame.
     virtual void EndFrame() = 0;
 
+    // The cached layer: what is drawn between BeginLayer and EndLayer goes into an output-sized
+    // picture that starts from the clear colour and is kept; DrawLayer puts it on the output in
+    // place of what is there. BeginLayer returns false, and DrawLayer does nothing and returns
+    // false, where the back end keeps no layer (or has lost it): the caller then draws again.
+    [[nodiscard]] virtual bool BeginLayer(Color /*clearColor*/) { return false; }
+    virtual void EndLayer() {}
+    [[nodiscard]] virtual bool DrawLayer() { return false; }
+
     // Size of what is drawn on, in pixels (larger than the window on high-density screens).
     [[nodiscard]] virtual PixelSize OutputSize() const = 0;
     // The frame drawn so far, for screenshots; opaque, as the screen is.

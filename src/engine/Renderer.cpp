@@ -69,49 +69,109 @@ void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
     std::sort(_drawList.begin(), _drawList.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         return SpriteRenderer::DrawsBefore(*a, *b);
     });
+    for (size_t index = DrawStaticLayer(camera, screen); index < _drawList.size(); ++index) {
+        const SpriteRenderer& renderer = *_drawList[index];
+        Vertex corners[4];
+        if (MakeQuad(renderer, camera, screen, corners)) {
+            AddQuad(renderer.sprite->GetTexture(_presentation), corners);
+            ++_stats.sprites;
+        }
+    }
+}
+
+bool Renderer::MakeQuad(const SpriteRenderer& renderer, const Camera& camera, PixelSize screen,
+                        Vertex (&corners)[4]) const {
+    const Sprite& sprite = *renderer.sprite;
+    const Vector2 size = sprite.GetWorldSize();
+    const Vector2 pivot = sprite.GetPivot();
+    const float left = -pivot.x * size.x;
+    const float right = left + size.x;
+    const float bottom = -pivot.y * size.y;
+    const float top = bottom + size.y;
+    Vector2 uvMin = sprite.GetUvMin();
+    Vector2 uvMax = sprite.GetUvMax();
+    if (renderer.flipX) {
+        std::swap(uvMin.x, uvMax.x);
+    }
+    if (renderer.flipY) {
+        std::swap(uvMin.y, uvMax.y);
+    }
+    Vector3 world[4] = {{left, top, 0.0f}, {right, top, 0.0f}, {right, bottom, 0.0f}, {left, bottom, 0.0f}};
+    renderer.GetTransform().TransformPoints(world);
+    const Vector2 uv[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    const Rgba8 tint = Tint(renderer.color, 1.0f);
+    float minX = std::numeric_limits<float>::infinity();
+    float maxX = -minX;
+    float minY = minX;
+    float maxY = -minX;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 screenPoint = camera.WorldToScreenPoint(world[i], screen);
+        corners[i] = {{screenPoint.x, screenPoint.y}, tint, uv[i]};
+        minX = std::min(minX, screenPoint.x);
+        maxX = std::max(maxX, screenPoint.x);
+        minY = std::min(minY, screenPoint.y);
+        maxY = std::max(maxY, screenPoint.y);
+    }
     const auto width = static_cast<float>(screen.width);
     const auto height = static_cast<float>(screen.height);
-    for (const SpriteRenderer* renderer : _drawList) {
-        const Sprite& sprite = *renderer->sprite;
-        const Vector2 size = sprite.GetWorldSize();
-        const Vector2 pivot = sprite.GetPivot();
-        const float left = -pivot.x * size.x;
-        const float right = left + size.x;
-        const float bottom = -pivot.y * size.y;
-        const float top = bottom + size.y;
-        Vector2 uvMin = sprite.GetUvMin();
-        Vector2 uvMax = sprite.GetUvMax();
-        if (renderer->flipX) {
-            std::swap(uvMin.x, uvMax.x);
-        }
-        if (renderer->flipY) {
-            std::swap(uvMin.y, uvMax.y);
-        }
-        Vector3 world[4] = {
-            {left, top, 0.0f}, {right, top, 0.0f}, {right, bottom, 0.0f}, {left, bottom, 0.0f}};
-        renderer->GetTransform().TransformPoints(world);
-        const Vector2 uv[4] = {
-            {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
-        const Rgba8 tint = Tint(renderer->color, 1.0f);
-        Vertex corners[4];
-        float minX = std::numeric_limits<float>::infinity();
-        float maxX = -minX;
-        float minY = minX;
-        float maxY = -minX;
-        for (int i = 0; i < 4; ++i) {
-            const Vector3 screenPoint = camera.WorldToScreenPoint(world[i], screen);
-            corners[i] = {{screenPoint.x, screenPoint.y}, tint, uv[i]};
-            minX = std::min(minX, screenPoint.x);
-            maxX = std::max(maxX, screenPoint.x);
-            minY = std::min(minY, screenPoint.y);
-            maxY = std::max(maxY, screenPoint.y);
-        }
-        if (maxX < 0.0f || minX > width || maxY < 0.0f || minY > height) {
-            continue; // off screen
-        }
-        AddQuad(sprite.GetTexture(_presentation), corners);
-        ++_stats.sprites;
+    return !(maxX < 0.0f || minX > width || maxY < 0.0f || minY > height);
+}
+
+size_t Renderer::DrawStaticLayer(const Camera& camera, PixelSize screen) {
+    size_t count = 0;
+    while (count < _drawList.size() && _drawList[count]->isStatic) {
+        ++count;
     }
+    if (count == 0) {
+        return 0;
+    }
+    _layerQuads.clear();
+    for (size_t index = 0; index < count; ++index) {
+        LayerQuad quad;
+        if (MakeQuad(*_drawList[index], camera, screen, quad.corners)) {
+            quad.texture = _drawList[index]->sprite->GetTexture(_presentation);
+            _layerQuads.push_back(quad);
+        }
+    }
+    const auto same = [](const LayerQuad& a, const LayerQuad& b) {
+        if (a.texture != b.texture) {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Vertex& p = a.corners[i];
+            const Vertex& q = b.corners[i];
+            if (!(p.position == q.position && p.color == q.color && p.uv == q.uv)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const Color clear = camera.backgroundColor;
+    const bool unchanged =
+        _layerValid && _layerScreen == screen && _layerClear == clear &&
+        std::equal(_layerQuads.begin(), _layerQuads.end(), _layerDrawn.begin(), _layerDrawn.end(), same);
+    if (unchanged && _backend->DrawLayer()) {
+        _stats.sprites += static_cast<int32_t>(_layerQuads.size());
+        return count;
+    }
+    _layerValid = false;
+    if (!_backend->BeginLayer(clear)) {
+        return 0; // no layer: drawn directly with the rest
+    }
+    for (const LayerQuad& quad : _layerQuads) {
+        AddQuad(quad.texture, quad.corners);
+    }
+    Flush();
+    _backend->EndLayer();
+    _layerDrawn = _layerQuads;
+    _layerScreen = screen;
+    _layerClear = clear;
+    _layerValid = _backend->DrawLayer();
+    if (!_layerValid) {
+        return 0; // lost at once: drawn directly with the rest
+    }
+    _stats.sprites += static_cast<int32_t>(_layerQuads.size());
+    return count;
 }
 
 void Renderer::DrawCanvas(Canvas& canvas) {

@@ -38,6 +38,12 @@ public:
 
 private:
     void DrawWorld(const Camera& camera, PixelSize screen);
+    // The renderer's quad on screen; false when it is off screen.
+    [[nodiscard]] bool MakeQuad(const SpriteRenderer& renderer, const Camera& camera, PixelSize screen,
+                                Vertex (&corners)[4]) const;
+    // Draws the leading static renderers from the cached layer, drawing the layer again first if
+    // they or the screen changed. Returns how many renderers of the draw list it took.
+    size_t DrawStaticLayer(const Camera& camera, PixelSize screen);
     void DrawCanvas(Canvas& canvas);
     void DrawNode(SceneObject& object, const UIFrame& frame, const Canvas& canvas, float alpha);
     void AddQuad(TextureId texture, const Vertex (&corners)[4]);
@@ -49,6 +55,17 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<int32_t> _indices;
     TextureId _batchTexture = NoTexture;
+    // What the cached layer holds: every static quad's corners and texture, the screen and the
+    // clear colour; compared each frame, so any change draws the layer again.
+    struct LayerQuad {
+        Vertex corners[4];
+        TextureId texture = NoTexture;
+    };
+    std::vector<LayerQuad> _layerQuads;
+    std::vector<LayerQuad> _layerDrawn;
+    PixelSize _layerScreen{};
+    Color _layerClear{};
+    bool _layerValid = false;
     Stats _stats;
 };
 

@@ -18,6 +18,10 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    // Set by the scene data on what does not move (backdrop, board): the static renderers drawn
+    // first are drawn once into the back end's cached layer and that picture is reused until the
+    // screen or one of them changes.
+    bool isStatic = false;
 
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpritePtr shown, int order = 0) : sprite(std::move(shown)), sortingOrder(order) {}

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -56,6 +58,10 @@ void SqliteSettingsStore::ConnectionDeleter::operator()(sqlite3* connection) con
 SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirectory)
     : _filePath(dataDirectory / FileName) {
     EnsureWritableDirectory(dataDirectory);
+    std::error_code error;
+    if (std::filesystem::is_directory(_filePath, error)) {
+        throw SettingsStoreError(_filePath, "is a folder, not the settings file (it is left as it is)");
+    }
 
     sqlite3* opened = nullptr;
     const int openResult =
@@ -70,7 +76,7 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirect
     if (sqlite3_db_readonly(_connection.get(), "main") == 1) {
         throw SettingsStoreError(_filePath, "the settings database is read-only");
     }
-    sqlite3_busy_timeout(_connection.get(), 2000);
+    sqlite3_busy_timeout(_connection.get(), BusyTimeoutMilliseconds);
 
     // The first statement reads the file header: a file that is not a database fails here,
     // before anything is written to it.
@@ -78,6 +84,7 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirect
     // In WAL mode, NORMAL keeps every committed transaction through a crash of the game.
     Execute("PRAGMA synchronous=NORMAL");
     Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    _fileIdentity = IdentityOf(_filePath);
 
     _select = Prepare("SELECT value FROM prefs WHERE key = ?1");
     _upsert = Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -113,21 +120,60 @@ std::string SqliteSettingsStore::GetString(const std::string& key, const std::st
 }
 
 void SqliteSettingsStore::SetString(const std::string& key, const std::string& value) {
+    EnsureFileInPlace();
     const StatementUse use(_upsert.get());
     sqlite3_bind_text(_upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(_upsert.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     // Outside an explicit transaction the statement is its own transaction, committed when
     // the step finishes.
     if (sqlite3_step(_upsert.get()) != SQLITE_DONE) {
-        Fail("cannot write to the settings database");
+        FailWrite();
     }
+    WriteSucceeded();
 }
 
 void SqliteSettingsStore::DeleteKey(const std::string& key) {
+    EnsureFileInPlace();
     const StatementUse use(_delete.get());
     sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(_delete.get()) != SQLITE_DONE) {
-        Fail("cannot write to the settings database");
+        FailWrite();
+    }
+    WriteSucceeded();
+}
+
+SqliteSettingsStore::FileIdentity SqliteSettingsStore::IdentityOf(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+void SqliteSettingsStore::EnsureFileInPlace() const {
+    // A file deleted or moved away while the game runs still takes writes through the open
+    // connection, and they would be gone at the next start without a word.
+    if (IdentityOf(_filePath) != _fileIdentity) {
+        throw SettingsStoreError(_filePath, "cannot write to the settings database: the file was moved or "
+                                            "deleted while the game ran");
+    }
+}
+
+void SqliteSettingsStore::FailWrite() {
+    // Another program holding the write lock past the timeout will most likely hold it a while
+    // longer: the next writes try once without waiting, so the game does not stall on each one,
+    // until a write gets through again.
+    if ((sqlite3_extended_errcode(_connection.get()) & 0xff) == SQLITE_BUSY && _waitForLocks) {
+        _waitForLocks = false;
+        sqlite3_busy_timeout(_connection.get(), 0);
+    }
+    Fail("cannot write to the settings database");
+}
+
+void SqliteSettingsStore::WriteSucceeded() {
+    if (!_waitForLocks) {
+        _waitForLocks = true;
+        sqlite3_busy_timeout(_connection.get(), BusyTimeoutMilliseconds);
     }
 }
 
@@ -160,6 +206,12 @@ void SqliteSettingsStore::Fail(const std::string& what) const {
     std::string reason = sqlite3_errmsg(_connection.get());
     if ((code & 0xff) == SQLITE_NOTADB) {
         reason = "the file is not a SQLite database (it is left as it is)";
+    } else if ((code & 0xff) == SQLITE_BUSY) {
+        reason = "the file is locked by another program (another running game?)";
+    } else if ((code & 0xff) == SQLITE_FULL || sqlite3_system_errno(_connection.get()) == ENOSPC) {
+        reason = "the disk is full";
+    } else if (code == SQLITE_READONLY_DBMOVED) {
+        reason = "the file was moved or deleted while the game ran";
     }
     throw SettingsStoreError(_filePath, what + ": " + reason);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/SettingsStore.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -14,10 +15,16 @@ namespace engine {
 class SqliteSettingsStore final : public SettingsStore {
 public:
     static constexpr const char* FileName = "settings.sqlite3";
+    // How long a read or write waits for another program's lock (a second running game) before
+    // it fails, in milliseconds.
+    static constexpr int BusyTimeoutMilliseconds = 2000;
 
     // Opens dataDirectory/settings.sqlite3, creating the folder and the file when missing.
     // Throws SettingsStoreError naming the folder or file when the folder cannot be created or
-    // written, or the file is not a SQLite database; an existing file is never replaced.
+    // written, or the file is a folder or not a SQLite database; an existing file is never
+    // replaced. A write that fails (a full disk, a lock held past the timeout) throws and
+    // leaves the stored values as they were; after a lock timeout the next writes do not wait
+    // until one gets through.
     explicit SqliteSettingsStore(const std::filesystem::path& dataDirectory);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -43,6 +50,15 @@ private:
     [[nodiscard]] Statement Prepare(const char* sql) const;
     void Execute(const char* sql) const;
     [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void FailWrite();
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    [[nodiscard]] static FileIdentity IdentityOf(const std::filesystem::path& path);
+    void EnsureFileInPlace() const;
+    void WriteSucceeded();
 
     std::filesystem::path _filePath;
     // Declared before the statements, so that it is closed after them.
@@ -51,6 +67,8 @@ private:
     mutable Statement _select;
     Statement _upsert;
     Statement _delete;
+    bool _waitForLocks = true;
+    FileIdentity _fileIdentity; // the file opened, to notice when another takes its place
 };
 
 } // namespace engine

@@ -4,9 +4,11 @@
 #include "board/BlockFactory.h"
 #include "board/BoardBuilder.h"
 #include "board/BoardUtils.h"
+#include "board/FastMoveEvaluator.h"
 #include "board/RandomHelpers.h"
 
 #include <algorithm>
+#include <optional>
 
 BlockPtr AIInput::GetDraggedBlock(const Board& gameBoard, const Board& spawningBoard) {
     const std::vector<AIComboChecker> best = BestCandidates(EvaluateMoves(gameBoard, spawningBoard));
@@ -22,11 +24,40 @@ BlockPtr AIInput::GetDraggedBlock(const Board& gameBoard, const Board& spawningB
 }
 
 std::vector<AIComboChecker> AIInput::EvaluateMoves(const Board& gameBoard, const Board& spawningBoard) const {
+    if (_search == Search::Fast) {
+        return EvaluateMovesFast(gameBoard, spawningBoard);
+    }
     std::vector<AIComboChecker> candidates;
     for (const BlockPtr& block : gameBoard.GetBlocks()) {
         for (const SquareCoordinate& coordinate : block->HorizontalDraggableCoordinates()) {
             const int32_t draggingSquaresCount = coordinate.x - block->worldCoordinate.x;
             const ChainResult result = EvaluateMove(gameBoard, spawningBoard, block, draggingSquaresCount);
+            if (result.clearRows != 0) {
+                candidates.emplace_back(block, draggingSquaresCount, result.clearRows,
+                                        result.explodedBlocksCount);
+            }
+        }
+    }
+    return candidates;
+}
+
+std::vector<AIComboChecker> AIInput::EvaluateMovesFast(const Board& gameBoard,
+                                                       const Board& spawningBoard) const {
+    FastMoveEvaluator evaluator;
+    const bool loaded = evaluator.Load(gameBoard, spawningBoard);
+    std::vector<AIComboChecker> candidates;
+    const std::vector<BlockPtr>& blocks = gameBoard.GetBlocks();
+    for (size_t index = 0; index < blocks.size(); ++index) {
+        const BlockPtr& block = blocks[index];
+        for (const SquareCoordinate& coordinate : block->HorizontalDraggableCoordinates()) {
+            const int32_t draggingSquaresCount = coordinate.x - block->worldCoordinate.x;
+            // The literal search leaves the last tried move on the block; so does this one.
+            block->SetDraggingSquaresCount(draggingSquaresCount);
+            const std::optional<FastMoveEvaluator::Outcome> fast =
+                loaded ? evaluator.Evaluate(index, draggingSquaresCount) : std::nullopt;
+            const ChainResult result =
+                fast ? ChainResult{fast->clearRows, fast->explodedBlocksCount}
+                     : EvaluateMove(gameBoard, spawningBoard, block, draggingSquaresCount);
             if (result.clearRows != 0) {
                 candidates.emplace_back(block, draggingSquaresCount, result.clearRows,
                                         result.explodedBlocksCount);

@@ -7,13 +7,23 @@
 
 #include <vector>
 
-// The search is literal: every move is played out with the same model steps the turn loop
-// takes (the move, the fall together with the waiting blocks, the whole combo chain), so the
-// advice can never disagree with what the move really does. It allocates freely and is meant
-// to be asked once per turn, not once per frame.
+// Every move is played out as the turn loop would play it (the move, the fall together with
+// the waiting blocks, the whole combo chain). Two searches give the same answers: the literal
+// one runs the model's own steps on boards of shared blocks for every trial; the fast one
+// (the default) runs FastMoveEvaluator on row masks and makes no block objects. The fast one
+// plays a position it does not take (overlapping blocks, say) literally, so its answers are
+// the literal ones by construction there. Either is meant to be asked once per turn.
 class AIInput final : public GameInput {
 public:
-    AIInput() = default;
+    enum class Search {
+        Fast,
+        Literal,
+    };
+
+    explicit AIInput(Search search = Search::Fast) : _search(search) {}
+
+    [[nodiscard]] Search GetSearch() const { return _search; }
+    void SetSearch(Search search) { _search = search; }
 
     [[nodiscard]] bool IsAIInput() const override { return true; }
     // A fresh copy of the chosen game-board block with DraggingSquaresCount set to the advised
@@ -26,7 +36,7 @@ public:
     // DraggingSquaresCount at its last tried move (the player's next drag starts from 0).
     [[nodiscard]] std::vector<AIComboChecker> EvaluateMoves(const Board& gameBoard,
                                                             const Board& spawningBoard) const;
-    // One move played out: the rows and blocks its chain clears, or {0, 0}.
+    // One move played out literally: the rows and blocks its chain clears, or {0, 0}.
     struct ChainResult {
         int32_t clearRows = 0;
         int32_t explodedBlocksCount = 0;
@@ -41,4 +51,8 @@ public:
 
 private:
     BlockSolver _blockSolver;
+    Search _search = Search::Fast;
+
+    [[nodiscard]] std::vector<AIComboChecker> EvaluateMovesFast(const Board& gameBoard,
+                                                                const Board& spawningBoard) const;
 };

@@ -6,12 +6,15 @@
 #include "flow/EventKey.h"
 #include "flow/GameEventType.h"
 
+#include <algorithm>
 #include <any>
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -102,6 +105,8 @@ private:
         [[nodiscard]] bool IsEmpty() const override { return calls.empty(); }
     };
     using Table = std::unordered_map<EventKey, std::unique_ptr<HandlerListBase>, EventKeyHash>;
+    // Handlers a publish snapshots without touching the heap.
+    static constexpr std::size_t InlineHandlerCount = 8;
 
     template <std::size_t Count>
     Table& TableFor();
@@ -193,10 +198,21 @@ void EventManager::RemoveListenerFromDict(EventKey ev, Callback<Args...> handler
 template <class... Args>
 void EventManager::InvokeEvent(EventKey ev, Args... args) {
     Table& eventsTable = TableFor<sizeof...(Args)>();
-    std::vector<Callback<Args...>> calls;
+    // The handlers are taken before the calls, so handlers that add or remove handlers change
+    // later publishes only. A publish is re-entrant, so the copy is this call's own: on the stack
+    // for the few handlers an event has in the game (a frame that publishes allocates nothing),
+    // on the heap beyond that.
+    std::array<Callback<Args...>, InlineHandlerCount> inlineCalls;
+    std::vector<Callback<Args...>> heapCalls;
+    std::span<const Callback<Args...>> calls;
     if (const auto* handlers = FindHandlers<Args...>(ev, eventsTable)) {
-        // Taken before the calls: handlers that add or remove handlers change later publishes only.
-        calls = *handlers;
+        if (handlers->size() <= InlineHandlerCount) {
+            std::copy(handlers->begin(), handlers->end(), inlineCalls.begin());
+            calls = std::span<const Callback<Args...>>(inlineCalls.data(), handlers->size());
+        } else {
+            heapCalls = *handlers;
+            calls = heapCalls;
+        }
     }
     if (HasObservers()) {
         std::vector<std::any> arguments;

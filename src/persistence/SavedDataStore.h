@@ -8,20 +8,26 @@
 #include "engine/SettingsStore.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 class SavedDataStore {
 public:
     static constexpr const char* DataKey = "GlowTileCascade";
-    // Where an entry that cannot be read is kept, unchanged, so the player's record can be rescued.
+    // Where an entry that cannot be read is kept, unchanged, so the player's record can be
+    // rescued: the first one under this key, each later one under the first free of
+    // RescueKey(2), RescueKey(3), ... A kept copy is never overwritten.
     static constexpr const char* UnreadableKey = "GlowTileCascade.unreadable";
+    [[nodiscard]] static std::string RescueKey(int number);
 
     // Loads at once. A readable entry becomes the record and nothing is written. With no entry
-    // the defaults are stored at once. An unreadable entry is copied to UnreadableKey, the
-    // defaults are stored, and one line on diagnostics says so. From then on every assignment
-    // to Record() stores the whole record. Store errors pass through.
+    // the defaults are stored at once. An unreadable entry is kept under the next rescue key
+    // (or the one that holds the same text already), the defaults are stored, and one line on
+    // diagnostics says so. From then on every assignment to Record() stores the whole record.
     explicit SavedDataStore(engine::SettingsStore& store, std::string passphrase = XMLHelper::Passphrase(),
                             std::ostream& diagnostics = std::cerr);
+    // Makes a last try at storing a record that could not be stored before.
+    ~SavedDataStore();
     // The save action points at this object, so it stays where it is.
     SavedDataStore(const SavedDataStore&) = delete;
     SavedDataStore& operator=(const SavedDataStore&) = delete;
@@ -29,14 +35,31 @@ public:
     [[nodiscard]] SavedData& Record() { return _record; }
     [[nodiscard]] const SavedData& Record() const { return _record; }
 
-    // Serializes, enciphers and writes the record under DataKey.
+    // Serializes, enciphers and writes the record under DataKey. A store that cannot be written
+    // (a full disk, a database locked by another program, a file gone) never stops the game:
+    // the first failure of a run of failures is one line on diagnostics, the stored entry stays
+    // as it was, the record lives on in memory and the next Save writes it whole again.
     void Save();
+    // True while the record in memory has changes the store does not hold.
+    [[nodiscard]] bool Unsaved() const { return _unsaved; }
 
 private:
+    struct UnreadableEntry {
+        std::string text;
+        std::string reason;
+    };
+
     void Load();
+    // Keeps the unreadable entry aside; false when the store cannot be written now.
+    bool KeepUnreadable();
+    void ReportStoreFailure(const engine::SettingsStoreError& error);
 
     engine::SettingsStore& _store;
     std::string _passphrase;
     std::ostream& _diagnostics;
     SavedData _record;
+    // An unreadable entry not kept aside yet: until it is, DataKey is never written over it.
+    std::optional<UnreadableEntry> _unreadable;
+    bool _unsaved = false;
+    bool _failureReported = false;
 };

@@ -36,6 +36,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
         case '>':
             out += "&gt;";
             break;
+        case '\r':
+            // A reader turns a raw carriage return into a line feed, so a name holding one
+            // would come back changed after a restart; the character reference survives.
+            out += "&#xD;";
+            break;
         default:
             out += c;
         }

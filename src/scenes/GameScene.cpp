@@ -18,10 +18,8 @@
 #include "engine/Input.h"
 
 GameScene& GameScene::Instance() {
-    if (BaseScene::HasInstance()) {
-        if (auto* scene = dynamic_cast<GameScene*>(&BaseScene::Instance())) {
-            return *scene;
-        }
+    if (GameScene* scene = Current()) {
+        return *scene;
     }
     // Another scene's controller, or none: the game scene of the loaded scene, found or made.
     engine::Handle<GameScene> none;

@@ -30,6 +30,10 @@ public:
     // The scene's controller; made in the loaded scene when there is none (as every single
     // instance is), so a game scene's turn loop always finds one.
     static GameScene& Instance();
+    // The scene's controller when it is a game scene, else null; makes nothing.
+    [[nodiscard]] static GameScene* Current() {
+        return BaseScene::HasInstance() ? dynamic_cast<GameScene*>(&BaseScene::Instance()) : nullptr;
+    }
 
     [[nodiscard]] GameState GetGameState() const { return _gameState; }
     void SetGameState(GameState gameState) { _gameState = gameState; }

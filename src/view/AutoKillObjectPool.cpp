@@ -10,6 +10,7 @@
 void AutoKillObjectPool::PrepareToReturn() {
     engine::SceneObject* own = GetSceneObject();
     const engine::Handle<engine::SceneObject> effect(own);
+    // Owned by the effect: dropped if the effect dies first, whether or not it is active.
     engine::Tween::DelayedCall(*own, returnPoolDelayTime,
                                [effect] { PoolManager::ReturnObjectToPool(effect.Get()); });
 }

@@ -175,12 +175,12 @@ void BlockGUI::MoveByMouse(engine::Vector2 mousePosition) {
         _ownerBlock->SetDraggingSquaresCount(block.DraggingSquaresCount() + sign);
         _currentVirtualCenterPosition.x += static_cast<float>(sign) * BoardDefinition::DistanceBetweenSquares;
     }
-    EventManager::Invoke<int, int, int>(GameEventType::ShowBoardHint, block.worldCoordinate.x,
-                                        block.ColumnsCount(), block.DraggingSquaresCount());
+    EventManager::Publish<GameEventType::ShowBoardHint>(block.worldCoordinate.x, block.ColumnsCount(),
+                                                        block.DraggingSquaresCount());
 }
 
 bool BlockGUI::UnSelected() {
-    EventManager::Invoke(GameEventType::HideBoardHint);
+    EventManager::Publish<GameEventType::HideBoardHint>();
     SetActive(_blockShadowGraphic, false);
     SetPosition(_selectedPosition);
     return _ownerBlock && _ownerBlock->DraggingSquaresCount() != 0;

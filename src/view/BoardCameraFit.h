@@ -20,6 +20,10 @@ public:
 
     // Fits the camera on this object now (Update does it every frame).
     void Fit();
+    // Half the view's height, in world units, that Fit gives a camera of this aspect (width over
+    // height): what the art's pixels per unit are worked out from before the scene exists.
+    [[nodiscard]] static float OrthographicSize(engine::Vector2 boardSize, float margin, float roomAbove,
+                                                float aspect);
 
 protected:
     void OnEnable() override { Fit(); }

@@ -29,7 +29,7 @@ namespace {
 void BoardGUI::Awake() {
     _blockGUIs.clear();
     _boardBlockSpritesManager = GetComponent<BoardBlockSpritesManager>();
-    EventManager::AddListener(GameEventType::GameFail, Callback<>(this, &BoardGUI::StartBreakinglocks));
+    EventManager::Subscribe<GameEventType::GameFail>(this, &BoardGUI::StartBreakinglocks);
 }
 
 BlockGUI* BoardGUI::FindBlockGUI(const Block& block) const {
@@ -261,5 +261,5 @@ engine::Routine BoardGUI::BreakBlocks() {
         co_await engine::WaitForSeconds{BoardDefinition::BlocksTransformingIntervalTime}; // 0.075 s a block
     }
     co_await engine::WaitForSeconds{BoardDefinition::WaitForOpeningGameOverPopUp}; // 0.75 s
-    EventManager::Invoke(GameEventType::GameOver);
+    EventManager::Publish<GameEventType::GameOver>();
 }

@@ -1,15 +1,19 @@
 // Counts heap allocations of whole frames in a steady scene: world sprites, colliders picked
 // every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
 // text field, and a pointer pressing, dragging and clicking; and the game's board view in play
-// on its pools, between the turn loop's calls. Its own program, because it replaces the global
-// operator new.
+// on its pools, between the turn loop's calls; and the game scene waiting for a move while a block
+// is held and dragged. Its own program, because it replaces the global operator new.
 //
 // [SECTION] counting allocator
 // [SECTION] the engine's widgets
 // [SECTION] the board view in play
+// [SECTION] the game scene waiting for a move
 #include "content/ArtLibrary.h"
 #include "content/BoardViewTemplates.h"
+#include "content/GameSceneContent.h"
+#include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
+#include "flow/GameplayManager.h"
 #include "view/BoardGUI.h"
 
 #include "board/BlockDefinition.h"
@@ -32,10 +36,13 @@
 #include "engine/Presentation.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
+#include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/UIImage.h"
 #include "platform/headless/HeadlessEngine.h"
+
+#include "support/BoardText.h"
 
 #include <gtest/gtest.h>
 
@@ -426,7 +433,7 @@ TEST(SteadyState, ABoardViewInPlayCreatesNoObjectOnceWarmAndAllocatesNothingBetw
     // The board really played: rows were solved, full boards continued, and it was drawn.
     EXPECT_GT(script.solvedSteps - stepsBefore, 0);
     EXPECT_GT(script.continued - continuedBefore, 0);
-    EXPECT_GT(platform.backend.batches - batchesBefore, Frames);
+    EXPECT_GE(platform.backend.batches - batchesBefore, Frames); // at least one batch a frame
     EXPECT_GT(quietFrames, Frames * 9 / 10);
     std::printf("board view: %zu -> %zu objects; %ld allocations in %ld frames between calls, %ld in %ld "
                 "frames with a call\n",
@@ -434,4 +441,132 @@ TEST(SteadyState, ABoardViewInPlayCreatesNoObjectOnceWarmAndAllocatesNothingBetw
                 callAllocations, Frames - quietFrames);
     EXPECT_EQ(headless.GetEngine().GetObjectCount(), objectsBefore);
     EXPECT_EQ(quietAllocations, 0);
+}
+
+// [SECTION] the game scene waiting for a move
+namespace {
+
+// The pointer as the test sets it before each frame: pressed, held (moved), released or left alone.
+class PointerPlatform final : public engine::PlatformBackend {
+public:
+    enum class Next { Nothing, Press, Hold, Release };
+
+    void PumpEvents(engine::PlatformEvents& frame) override {
+        frame.BeginFrame();
+        switch (next) {
+        case Next::Press:
+            frame.PressPointer(position, engine::PointerButton::Left, false);
+            break;
+        case Next::Hold:
+            frame.MovePointer(position);
+            break;
+        case Next::Release:
+            frame.ReleasePointer(position);
+            break;
+        case Next::Nothing:
+            break;
+        }
+    }
+    engine::RenderBackend& Renderer() override { return backend; }
+    void Present() override {}
+    engine::AudioMixer& Mixer() override { return _mixer; }
+    void SetTargetFrameRate(int32_t /*framesPerSecond*/) override {}
+    void SetTextInput(bool /*enabled*/) override {}
+
+    CountingBackend backend;
+    Next next = Next::Nothing;
+    Vector2 position{};
+
+private:
+    engine::AudioMixer _mixer;
+};
+
+const content::SceneContent& GameContent() {
+    static const content::SceneContent made = [] {
+        auto art = std::make_shared<const content::ArtLibrary>(16);
+        return content::SceneContent{art, std::make_shared<const content::SoundLibrary>(),
+                                     std::make_shared<const content::SpriteLibrary>(*art)};
+    }();
+    return made;
+}
+
+} // namespace
+
+TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesNothingEvenWithABlockHeld) {
+    engine::HeadlessEngine headless;
+    PointerPlatform platform;
+    headless.GetEngine().GetPresentation().AttachPlatform(&platform);
+    content::GameSceneContent::Register(GameContent());
+    engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
+    auto* gameplay = engine::FindObjectOfType<GameplayManager>();
+    auto* board = engine::FindObjectOfType<BoardGUI>();
+    ASSERT_NE(gameplay, nullptr);
+    // X one to the left would clear row 0, so the advisor has a move and the suggestion clock
+    // runs every frame; D is the block held and dragged.
+    gameplay->SetOpening(BoardFromText(R"(
+        D......X
+        AAABBB.C
+    )"),
+                         Board());
+    headless.StepFrames(10);
+    ASSERT_TRUE(gameplay->IsWaitingForMove());
+    ASSERT_NE(gameplay->DraggedAIBlock(), nullptr);
+    BlockPtr d;
+    for (const BlockPtr& block : gameplay->GameBoard().GetBlocks()) {
+        if (block->worldCoordinate == SquareCoordinate(1, 0)) {
+            d = block;
+        }
+    }
+    ASSERT_NE(d, nullptr);
+    const engine::Vector3 at = board->FindBlockGUI(*d)->GetTransform().GetPosition();
+    const auto screenOf = [](float x, float y) { return engine::HeadlessEngine::WorldToScreen({x, y}); };
+
+    // Counts the allocations of `frames` frames with the pointer doing `what` at each place.
+    const auto count = [&](int frames, PointerPlatform::Next what, auto place) {
+        long counted = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            platform.next = what;
+            platform.position = place(frame);
+            allocations = 0;
+            counting = true;
+            headless.StepFrame();
+            counting = false;
+            counted += allocations.load();
+        }
+        return counted;
+    };
+    const auto still = [&](int) { return screenOf(at.x, at.y); };
+    const auto right = [&](int frame) {
+        return screenOf(at.x + 2.1f * static_cast<float>(frame + 1) / 60.0f, at.y);
+    };
+    const auto back = [&](int frame) {
+        return screenOf(at.x + 2.1f * static_cast<float>(59 - frame) / 60.0f, at.y);
+    };
+    // A first drag out and back, let go where it began (no move): the shadow and the hint squares
+    // of these columns have been shown once, as in any game after its first drags.
+    count(1, PointerPlatform::Next::Press, still);
+    count(60, PointerPlatform::Next::Hold, right);
+    count(60, PointerPlatform::Next::Hold, back);
+    count(1, PointerPlatform::Next::Release, still);
+    ASSERT_TRUE(gameplay->IsWaitingForMove());
+
+    // Under 5 s of waiting since the release: the suggestion is not shown yet.
+    const long idle = count(120, PointerPlatform::Next::Nothing, still);
+    const long press = count(1, PointerPlatform::Next::Press, still);
+    // Two columns to the right over 60 frames, then held there.
+    const long dragged = count(60, PointerPlatform::Next::Hold, right);
+    const long held =
+        count(120, PointerPlatform::Next::Hold, [&](int) { return screenOf(at.x + 2.1f, at.y); });
+    EXPECT_EQ(d->DraggingSquaresCount(), 2);
+    EXPECT_TRUE(gameplay->IsWaitingForMove());
+    std::printf("game scene waiting: %ld allocations in 120 idle frames, %ld in the press, %ld in 60 dragged "
+                "frames, %ld in 120 held frames\n",
+                idle, press, dragged, held);
+    EXPECT_EQ(idle, 0);
+    // The press publishes HideBlockSuggestion; every held frame publishes it again (the input)
+    // and ShowBoardHint (the view). The bus snapshots their handlers on the stack, so none of it
+    // allocates.
+    EXPECT_EQ(press, 0);
+    EXPECT_EQ(dragged, 0);
+    EXPECT_EQ(held, 0);
 }

@@ -20,7 +20,20 @@ TEST(SpriteLibrary, EveryImageBecomesACentredSpriteSizedInBoardSquares) {
     for (const std::string& name : art.Names()) {
         SCOPED_TRACE(name);
         const engine::SpritePtr& sprite = sprites.Get(name);
-        EXPECT_EQ(sprite->GetImage(), art.Find(name));
+        // The sprite's region of its atlas page holds exactly the image's pixels.
+        const engine::Image& image = art.Get(name);
+        const engine::PixelRect rect = sprite->GetRect();
+        ASSERT_EQ(rect.width, static_cast<float>(image.width));
+        ASSERT_EQ(rect.height, static_cast<float>(image.height));
+        const engine::Image& page = *sprite->GetImage();
+        bool same = true;
+        for (int32_t y = 0; y < image.height && same; ++y) {
+            for (int32_t x = 0; x < image.width && same; ++x) {
+                same = page.At(static_cast<int32_t>(rect.x) + x, static_cast<int32_t>(rect.y) + y) ==
+                       image.At(x, y);
+            }
+        }
+        EXPECT_TRUE(same);
         EXPECT_EQ(sprite->GetPivot(), (engine::Vector2{0.5f, 0.5f}));
         EXPECT_EQ(sprite->GetName(), name);
     }
@@ -48,6 +61,8 @@ TEST(SpriteLibrary, EveryImageBecomesACentredSpriteSizedInBoardSquares) {
         EXPECT_NEAR(size.x, columns * Square, 1e-4f) << name;
         EXPECT_NEAR(size.y, rows * Square, 1e-4f) << name;
     }
+    // Every sprite of a scene samples one texture, so the whole library fits one page or two.
+    EXPECT_LE(sprites.Pages().size(), 2u);
     EXPECT_EQ(sprites.Find("NoSuchImage"), nullptr);
     EXPECT_THROW((void)sprites.Get("NoSuchImage"), std::out_of_range);
 }

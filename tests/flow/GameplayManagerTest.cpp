@@ -1,5 +1,13 @@
 // Whole turns of the turn loop in the minimal game scene, headless at 60 frames per second: the
 // events it publishes, when it publishes them, and the sounds it plays.
+//
+// [SECTION] helpers
+// [SECTION] a move and its combo chain
+// [SECTION] a full board
+// [SECTION] the wait for a move: suggestion and pause
+// [SECTION] between turns: an emptied board, the continuation
+// [SECTION] a whole game
+// [SECTION] the warning
 #include "flow/GameHarness.h"
 
 #include "audio/SoundManager.h"
@@ -7,19 +15,24 @@
 #include "scenes/GameScene.h"
 
 #include "board/BlockDefinition.h"
+#include "engine/Random.h"
 
 #include "support/BoardText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using flowtest::Frames;
 using flowtest::GameHarness;
 using flowtest::Opening;
 
+// [SECTION] helpers
 namespace {
 
 // A board whose only block is a one-square on row 13 at the column.
@@ -33,8 +46,9 @@ Board WaitingOneSquare(int32_t column) {
     return BoardFromText(picture);
 }
 
-// The first event of the type at or after the index; fails the test when there is none.
-const RecordedEvent& First(const EventRecorder& recorder, GameEventType type) {
+// A copy of the first event of the type (the recorder's list grows while the game goes on);
+// throws, failing the test, when there is none.
+RecordedEvent First(const EventRecorder& recorder, GameEventType type) {
     const std::vector<RecordedEvent>& events = recorder.GetEvents();
     const auto found = std::find_if(events.begin(), events.end(),
                                     [&](const RecordedEvent& event) { return event.gameEvent == type; });
@@ -70,15 +84,16 @@ Opening OneRow(const std::map<char, int32_t>& legend = {}) {
 
 } // namespace
 
+// [SECTION] a move and its combo chain
 TEST(GameplayManager, ADragThatClearsOneRow) {
     GameHarness game(OneRow());
     const BlockPtr x = game.BlockAt({1, 7});
     game.recorder.Clear();
     game.Drag(x, -1);
 
-    const RecordedEvent& hide = First(game.recorder, GameEventType::HideWarningLayer);
+    const RecordedEvent hide = First(game.recorder, GameEventType::HideWarningLayer);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) > 0; }, 600);
-    const RecordedEvent& clear = First(game.recorder, GameEventType::ClearRows);
+    const RecordedEvent clear = First(game.recorder, GameEventType::ClearRows);
     EXPECT_EQ(clear.Argument<int32_t>(0), 1);
     EXPECT_EQ(clear.Argument<int32_t>(1), 1);
     EXPECT_EQ(clear.frame - hide.frame, MoveToFirstClearRows()) << game.recorder.Describe();
@@ -101,9 +116,9 @@ TEST(GameplayManager, ARainbowStepFlashesForItsWaitAndPlaysItsOwnClip) {
     GameHarness game(OneRow({{'A', Rainbow}}));
     game.recorder.Clear();
     game.Drag(game.BlockAt({1, 7}), -1);
-    const RecordedEvent& hide = First(game.recorder, GameEventType::HideWarningLayer);
+    const RecordedEvent hide = First(game.recorder, GameEventType::HideWarningLayer);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) > 0; }, 600);
-    const RecordedEvent& clear = First(game.recorder, GameEventType::ClearRows);
+    const RecordedEvent clear = First(game.recorder, GameEventType::ClearRows);
     EXPECT_EQ(clear.Argument<int32_t>(1), 1);
     EXPECT_EQ(clear.frame - hide.frame,
               MoveToFirstClearRows() + Frames(BoardDefinition::BlocksFlashingWaitingTime));
@@ -161,6 +176,7 @@ TEST(GameplayManager, ASevenStepChainCountsUpToSixAndStaysThere) {
     EXPECT_EQ(ClipsStarted(game), expected);
 }
 
+// [SECTION] a full board
 TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
     // Column 0 stands up to row 12; the waiting one-square above it lands on row 13.
     GameHarness game(Opening{BoardFromText(R"(
@@ -187,8 +203,8 @@ TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
 
     const std::vector<RecordedEvent> hides = game.recorder.Of(GameEventType::HideWarningLayer);
     ASSERT_EQ(hides.size(), 2u) << game.recorder.Describe(); // the move, then the full board
-    const RecordedEvent& warning = First(game.recorder, GameEventType::ShowWarningLayer);
-    const RecordedEvent& ask = First(game.recorder, GameEventType::AskContinueToPlay);
+    const RecordedEvent warning = First(game.recorder, GameEventType::ShowWarningLayer);
+    const RecordedEvent ask = First(game.recorder, GameEventType::AskContinueToPlay);
     EXPECT_EQ(warning.frame, hides[1].frame);
     EXPECT_EQ(ask.frame - hides[1].frame, Frames(BoardDefinition::WaitForAskingContinueGameTime));
     EXPECT_EQ(hides[1].frame - hides[0].frame,
@@ -200,6 +216,7 @@ TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
     EXPECT_TRUE(game.gameplay->SpawningBoard().GetBlocks().size() == 1u); // nothing new came in
 }
 
+// [SECTION] the wait for a move: suggestion and pause
 TEST(GameplayManager, TheSuggestionComesAfterFiveIdleSecondsAndNeverWhileABlockIsHeld) {
     GameHarness game(OneRow());
     ASSERT_NE(game.gameplay->DraggedAIBlock(), nullptr);
@@ -207,7 +224,7 @@ TEST(GameplayManager, TheSuggestionComesAfterFiveIdleSecondsAndNeverWhileABlockI
     const double waitingSince = engine::Time::time();
     ASSERT_TRUE(game.headless.StepUntil(
         [&] { return game.recorder.Count(GameEventType::ShowBlockSuggestion) > 0; }, 400));
-    const RecordedEvent& shown = First(game.recorder, GameEventType::ShowBlockSuggestion);
+    const RecordedEvent shown = First(game.recorder, GameEventType::ShowBlockSuggestion);
     EXPECT_NEAR(shown.time - waitingSince, BoardDefinition::SuggestionTime, 1.5 / 60.0);
     EXPECT_EQ(shown.Argument<BlockPtr>(0)->ID, advised->ID);
     BlockGUI& slidingView = game.ViewOf(game.BlockAt(advised->worldCoordinate));
@@ -239,7 +256,7 @@ TEST(GameplayManager, PausingStopsOnlyTheReadingOfInput) {
     GameHarness game(OneRow());
     game.recorder.Clear();
     game.Drag(game.BlockAt({1, 7}), -1);
-    GameScene::Instance().SetGameState(GameState::Paused);
+    GameScene::Current()->SetGameState(GameState::Paused);
 
     // The move resolves and the next blocks come in, paused or not.
     ASSERT_TRUE(
@@ -255,11 +272,12 @@ TEST(GameplayManager, PausingStopsOnlyTheReadingOfInput) {
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 1u);
     EXPECT_EQ(game.BlockAt({0, 0})->ID, d->ID);
 
-    GameScene::Instance().SetGameState(GameState::Playing);
+    GameScene::Current()->SetGameState(GameState::Playing);
     game.Drag(game.BlockAt({0, 0}), 2);
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 2u) << game.recorder.Describe();
 }
 
+// [SECTION] between turns: an emptied board, the continuation
 TEST(GameplayManager, AChainThatEmptiesTheBoardDropsTheNextBlocksByThemselves) {
     GameHarness game(Opening{BoardFromText(R"(
         .......X
@@ -343,4 +361,114 @@ TEST(GameplayManager, AVideoNoticeDuringPlayIsIgnored) {
     game.Drag(game.BlockAt({1, 7}), -1);
     EXPECT_TRUE(
         game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) == 1; }, 600));
+}
+
+// [SECTION] a whole game
+TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
+    engine::MersenneSource source(20261224u);
+    engine::Random::ScopedSource scope(source);
+    std::mt19937 choices(5u);
+    GameHarness game;
+    int moves = 0;
+    const auto asked = [&] { return game.recorder.Count(GameEventType::AskContinueToPlay); };
+    // The first full board is continued as after a watched video; the second ends the game.
+    for (int attempt = 0; attempt < 3000 && asked() < 2; ++attempt) {
+        const size_t askedBefore = asked();
+        ASSERT_TRUE(game.headless.StepUntil(
+            [&] { return game.gameplay->IsWaitingForMove() || asked() > askedBefore; }, 60 * 20))
+            << "the turn loop neither waits for a move nor ends\n"
+            << BoardToText(game.gameplay->GameBoard());
+        if (asked() > askedBefore) {
+            if (asked() == 1) {
+                EventManager::Publish<GameEventType::WatchedAds>();
+            }
+            continue;
+        }
+        // Half the time the advisor's move, else any legal one, so that the board fills up.
+        BlockPtr block;
+        int32_t columns = 0;
+        if (const BlockPtr& advice = game.gameplay->DraggedAIBlock(); advice && choices() % 2 == 0) {
+            block = game.BlockAt(advice->worldCoordinate);
+            columns = advice->DraggingSquaresCount();
+        } else {
+            std::vector<std::pair<BlockPtr, int32_t>> legal;
+            for (const BlockPtr& candidate : game.gameplay->GameBoard().GetBlocks()) {
+                for (const SquareCoordinate& to : candidate->HorizontalDraggableCoordinates()) {
+                    legal.emplace_back(candidate, to.x - candidate->worldCoordinate.x);
+                }
+            }
+            ASSERT_FALSE(legal.empty()) << "no move left on a board that is not full\n"
+                                        << BoardToText(game.gameplay->GameBoard());
+            std::tie(block, columns) = legal[choices() % legal.size()];
+        }
+        const size_t before = game.recorder.Count(GameEventType::HideWarningLayer);
+        game.Drag(block, columns);
+        // A press on a square another block's box also covers may pick that block instead;
+        // what matters here is that play goes on.
+        moves += game.recorder.Count(GameEventType::HideWarningLayer) > before ? 1 : 0;
+    }
+    ASSERT_EQ(asked(), 2u) << BoardToText(game.gameplay->GameBoard());
+    EXPECT_TRUE(game.gameplay->GameBoard().IsFull());
+    EXPECT_FALSE(game.gameplay->IsGameFlowRunning());
+    EXPECT_GT(moves, 20);
+    EXPECT_GT(game.recorder.Count(GameEventType::ClearRows), 0u);
+    std::printf("a scripted game: %d moves, %zu combo steps, %lld frames\n", moves,
+                game.recorder.Count(GameEventType::ClearRows),
+                static_cast<long long>(engine::Time::frameCount()));
+}
+
+// [SECTION] the warning
+TEST(GameplayManager, TheWarningComesOnlyAfterAMoveWithoutClearsThatLeavesRowTenTaken) {
+    struct Case {
+        std::string name;
+        Opening opening;
+        SquareCoordinate moved;
+        int32_t columns;
+        size_t warnings;
+        size_t clears;
+    };
+    // Column 0 stands up to row 9; the waiting one-square above it lands on row 10.
+    const Board upToRowNine = BoardFromText(R"(
+        E.......
+        E.......
+        D.......
+        D.......
+        C.......
+        C.......
+        B.......
+        B.......
+        A.......
+        A......Y
+    )");
+    // Column 0 stands up to row 11, and X closes row 0: the clear lowers it to row 10.
+    const Board upToRowEleven = BoardFromText(R"(
+        K.......
+        K.......
+        J.......
+        J.......
+        I.......
+        I.......
+        H.......
+        H.......
+        G.......
+        G.......
+        F......X
+        FBBBCC.D
+    )");
+    const std::vector<Case> cases = {
+        {"no clear, row 10 reached", {upToRowNine, WaitingOneSquare(0)}, {0, 7}, -1, 1, 0},
+        {"a clear with row 10 still taken", {upToRowEleven, Board()}, {1, 7}, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        GameHarness game(c.opening);
+        game.recorder.Clear();
+        game.Drag(game.BlockAt(c.moved), c.columns);
+        game.headless.StepSeconds(3.0);
+        ASSERT_TRUE(game.gameplay->IsWaitingForMove()) << c.name << "\n" << game.recorder.Describe();
+        EXPECT_TRUE(game.gameplay->GameBoard().IsAtWarningState()) << c.name;
+        EXPECT_EQ(game.recorder.Count(GameEventType::ShowWarningLayer), c.warnings) << c.name;
+        EXPECT_EQ(game.recorder.Count(GameEventType::ClearRows), c.clears) << c.name;
+        EXPECT_EQ(game.recorder.Count(GameEventType::AskContinueToPlay), 0u) << c.name;
+        EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 1u) << c.name; // the move's only
+    }
 }

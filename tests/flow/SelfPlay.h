@@ -8,6 +8,7 @@
 #include "generation/TopBlockCreator.h"
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct SelfPlayPosition {
 };
 
 // Plays games with random moves (drawn from a generator of its own, so the spawners' draws stay
-// those of the game) and keeps every position a turn starts from; a full board starts a new game.
-inline std::vector<SelfPlayPosition> SelfPlayPositions(uint32_t seed, size_t wanted) {
+// those of the game) and keeps every position a turn starts from; a full board starts a new game,
+// and so does the end of turnsPerGame turns (short games keep the boards small).
+inline std::vector<SelfPlayPosition>
+SelfPlayPositions(uint32_t seed, size_t wanted, size_t turnsPerGame = std::numeric_limits<size_t>::max()) {
     engine::MersenneSource source(seed);
     engine::Random::ScopedSource scope(source);
     std::mt19937 moves(seed);
@@ -30,8 +33,10 @@ inline std::vector<SelfPlayPosition> SelfPlayPositions(uint32_t seed, size_t wan
     Board gameBoard;
     Board spawningBoard;
     bool newGame = true;
+    size_t turns = 0;
     while (positions.size() < wanted) {
-        if (newGame) {
+        if (newGame || turns == turnsPerGame) {
+            turns = 0;
             const Board first = bottom.CreateBlocks(Board());
             std::vector<BlockPtr> falling = BoardUtils::GetBlocks({&first});
             gameBoard = solver.MoveBlocksDown(falling);
@@ -39,6 +44,7 @@ inline std::vector<SelfPlayPosition> SelfPlayPositions(uint32_t seed, size_t wan
             newGame = false;
         }
         positions.push_back({gameBoard, spawningBoard});
+        ++turns;
 
         std::vector<std::pair<BlockPtr, int32_t>> legal;
         for (const BlockPtr& block : gameBoard.GetBlocks()) {

@@ -129,9 +129,7 @@ public:
 
     // [the game scene]
     [[nodiscard]] static GameplayManager* Gameplay() { return engine::FindObjectOfType<GameplayManager>(); }
-    [[nodiscard]] static GameScene* Scene() {
-        return BaseScene::HasInstance() ? dynamic_cast<GameScene*>(&BaseScene::Instance()) : nullptr;
-    }
+    [[nodiscard]] static GameScene* Scene() { return GameScene::Current(); }
     // Steps until the turn loop waits for the player's move (false if the game ended first).
     bool WaitForMove() {
         return headless.StepUntil([] { return Gameplay() != nullptr && Gameplay()->IsWaitingForMove(); },

@@ -42,8 +42,10 @@ TEST(XMLHelper, TheDefaultEntryMatchesTheOpensslTool) {
 
 TEST(XMLHelper, NamesRoundTripThroughTheStoredForm) {
     const std::string names[] = {
-        "Tom & Jerry", "<b>bold</b>", "a]]>b",          "&amp; stays text", "",
-        "   ",         " padded ",    "名前 ✓ Ünïcødé", "line\nbreak",      "\"quoted\" 'too'"};
+        "Tom & Jerry", "<b>bold</b>", "a]]>b", "&amp; stays text", "", "   ", " padded ", "名前 ✓ Ünïcødé",
+        "line\nbreak", "\"quoted\" 'too'",
+        // A reader turns raw carriage returns into line feeds, so they must be written escaped.
+        "carriage\rreturn", "\r\nwindows\r\n", "\r", "tab\there"};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const SavedData record = MakeRecord(true, false, 1234567890123, name, 42, 7);

@@ -1,10 +1,13 @@
 // Looks into the game's settings file from outside: lists its entries, counts the writes made
-// to it after `watch`, and sets an entry (to hand the game a damaged one).
+// to it after `watch`, sets an entry (to hand the game a damaged one), and holds the write lock
+// while it runs a program (the game) as another running game or a database tool would.
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +26,8 @@ bool Execute(sqlite3* db, const std::string& sql) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: settings_check FILE show|watch|writes|set KEY VALUE\n");
+        std::fprintf(stderr,
+                     "usage: settings_check FILE show|watch|writes|set KEY VALUE|hold PROGRAM ARGS...\n");
         return 2;
     }
     const std::string command = argv[2];
@@ -75,10 +79,28 @@ int main(int argc, char** argv) {
         sqlite3_bind_text(upsert, 2, argv[4], -1, SQLITE_TRANSIENT);
         const bool written = sqlite3_step(upsert) == SQLITE_DONE;
         sqlite3_finalize(upsert);
-        // The check's own write is not one of the game's.
-        if (!written || !Execute(db, "DELETE FROM write_log")) {
+        // The check's own write is not one of the game's (when the writes are watched).
+        const bool watched = Execute(db, "SELECT 1 FROM write_log LIMIT 0");
+        if (!written || (watched && !Execute(db, "DELETE FROM write_log"))) {
             return Fail(db, "cannot write the entry");
         }
+    } else if (command == "hold" && argc >= 4) {
+        // The write lock, held until the program ends; its exit code is the check's.
+        if (!Execute(db, "BEGIN IMMEDIATE")) {
+            return Fail(db, "cannot take the write lock");
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execv(argv[3], argv + 3);
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) {
+            return Fail(db, "cannot run the program");
+        }
+        Execute(db, "ROLLBACK");
+        sqlite3_close(db);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     } else {
         std::fprintf(stderr, "settings_check: unknown command %s\n", command.c_str());
         sqlite3_close(db);

@@ -58,8 +58,7 @@ TEST(BlockGUI, DragCountsASquareOnlyPastHalfASquareEitherWay) {
         ...A....
     )");
     HintRecorder hints;
-    EventManager::AddListener(GameEventType::ShowBoardHint,
-                              Callback<int, int, int>(&hints, &HintRecorder::OnShow));
+    EventManager::Subscribe<GameEventType::ShowBoardHint>(&hints, &HintRecorder::OnShow);
     const float start = one.block->WorldPosition().x;
     one.view->Selected();
     struct Step {
@@ -123,7 +122,7 @@ TEST(BlockGUI, ReleaseWithoutADragIsNoMoveAndTheShadowOnlyShowsWhileHeld) {
         ..AAA...
     )");
     HintRecorder hints;
-    EventManager::AddListener(GameEventType::HideBoardHint, Callback<>(&hints, &HintRecorder::OnHide));
+    EventManager::Subscribe<GameEventType::HideBoardHint>(&hints, &HintRecorder::OnHide);
     const WorldVector place = one.block->WorldPosition();
     engine::SceneObject* shadow = one.view->ShadowGraphic();
     ASSERT_NE(shadow, nullptr);

@@ -375,12 +375,12 @@ struct BreakRecord {
 
 BreakRecord RunBreak(BoardViewHarness& harness, int64_t maxFrames) {
     viewtest::Counter gameOver;
-    EventManager::AddListener(GameEventType::GameOver, Callback<>(&gameOver, &viewtest::Counter::On));
+    EventManager::Subscribe<GameEventType::GameOver>(&gameOver, &viewtest::Counter::On);
     std::vector<engine::Handle<BlockGUI>> views(harness.board->BlockGUIs().begin(),
                                                 harness.board->BlockGUIs().end());
     BreakRecord record;
     std::vector<bool> seen(views.size(), false);
-    EventManager::Invoke(GameEventType::GameFail);
+    EventManager::Publish<GameEventType::GameFail>();
     for (int64_t frame = 0; frame <= maxFrames && record.gameOverFrame < 0; ++frame) {
         for (size_t i = 0; i < views.size(); ++i) {
             if (!seen[i] && views[i]->OverLayerGraphic()->ActiveSelf()) {

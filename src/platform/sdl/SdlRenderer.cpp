@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <span>
 
 namespace platform {
 
@@ -29,6 +30,64 @@ engine::PixelRect Intersect(const engine::PixelRect& a, const engine::PixelRect&
     const float right = std::min(a.x + a.width, b.x + b.width);
     const float bottom = std::min(a.y + a.height, b.y + b.height);
     return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+}
+
+// How far, in output pixels, a quad's size may be from its texture region's and still be drawn at
+// the region's own size: art made for the output's pixels per unit is off by rounding only.
+constexpr float SnapTolerance = 2.0f;
+constexpr float AxisTolerance = 0.01f;
+
+// The engine's renderer sends quads as two triangles (0 1 2, 0 2 3) over four corners running
+// round the quad.
+bool IsQuadList(std::span<const int32_t> indices, size_t vertexCount) {
+    if (indices.size() % 6 != 0 || indices.size() / 6 * 4 != vertexCount) {
+        return false;
+    }
+    for (size_t quad = 0; quad * 6 < indices.size(); ++quad) {
+        const auto base = static_cast<int32_t>(quad * 4);
+        const int32_t* at = indices.data() + quad * 6;
+        if (at[0] != base || at[1] != base + 1 || at[2] != base + 2 || at[3] != base || at[4] != base + 2 ||
+            at[5] != base + 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts an axis-aligned quad shown at about its texture region's size on whole pixels at exactly
+// that size: it then shows every texel once, as sharp as it was drawn, and a software renderer
+// copies it without resampling.
+void SnapQuad(std::span<SDL_Vertex, 4> corner, float textureWidth, float textureHeight) {
+    const bool aligned = std::abs(corner[0].position.y - corner[1].position.y) < AxisTolerance &&
+                         std::abs(corner[2].position.y - corner[3].position.y) < AxisTolerance &&
+                         std::abs(corner[0].position.x - corner[3].position.x) < AxisTolerance &&
+                         std::abs(corner[1].position.x - corner[2].position.x) < AxisTolerance;
+    if (!aligned) {
+        return;
+    }
+    const float texelsAcross = std::abs(corner[1].tex_coord.x - corner[0].tex_coord.x) * textureWidth;
+    const float texelsDown = std::abs(corner[3].tex_coord.y - corner[0].tex_coord.y) * textureHeight;
+    const float across = corner[1].position.x - corner[0].position.x;
+    const float down = corner[3].position.y - corner[0].position.y;
+    if (std::abs(std::abs(across) - texelsAcross) > SnapTolerance ||
+        std::abs(std::abs(down) - texelsDown) > SnapTolerance) {
+        return;
+    }
+    // Each side keeps its place around the quad's centre; a mirrored quad stays mirrored.
+    const float width = std::round(texelsAcross);
+    const float height = std::round(texelsDown);
+    const float left =
+        std::round(std::min(corner[0].position.x, corner[1].position.x) + (std::abs(across) - width) * 0.5f);
+    const float top =
+        std::round(std::min(corner[0].position.y, corner[3].position.y) + (std::abs(down) - height) * 0.5f);
+    const float x0 = across >= 0.0f ? left : left + width;
+    const float x1 = across >= 0.0f ? left + width : left;
+    const float y0 = down >= 0.0f ? top : top + height;
+    const float y1 = down >= 0.0f ? top + height : top;
+    corner[0].position = {x0, y0};
+    corner[1].position = {x1, y0};
+    corner[2].position = {x1, y1};
+    corner[3].position = {x0, y1};
 }
 
 bool IsEmpty(const std::optional<engine::PixelRect>& clip) {
@@ -57,6 +116,8 @@ size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& key) const {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
     : _renderer(renderer), _fontFile(std::move(fontFile)) {
     _vertices.reserve(1024);
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 TextureHandle SdlRenderer::Upload(const engine::Image& image) {
@@ -70,7 +131,11 @@ TextureHandle SdlRenderer::Upload(const engine::Image& image) {
     SDL_UpdateTexture(texture.get(), nullptr, image.pixels.data(),
                       image.width * static_cast<int>(sizeof(engine::Rgba8)));
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    // The software renderer resamples smoothly only through a scratch image as large as the
+    // drawn quad, made and freed on every draw; art is drawn at the size it is shown, so what
+    // it scales is small and moving (particles), and nearest sampling serves there.
+    SDL_SetTextureScaleMode(texture.get(), _software && !_smoothSoftwareScaling ? SDL_ScaleModeNearest
+                                                                                : SDL_ScaleModeLinear);
     ++_uploads;
     return texture;
 }
@@ -114,6 +179,68 @@ void SdlRenderer::ReloadTextures() {
         entry.texture = Upload(*entry.image);
     }
     _texts.clear();
+    _layer.reset(); // its picture is gone with the targets; the next frame draws it again
+}
+
+void SdlRenderer::SetSpriteScaleMode(SDL_ScaleMode mode) {
+    for (auto& [id, entry] : _textures) {
+        if (entry.texture) {
+            SDL_SetTextureScaleMode(entry.texture.get(), mode);
+        }
+    }
+}
+
+bool SdlRenderer::BeginLayer(engine::Color clearColor) {
+    const engine::PixelSize size = OutputSize();
+    if (_inLayer || size.width <= 0 || size.height <= 0 ||
+        SDL_RenderTargetSupported(_renderer) == SDL_FALSE) {
+        return false;
+    }
+    if (!_layer || _layerSize != size) {
+        _layer.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       size.width, size.height));
+        _layerSize = size;
+        if (!_layer) {
+            return false;
+        }
+        // Opaque: it starts from the clear colour and replaces the cleared output.
+        SDL_SetTextureBlendMode(_layer.get(), SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(_renderer, _layer.get()) != 0) {
+        _layer.reset();
+        return false;
+    }
+    _inLayer = true;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const engine::Rgba8 clear = engine::ToRgba8(clearColor);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (_software && !_smoothSoftwareScaling) {
+        // Drawn once per size: the backdrop's enlargement is sampled smoothly here. Changing the
+        // target ran what was queued, so the frame's own draws keep their sampling.
+        SetSpriteScaleMode(SDL_ScaleModeLinear);
+    }
+    return true;
+}
+
+void SdlRenderer::EndLayer() {
+    if (!_inLayer) {
+        return;
+    }
+    _inLayer = false;
+    SDL_SetRenderTarget(_renderer, nullptr); // runs the layer's queued draws
+    if (_software && !_smoothSoftwareScaling) {
+        SetSpriteScaleMode(SDL_ScaleModeNearest);
+    }
+    ApplyClip();
+}
+
+bool SdlRenderer::DrawLayer() {
+    if (!_layer || _inLayer || _layerSize != OutputSize()) {
+        return false;
+    }
+    return SDL_RenderCopy(_renderer, _layer.get(), nullptr, nullptr) == 0;
 }
 
 void SdlRenderer::BeginFrame(engine::Color clearColor) {
@@ -133,12 +260,14 @@ void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engin
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
+    const engine::Image* image = nullptr;
     if (texture != engine::NoTexture) {
         const auto found = _textures.find(texture);
         if (found == _textures.end() || !found->second.texture) {
             return;
         }
         sdlTexture = found->second.texture.get();
+        image = found->second.image.get();
     }
     const size_t usable = indices.empty() ? vertices.size() - vertices.size() % 3 : vertices.size();
     const size_t indexCount = indices.size() - indices.size() % 3;
@@ -150,6 +279,13 @@ void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engin
         const engine::Vertex& v = vertices[i];
         _vertices.push_back(SDL_Vertex{
             {v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}});
+    }
+    if (image != nullptr && IsQuadList(indices, usable)) {
+        const auto width = static_cast<float>(image->width);
+        const auto height = static_cast<float>(image->height);
+        for (size_t quad = 0; quad + 4 <= _vertices.size(); quad += 4) {
+            SnapQuad(std::span<SDL_Vertex, 4>(&_vertices[quad], 4), width, height);
+        }
     }
     SDL_RenderGeometry(_renderer, sdlTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indexCount));

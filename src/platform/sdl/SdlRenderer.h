@@ -35,12 +35,20 @@ public:
     [[nodiscard]] engine::Vector2 MeasureText(std::string_view text, int32_t pixelSize) override;
     void SetClip(std::optional<engine::PixelRect> clip) override;
     void EndFrame() override;
+    [[nodiscard]] bool BeginLayer(engine::Color clearColor) override;
+    void EndLayer() override;
+    [[nodiscard]] bool DrawLayer() override;
     [[nodiscard]] engine::PixelSize OutputSize() const override;
     [[nodiscard]] engine::Image ReadPixels() override;
 
     // The device lost its textures (render targets or device reset): upload every image again
     // and render text afresh.
     void ReloadTextures();
+    // Smooth sampling of scaled sprites on the software renderer too, at the cost of a scratch
+    // image per scaled draw (for pictures made once, such as the art sheet). Set before the
+    // first texture is registered.
+    void SetSmoothSoftwareScaling(bool smooth) { _smoothSoftwareScaling = smooth; }
+    [[nodiscard]] bool IsSoftware() const { return _software; }
     [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
     [[nodiscard]] int64_t TextureUploads() const { return _uploads; }
 
@@ -83,6 +91,7 @@ private:
     };
 
     [[nodiscard]] TextureHandle Upload(const engine::Image& image);
+    void SetSpriteScaleMode(SDL_ScaleMode mode);
     [[nodiscard]] TTF_Font* Font(int32_t pixelSize);
     [[nodiscard]] TextLine* Line(std::string_view line, int32_t pixelSize);
     [[nodiscard]] int32_t LineHeight(int32_t pixelSize);
@@ -97,7 +106,12 @@ private:
     std::unordered_map<engine::TextureId, TextureEntry> _textures;
     std::unordered_map<TextKey, TextLine, TextKeyHash, TextKeyEqual> _texts;
     std::vector<SDL_Vertex> _vertices; // reused by every batch
+    TextureHandle _layer;              // the cached layer, output-sized; null until first drawn
+    engine::PixelSize _layerSize{};
+    bool _inLayer = false;
     std::optional<engine::PixelRect> _clip;
+    bool _software = false;
+    bool _smoothSoftwareScaling = false;
     engine::TextureId _nextId = 1;
     int64_t _frame = 0;
     int64_t _uploads = 0;

@@ -1,0 +1,178 @@
+// Cost of the real drawing path: a full 8 x 14 board of the game's own block art, the backdrop and
+// the board background, and a canvas with labels, drawn by the SDL software renderer into memory
+// through the engine's renderer, as `glowtile --headless` draws. Reports the time per frame and,
+// as allocs_per_frame, the heap allocations per frame: the game's through a replaced global
+// operator new, SDL's own through SDL_SetMemoryFunctions (SDL_ttf, fontconfig and FreeType call
+// malloc directly and are not counted).
+#include "app/FrameLoop.h"
+#include "content/ArtLibrary.h"
+#include "content/BlockPalette.h"
+#include "content/Scenes.h"
+#include "content/SpriteLibrary.h"
+#include "view/BoardCameraFit.h"
+#include "view/ViewBackdrop.h"
+
+#include "board/BlockFactory.h"
+#include "board/BoardDefinition.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Presentation.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+std::atomic<int64_t> allocations{0};
+
+void* Counted(void* memory) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return memory;
+}
+void* SdlMalloc(size_t size) { return Counted(std::malloc(size)); }
+void* SdlCalloc(size_t count, size_t size) { return Counted(std::calloc(count, size)); }
+void* SdlRealloc(void* memory, size_t size) { return Counted(std::realloc(memory, size)); }
+void SdlFree(void* memory) { std::free(memory); }
+
+void* Allocate(std::size_t size) {
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return Counted(memory);
+    }
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    return memory == nullptr ? nullptr : Counted(memory);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+
+namespace {
+
+using engine::SceneObject;
+
+constexpr int64_t FramesPerIteration = 60;
+constexpr engine::PixelSize Output{540, 960}; // the game's default window, in pixels
+
+SceneObject* Label(const char* name, SceneObject* parent, engine::Vector2 at, const char* text,
+                   int32_t size) {
+    SceneObject* object = SceneObject::Create(name, parent);
+    auto* layout = object->AddComponent<engine::RectTransform>();
+    layout->anchorMin = {0.5f, 1.0f};
+    layout->anchorMax = {0.5f, 1.0f};
+    layout->anchoredPosition = at;
+    layout->sizeDelta = {480.0f, 120.0f};
+    object->AddComponent<engine::Text>(text, size);
+    return object;
+}
+
+// The board full: every square holds a one-square block, the colours in turn, the two waiting
+// rows faded as the game shows them.
+void BuildFullBoard(const content::SpriteLibrary& sprites) {
+    constexpr float Square = BoardDefinition::DistanceBetweenSquares;
+    const engine::Vector2 boardSize{BoardDefinition::Width * Square, BoardDefinition::Height * Square};
+    const engine::Vector2 boardCenter{(BoardDefinition::Width - 1) * Square / 2.0f,
+                                      (BoardDefinition::Height - 1) * Square / 2.0f};
+    SceneObject* cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0.03f, 0.04f, 0.08f, 1.0f};
+    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, content::Scenes::BoardMargin,
+                                               content::Scenes::RoomAboveBoard);
+
+    SceneObject* backdrop = SceneObject::Create("Backdrop");
+    backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), content::Scenes::BackdropOrder)
+        ->isStatic = true;
+    backdrop->AddComponent<ViewBackdrop>();
+    SceneObject* board = SceneObject::Create("Board");
+    board->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
+    board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), content::Scenes::BoardOrder)
+        ->isStatic = true;
+
+    for (int32_t row = 0; row < BoardDefinition::Height; ++row) {
+        for (int32_t column = 0; column < BoardDefinition::Width; ++column) {
+            const int32_t color = (row * 3 + column) % content::ColorCount;
+            const SquareCoordinate at(row, column);
+            const BlockPtr block =
+                BlockFactory::GetBlock(Block::GetID(), {color, BlockType::One_Square, PoolKey{}}, at, at);
+            SceneObject* object = SceneObject::Create("Block");
+            object->GetTransform().SetPosition({block->WorldPosition().x, block->WorldPosition().y, 0.0f});
+            auto* look = object->AddComponent<engine::SpriteRenderer>(
+                sprites.Block(color, BlockType::One_Square), content::Scenes::BlockOrder);
+            if (row >= BoardDefinition::ThresholdRow) {
+                look->color.a = 0.5f;
+            }
+        }
+    }
+
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
+    Label("Title", canvas, {0.0f, -90.0f}, "Glow Tile Cascade", 88);
+    Label("Score", canvas, {-260.0f, -200.0f}, "Score 12345", 40);
+    Label("Best", canvas, {260.0f, -200.0f}, "Best 67890", 40);
+}
+
+void DrawFullBoard(benchmark::State& state) {
+    SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);
+    const auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine(clock);
+    platform::SdlOptions options;
+    options.headless = true;
+    options.windowSize = Output;
+    const platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(options);
+    if (!started.platform) {
+        state.SkipWithError(started.error.c_str());
+        return;
+    }
+    const auto sprites = std::make_shared<const content::SpriteLibrary>(
+        content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
+    engine::SceneManager::RegisterScene("FullBoard", [sprites] { BuildFullBoard(*sprites); });
+    engine::SceneManager::LoadSceneNow("FullBoard");
+    app::FrameLoop loop(engine, *started.platform);
+    loop.UseFixedSteps(*clock);
+    loop.Run(FramesPerIteration); // warm up: textures uploaded, text rendered, buffers grown
+
+    const int64_t allocationsBefore = allocations.load();
+    int64_t frames = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frames += loop.Run(FramesPerIteration);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const engine::Renderer::Stats& drawn = engine.GetPresentation().GetRenderer().LastFrame();
+    if (drawn.sprites < BoardDefinition::Width * BoardDefinition::Height + 2 || drawn.texts < 3) {
+        state.SkipWithError("the board, its blocks and the labels were not all drawn");
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["ms_per_frame"] = frames > 0 ? seconds * 1000.0 / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames > 0 ? static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(frames)
+                   : 0.0;
+    state.counters["batches"] = drawn.batches;
+}
+
+} // namespace
+
+BENCHMARK(DrawFullBoard)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,96 @@
+// Shelf packing of the art into atlas pages, edges extruded into the padding.
+#include "content/AtlasPacker.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace content {
+
+namespace {
+
+struct Spot {
+    size_t page = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Copies the image into the page at (x, y) and repeats its edge pixels outwards over the padding.
+void Blit(const engine::Image& image, engine::Image& page, int32_t x, int32_t y) {
+    constexpr int32_t Pad = AtlasPacker::Padding;
+    for (int32_t row = -Pad; row < image.height + Pad; ++row) {
+        const int32_t sourceRow = std::clamp(row, 0, image.height - 1);
+        const int32_t targetRow = y + row;
+        if (targetRow < 0 || targetRow >= page.height) {
+            continue;
+        }
+        for (int32_t column = -Pad; column < image.width + Pad; ++column) {
+            const int32_t targetColumn = x + column;
+            if (targetColumn < 0 || targetColumn >= page.width) {
+                continue;
+            }
+            page.At(targetColumn, targetRow) = image.At(std::clamp(column, 0, image.width - 1), sourceRow);
+        }
+    }
+}
+
+} // namespace
+
+AtlasPacker::Result AtlasPacker::Pack(std::span<const engine::Image* const> images) {
+    int32_t width = PageWidth;
+    for (const engine::Image* image : images) {
+        width = std::max(width, image->width + 2 * Padding);
+    }
+    std::vector<size_t> order(images.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&images](size_t a, size_t b) { return images[a]->height > images[b]->height; });
+
+    std::vector<Spot> spots(images.size());
+    std::vector<int32_t> pageHeights{0};
+    int32_t shelfX = 0;
+    int32_t shelfY = 0;
+    int32_t shelfHeight = 0;
+    for (const size_t index : order) {
+        const int32_t w = images[index]->width + 2 * Padding;
+        const int32_t h = images[index]->height + 2 * Padding;
+        if (shelfX + w > width) {
+            shelfY += shelfHeight;
+            shelfX = 0;
+            shelfHeight = 0;
+        }
+        if (shelfY + h > MaxPageSide && shelfY > 0) {
+            pageHeights.push_back(0);
+            shelfX = 0;
+            shelfY = 0;
+            shelfHeight = 0;
+        }
+        spots[index] = {pageHeights.size() - 1, shelfX + Padding, shelfY + Padding};
+        shelfX += w;
+        shelfHeight = std::max(shelfHeight, h);
+        pageHeights.back() = std::max(pageHeights.back(), shelfY + h);
+    }
+
+    std::vector<engine::Image> pages;
+    pages.reserve(pageHeights.size());
+    for (const int32_t height : pageHeights) {
+        pages.emplace_back(width, std::max(height, 1));
+    }
+    Result result;
+    result.placements.reserve(images.size());
+    for (size_t index = 0; index < images.size(); ++index) {
+        const engine::Image& image = *images[index];
+        const Spot spot = spots[index];
+        if (image.width > 0 && image.height > 0) {
+            Blit(image, pages[spot.page], spot.x, spot.y);
+        }
+        result.placements.push_back({spot.page,
+                                     {static_cast<float>(spot.x), static_cast<float>(spot.y),
+                                      static_cast<float>(image.width), static_cast<float>(image.height)}});
+    }
+    for (engine::Image& page : pages) {
+        result.pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
+    }
+    return result;
+}
+
+} // namespace content

@@ -1,0 +1,39 @@
+// Packs many images into a few atlas pages, so that every sprite of the game samples one texture
+// and the renderer draws a whole scene in a handful of batches.
+#pragma once
+
+#include "engine/Image.h"
+#include "engine/RenderBackend.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace content {
+
+class AtlasPacker {
+public:
+    // Pages are this wide, or as wide as the widest image; no taller than MaxPageSide, which every
+    // graphics driver can hold as one texture.
+    static constexpr int32_t PageWidth = 1024;
+    static constexpr int32_t MaxPageSide = 4096;
+    // Pixels around every image, filled with copies of its edge pixels, so that a sprite drawn
+    // scaled with smooth sampling never picks up its neighbour's colours.
+    static constexpr int32_t Padding = 2;
+
+    struct Placement {
+        size_t page = 0;
+        engine::PixelRect rect{}; // the image's own pixels within the page
+    };
+    struct Result {
+        std::vector<std::shared_ptr<const engine::Image>> pages;
+        std::vector<Placement> placements; // one per image, in the order given
+    };
+
+    // Shelves in order of height, tallest first; pages only as tall as what they hold.
+    [[nodiscard]] static Result Pack(std::span<const engine::Image* const> images);
+};
+
+} // namespace content
