@@ -16,7 +16,9 @@
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
+#include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
+#include "services/GoogleServicesController.h"
 
 #include "engine/Engine.h"
 #include "engine/MemorySettingsStore.h"
@@ -29,8 +31,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -128,6 +132,26 @@ int main(int argc, char** argv) {
     content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
     Shots shots(engine, *started.platform, *clock, argv[1]);
 
+    // A leaderboard with a few players of other devices, in a folder of its own.
+    const std::filesystem::path games = std::filesystem::temp_directory_path() / "glowtile-scene-shots";
+    std::filesystem::remove_all(games);
+    std::filesystem::create_directories(games);
+    for (const auto& [device, name, best] :
+         {std::tuple{"a", "Marguerite", 4210}, std::tuple{"b", "Jonas", 2980}, std::tuple{"c", "Ayumi", 1875},
+          std::tuple{"d", "Oskar", 640}}) {
+        auto other = std::make_shared<sdk::games::LocalGamesService>(
+            games, engine.GetMainThreadQueue(),
+            sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
+        other->Initialize({});
+        other->Authenticate(true, [](sdk::games::SignInStatus) {});
+        shots.Step(1);
+        other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        shots.Step(1);
+    }
+    GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
+        games, engine.GetMainThreadQueue(),
+        sdk::games::LocalGamesServiceSettings{.offline = false, .device = "me", .displayName = "You"}));
+
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
     shots.Seconds(0.5);
     shots.Take("01-home");
@@ -185,6 +209,8 @@ int main(int argc, char** argv) {
     shots.Take("13-home-again");
 
     AdmobController::SetAdsService(nullptr);
+    GoogleServicesController::SetGamesService(nullptr);
+    std::filesystem::remove_all(games);
     engine.GetPresentation().AttachPlatform(nullptr);
     return shots.Failed() ? 1 : 0;
 }
