@@ -1,35 +1,18 @@
 // The scene data: which objects each scene holds and what an editor would have set on them
-// (clips, sprites, timings), registered with the engine's scene manager by name.
+// (clips, sprites, timings), registered with the engine's scene manager by name. Each scene's
+// builder is a file of its own (DemoScene); this one registers them and holds what they share.
 #pragma once
 
-#include "content/ArtLibrary.h"
+#include "content/DemoScene.h"
+#include "content/SceneContent.h"
 #include "content/SoundLibrary.h"
-#include "content/SpriteLibrary.h"
 
-#include "board/BlockType.h"
-#include "board/SquareCoordinate.h"
-
-#include <memory>
+#include <cstdint>
 #include <span>
 
 class SoundManager;
 
 namespace content {
-
-// The libraries the scene data takes its images and clips from, made once at start-up and
-// shared by every scene load.
-struct SceneContent {
-    std::shared_ptr<const ArtLibrary> art;
-    std::shared_ptr<const SoundLibrary> sounds;
-    std::shared_ptr<const SpriteLibrary> sprites;
-};
-
-// One block of the demo board: colour index, shape and its lower-left square.
-struct DemoBlock {
-    int32_t color = 0;
-    BlockType type = BlockType::One_Square;
-    SquareCoordinate at{};
-};
 
 class Scenes {
 public:
@@ -50,10 +33,7 @@ public:
     static void AssignClips(SoundManager& manager, const SoundLibrary& sounds);
 
     // The demo board: resting blocks on the lower rows, waiting blocks on the two top rows.
-    [[nodiscard]] static std::span<const DemoBlock> DemoBlocks();
-
-private:
-    static void BuildDemo(const SceneContent& content);
+    [[nodiscard]] static std::span<const DemoBlock> DemoBlocks() { return DemoScene::Blocks(); }
 };
 
 } // namespace content
