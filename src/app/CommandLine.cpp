@@ -4,35 +4,78 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace app {
 
 namespace {
 
-constexpr int BadUsageExitCode = 2;
+std::optional<int64_t> Digits(const std::string& text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return std::stoll(text);
+}
 
 std::optional<engine::PixelSize> ParseSize(const std::string& text) {
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) {
         return std::nullopt;
     }
-    auto number = [](const std::string& part) -> std::optional<int32_t> {
-        if (part.empty() || part.size() > 5 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(std::stoi(part));
-    };
-    const std::optional<int32_t> width = number(text.substr(0, cross));
-    const std::optional<int32_t> height = number(text.substr(cross + 1));
+    const std::optional<int64_t> width = Digits(text.substr(0, cross), 5);
+    const std::optional<int64_t> height = Digits(text.substr(cross + 1), 5);
     // Smaller than this there is no board to see; larger than this no screen exists.
-    constexpr int32_t MinSide = 64;
-    constexpr int32_t MaxSide = 16384;
+    constexpr int64_t MinSide = 64;
+    constexpr int64_t MaxSide = 16384;
     if (!width || !height || *width < MinSide || *height < MinSide || *width > MaxSide || *height > MaxSide) {
         return std::nullopt;
     }
-    return engine::PixelSize{*width, *height};
+    return engine::PixelSize{static_cast<int32_t>(*width), static_cast<int32_t>(*height)};
+}
+
+// A count of at least 1 and at most `most`, written as plain digits.
+CLI::Validator CountOf(int64_t most) {
+    return CLI::Validator(
+        [most](std::string& value) {
+            const std::optional<int64_t> count = Digits(value, 10);
+            if (!count || *count < 1 || *count > most) {
+                return "expected a whole number from 1 to " + std::to_string(most);
+            }
+            return std::string{};
+        },
+        "");
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char wanted, char given) {
+        return std::tolower(static_cast<unsigned char>(given)) == wanted;
+    });
+}
+
+// The pictures are always PNG data, so a name that says otherwise would mislead whoever opens it.
+CLI::Validator FileNamed(std::string suffix) {
+    return CLI::Validator(
+        [suffix](std::string& value) {
+            if (value.empty()) {
+                return std::string("the file name is empty");
+            }
+            if (!EndsWith(value, suffix) || value.size() == suffix.size()) {
+                return "the file name must end in " + suffix;
+            }
+            return std::string{};
+        },
+        "");
+}
+
+CLI::Validator NotEmpty(std::string what) {
+    return CLI::Validator(
+        [what](std::string& value) { return value.empty() ? "the " + what + " is empty" : std::string{}; },
+        "");
 }
 
 std::string OneLine(std::string text) {
@@ -43,15 +86,34 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Help lines show the option and the kind of value it takes; the rules it obeys (ranges,
+// needs, excludes) are in its description, where a reader looks for them.
+class PlainFormatter final : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_type_size() == 0 || option->get_type_name().empty()) {
+            return {};
+        }
+        return " " + option->get_type_name();
+    }
+};
+
 } // namespace
 
-CommandLine::Result CommandLine::Parse(int argc, char** argv) {
+CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     CLI::App cli{"Glow Tile Cascade: slide blocks, clear rows, chain combos.", "glowtile"};
-    cli.set_version_flag("--version", std::string("glowtile ") + GLOWTILE_VERSION);
+    auto formatter = std::make_shared<PlainFormatter>();
+    formatter->column_width(26);
+    cli.formatter(formatter);
+    cli.set_help_flag("-h,--help", "Print this help and stop");
+    cli.set_version_flag("--version", std::string("glowtile ") + GLOWTILE_VERSION,
+                         "Print the version and stop");
     AppOptions options;
     std::string sizeText;
     uint32_t seed = 0;
     int32_t frames = 0;
+    int32_t games = 0;
+    std::string ads = "house";
 
     std::string dataDir;
     CLI::Option* dataDirOption =
@@ -59,34 +121,53 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
                        "Folder for saved data (default $XDG_DATA_HOME/" + std::string(DataFolderName) +
                            ", else ~/.local/share/" + std::string(DataFolderName) + ")")
             ->type_name("DIR")
-            ->check([](const std::string& value) {
-                return value.empty() ? std::string("the folder name is empty") : std::string{};
-            });
+            ->check(NotEmpty("folder name"));
     CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     bool windowedFlag = false;
     CLI::Option* windowed = cli.add_flag("--windowed", windowedFlag, "Play in a window (the default)");
-    CLI::Option* fullscreen = cli.add_flag("--fullscreen", options.fullscreen, "Play on the whole screen");
+    CLI::Option* fullscreen =
+        cli.add_flag("--fullscreen", options.fullscreen, "Play on the whole screen (F11 switches)");
     fullscreen->excludes(windowed);
     CLI::Option* sizeOption =
-        cli.add_option("--size", sizeText, "Window size, e.g. 540x960")
+        cli.add_option("--size", sizeText, "Window size, e.g. 540x960; at most the screen")
             ->type_name("WxH")
             ->check(CLI::Validator(
                 [](std::string& value) {
-                    return ParseSize(value) ? std::string{} : std::string("expected WxH, e.g. 540x960");
+                    return ParseSize(value)
+                               ? std::string{}
+                               : std::string("expected WxH from 64x64 to 16384x16384, e.g. 540x960");
                 },
-                "WxH"));
+                ""));
     CLI::Option* headless = cli.add_flag("--headless", options.headless, "Run without a window");
-    CLI::Option* framesOption = cli.add_option("--frames", frames, "Stop after N frames")
+    CLI::Option* framesOption = cli.add_option("--frames", frames, "Stop after N frames (1 to 100000000)")
                                     ->type_name("N")
-                                    ->check(CLI::Range(1, 100000000));
+                                    ->check(CountOf(100000000));
     CLI::Option* screenshot =
-        cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG")
-            ->type_name("FILE.png");
+        cli.add_option("--screenshot", options.screenshot, "With --frames: write the last frame as a PNG")
+            ->type_name("FILE.png")
+            ->check(FileNamed(".png"));
     CLI::Option* artSheet = cli.add_option("--art-sheet", options.artSheet,
                                            "With --headless: draw every sprite into a PNG and stop")
-                                ->type_name("FILE.png");
+                                ->type_name("FILE.png")
+                                ->check(FileNamed(".png"));
     artSheet->needs(headless);
     screenshot->needs(framesOption);
+    cli.add_option("--ads", ads, "Ads to show: house (the game's own, the default) or off")
+        ->type_name("house|off")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value == "house" || value == "off" ? std::string{}
+                                                          : std::string("expected house or off");
+            },
+            ""));
+    cli.add_flag("--offline", options.offline, "Use no network services");
+    CLI::Option* simulateOption =
+        cli.add_option("--simulate", games, "Play GAMES games by itself headless, print a summary and stop")
+            ->type_name("GAMES")
+            ->check(CountOf(1000000));
+    cli.add_option("--events", options.events, "Write every game event to FILE, one JSON object a line")
+        ->type_name("FILE.jsonl")
+        ->check(NotEmpty("file name"));
 
     try {
         cli.parse(argc, argv);
@@ -114,6 +195,10 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     if (*dataDirOption) {
         options.dataDir = dataDir;
     }
+    if (*simulateOption) {
+        options.simulate = games;
+    }
+    options.ads = ads == "off" ? AdsMode::Off : AdsMode::House;
     return {std::move(options), 0};
 }
 

@@ -13,15 +13,22 @@ namespace app {
 // The folder under the user's data home that holds the saved data.
 inline constexpr std::string_view DataFolderName = "glowtile";
 
+// Which ads the game shows: its own house ads, or none at all.
+enum class AdsMode { House, Off };
+
 struct AppOptions {
     std::optional<std::string> dataDir;    // --data-dir; absent: engine::DefaultDataDirectory(DataFolderName)
     std::optional<uint32_t> seed;          // the generator's seed; from the clock when absent
     bool fullscreen = false;               // --fullscreen; --windowed is the default
     std::optional<engine::PixelSize> size; // --size WxH, window points
     bool headless = false;
-    std::optional<int32_t> frames; // stop after this many frames
-    std::string screenshot;        // write the last frame here
-    std::string artSheet;          // write the art sheet here
+    std::optional<int32_t> frames;   // stop after this many frames
+    std::string screenshot;          // write the last frame here (a .png name, never empty when given)
+    std::string artSheet;            // write the art sheet here (a .png name, never empty when given)
+    AdsMode ads = AdsMode::House;    // --ads house|off
+    bool offline = false;            // --offline: no network services
+    std::optional<int32_t> simulate; // --simulate GAMES: headless self-play of that many games
+    std::string events;              // --events FILE.jsonl: every bus event, one JSON object a line
 };
 
 class CommandLine {
@@ -31,9 +38,11 @@ public:
         int exitCode = 0;
     };
 
+    static constexpr int BadUsageExitCode = 2;
+
     // Parses the arguments. --help and --version print and give exit code 0; anything wrong
     // prints one "glowtile: ..." line on stderr and gives exit code 2.
-    [[nodiscard]] static Result Parse(int argc, char** argv);
+    [[nodiscard]] static Result Parse(int argc, const char* const* argv);
 };
 
 } // namespace app

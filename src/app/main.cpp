@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
+#include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
 #include "content/ArtSheet.h"
 #include "content/Scenes.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr int StartFailureExitCode = 1;
+// Window managers scale the window's icon down for title bars and task switchers.
+constexpr int32_t WindowIconPixels = 128;
 
 uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -58,24 +61,29 @@ int Play(const app::AppOptions& options) {
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // The sounds take longest to make; they are made while the store and the window open.
+    // The sounds take longest to make; they are made while the window and the store open.
     std::future<std::shared_ptr<const content::SoundLibrary>> sounds =
         std::async(std::launch::async, [] { return std::make_shared<const content::SoundLibrary>(); });
-    OpenSettings(options);
-    // Loaded once for the whole run; a first run stores the defaults at once.
-    (void)PlayerPrefsManager::Instance().savedData();
 
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
     sdl.fullscreen = options.fullscreen;
-    sdl.fitToDisplay = !options.size;
     if (options.size) {
         sdl.windowSize = *options.size;
     }
+    sdl.appId = GLOWTILE_APP_ID;
+    if (!options.headless) {
+        sdl.icon = content::AppIcon::Draw(WindowIconPixels);
+    }
+    // The window first: a start that fails for want of a display leaves no saved data behind.
     const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
     if (!started.platform) {
+        sounds.wait();
         return StartFailureExitCode;
     }
+    OpenSettings(options);
+    // Loaded once for the whole run; a first run stores the defaults at once.
+    (void)PlayerPrefsManager::Instance().savedData();
 
     auto art = std::make_shared<const content::ArtLibrary>();
     auto sprites = std::make_shared<const content::SpriteLibrary>(*art);
@@ -120,6 +128,12 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const app::AppOptions& options = *parsed.options;
+    // Parsed and kept for when self-play is part of the game; until then asking for it is a
+    // mistake of the command line, not a run that quietly does something else.
+    if (options.simulate) {
+        std::fprintf(stderr, "glowtile: --simulate is not available in this build\n");
+        return app::CommandLine::BadUsageExitCode;
+    }
     engine::Random::InitState(options.seed ? *options.seed : ClockSeed());
     if (!options.artSheet.empty()) {
         return WriteArtSheet(options);

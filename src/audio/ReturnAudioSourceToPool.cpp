@@ -8,9 +8,9 @@ void ReturnAudioSourceToPool::PrepareToReturn() {
     const engine::AudioSource* source = _audioSource.Get();
     _destroySourceDelayTime = source != nullptr && source->clip() ? source->clip()->Length() : 0.0f;
     _pendingReturn.Kill();
-    // Tied to this object: if the source dies first, the call goes with it.
-    _pendingReturn = engine::Tween::DelayedCall(_destroySourceDelayTime, [this] { InvokeReturnToPool(); });
-    _pendingReturn.SetTarget(GetSceneObject());
+    // Owned by this component: if the source dies first, the call goes with it.
+    _pendingReturn =
+        engine::Tween::DelayedCall(*this, _destroySourceDelayTime, [this] { InvokeReturnToPool(); });
 }
 
 void ReturnAudioSourceToPool::InvokeReturnToPool() {

@@ -329,6 +329,9 @@ void SoundManager::ReturnAudioSourceToPool(AudioSource* source) {
 void SoundManager::CreateAudioSourcePool(int32_t initialCount) {
     for (int32_t i = 0; i < initialCount; ++i) {
         SceneObject* object = SceneObject::Create("AudioSource", GetSceneObject());
+        // Lent to a parent by a placed effect, the source comes back here if that parent dies
+        // first, and returns to the pool at its time as every other.
+        object->SetFallbackParent(GetSceneObject());
         object->AddComponent<::ReturnAudioSourceToPool>();
         object->SetActive(false);
         _availableAudioSources.emplace_back(object->AddComponent<AudioSource>());

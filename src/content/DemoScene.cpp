@@ -1,16 +1,14 @@
-// The demo scene: the model's blocks on the board, the title, bursts and the music.
+// The demo scene: the board view in play, the title and the music.
 #include "content/DemoScene.h"
 
 #include "audio/BackgroundMusic.h"
 #include "audio/SoundManager.h"
-#include "board/BlockDefinition.h"
-#include "board/BlockFactory.h"
 #include "board/BoardDefinition.h"
 #include "content/BlockPalette.h"
+#include "content/BoardViewTemplates.h"
 #include "content/Scenes.h"
 #include "view/BoardCameraFit.h"
-#include "view/DemoBursts.h"
-#include "view/ParticleBurst.h"
+#include "view/DemoBoardPlay.h"
 #include "view/ViewBackdrop.h"
 
 #include "engine/Camera.h"
@@ -21,35 +19,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 
-#include <array>
-#include <vector>
-
 namespace content {
-
-namespace {
-
-using T = BlockType;
-using C = SquareCoordinate;
-
-// No row of the play area is full, so the picture is a board in the middle of a game.
-// clang-format off
-constexpr std::array<DemoBlock, 18> DemoBoard = {{
-    {0, T::Three_Square_Horizontal, C(0, 0)}, {1, T::Four_Square, C(0, 3)},      {2, T::Three_Square_L_4, C(0, 5)},
-    {3, T::One_Square, C(1, 0)},              {4, T::Two_Square_Horizontal, C(1, 1)}, {5, T::Two_Square_Vertical, C(1, 7)},
-    {0, T::Three_Square_L_2, C(2, 0)},        {2, T::Three_Square_Horizontal, C(2, 2)}, {3, T::Three_Square_L_3, C(2, 5)},
-    {4, T::One_Square, C(3, 2)},              {1, T::Two_Square_Horizontal, C(3, 3)}, {4, T::Three_Square_L_1, C(4, 1)},
-    {3, T::Two_Square_Vertical, C(4, 4)},     {5, T::One_Square, C(4, 6)},
-    // Waiting above the board.
-    {1, T::Two_Square_Horizontal, C(12, 0)},  {0, T::Three_Square_L_1, C(12, 3)}, {4, T::Four_Square, C(12, 6)},
-    {2, T::One_Square, C(13, 1)},
-}};
-// clang-format on
-
-engine::Vector2 ToVector(WorldVector vector) { return {vector.x, vector.y}; }
-
-} // namespace
-
-std::span<const DemoBlock> DemoScene::Blocks() { return DemoBoard; }
 
 void DemoScene::Build(const SceneContent& content) {
     using engine::SceneObject;
@@ -80,34 +50,12 @@ void DemoScene::Build(const SceneContent& content) {
     board->GetTransform().SetPosition({boardCenter.x, boardCenter.y, 0.0f});
     board->AddComponent<engine::SpriteRenderer>(sprites.Get("BoardBackground"), Scenes::BoardOrder);
 
-    std::vector<DemoBursts::Place> restingPlaces;
-    SceneObject* blocks = SceneObject::Create("Blocks");
-    for (const DemoBlock& demo : Blocks()) {
-        const BlockPtr block =
-            BlockFactory::GetBlock(Block::GetID(), {demo.color, demo.type, PoolKey{}}, demo.at, demo.at);
-        const engine::Vector2 place = ToVector(block->WorldPosition());
-        SceneObject* object = SceneObject::Create("Block " + std::to_string(block->ID), blocks);
-        object->GetTransform().SetPosition({place.x, place.y, 0.0f});
-        auto* look = object->AddComponent<engine::SpriteRenderer>(sprites.Block(demo.color, demo.type),
-                                                                  Scenes::BlockOrder);
-        if (demo.at.y >= BoardDefinition::ThresholdRow) {
-            look->color.a = BlockDefinition::BlurredColorAlpha; // still waiting to enter
-        } else {
-            restingPlaces.push_back({place, demo.color});
-        }
-    }
-
-    // One burst of every colour (child i of colour i), going off over resting blocks of its colour.
-    SceneObject* bursts = SceneObject::Create("Bursts");
-    bursts->AddComponent<DemoBursts>(0.9f, restingPlaces);
-    ParticleBurst::Settings burstLook;
-    burstLook.sortingOrder = Scenes::BurstOrder;
-    for (int32_t color = 0; color < ColorCount; ++color) {
-        SceneObject* burst = SceneObject::Create("Burst " + std::to_string(color), bursts);
-        burst->SetActive(false);
-        burst->AddComponent<ParticleBurst>(sprites.Get(ArtLibrary::SparkName(color)),
-                                           sprites.Get(ArtLibrary::ShardName(color)), burstLook);
-    }
+    // The board view in play: its pools, and a stand-in for the turn loop that lays out the
+    // first blocks of a game and drops the waiting ones in turn after turn.
+    BoardViewTemplates::AddPools(sprites);
+    SceneObject* gameBoard = SceneObject::Create("GameBoard");
+    BoardViewTemplates::AddBoardView(sprites, gameBoard);
+    gameBoard->AddComponent<DemoBoardPlay>(1.2f, Scenes::Demo);
 
     SceneObject* canvasObject = SceneObject::Create("Canvas");
     // 1080 x 1920 reference, scaled by the screen's height as the camera's view is when the board

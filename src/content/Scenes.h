@@ -3,12 +3,10 @@
 // builder is a file of its own (DemoScene); this one registers them and holds what they share.
 #pragma once
 
-#include "content/DemoScene.h"
 #include "content/SceneContent.h"
 #include "content/SoundLibrary.h"
 
 #include <cstdint>
-#include <span>
 
 class SoundManager;
 
@@ -16,8 +14,8 @@ namespace content {
 
 class Scenes {
 public:
-    // Shown until the game's own scenes exist: the board with blocks of every colour, the
-    // title, a burst now and then, and the music.
+    // Shown until the game's own scenes exist: the board view laying out the first blocks of a
+    // game and dropping waiting blocks in, the title, and the music.
     static constexpr const char* Demo = "Demo";
 
     // Sorting orders of the world's layers, back to front.
@@ -31,9 +29,6 @@ public:
 
     // Gives the sound manager every clip of the clip table from the library.
     static void AssignClips(SoundManager& manager, const SoundLibrary& sounds);
-
-    // The demo board: resting blocks on the lower rows, waiting blocks on the two top rows.
-    [[nodiscard]] static std::span<const DemoBlock> DemoBlocks() { return DemoScene::Blocks(); }
 };
 
 } // namespace content

@@ -34,6 +34,18 @@ private:
 };
 } // namespace
 
+// Marks a lifecycle hook as running, however it is left.
+class Engine::HookScope {
+public:
+    explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
+    ~HookScope() { --_engine._hookDepth; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    Engine& _engine;
+};
+
 Engine::Engine(std::shared_ptr<const Clock> clock)
     : _clock(std::move(clock)), _urlOpener(std::make_shared<RecordingUrlOpener>()),
       _audioMixer(std::make_unique<AudioMixer>()), _settingsStore(std::make_shared<MemorySettingsStore>()) {
@@ -87,7 +99,8 @@ void Engine::Step() {
     RunHooks(FramePhase::PumpEvents); // 1
     AdvanceTime();                    // 2
     _mainThreadQueue->Drain();        // 3
-    RunStarts();                      // 4
+    RunHooks(FramePhase::Interface);
+    RunStarts(); // 4
     RunUpdates();
     _routines.ResumeDue(); // 5
     _tweens.Advance();
@@ -96,6 +109,11 @@ void Engine::Step() {
     ProcessDestroyQueue();        // 8
     _scenes.ProcessPendingLoad(*this);
     RunHooks(FramePhase::FrameEnd);
+}
+
+bool Engine::IsIdle() const {
+    return !_inFrame && _buildDepth == 0 && _hookDepth == 0 && !_routines.IsRunningStep() &&
+           !_scenes.IsLoading();
 }
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -300,15 +318,18 @@ void Engine::RefreshComponent(Component& component) {
     };
     if (!component._awoken && live()) {
         component._awoken = true;
+        const HookScope hook(*this);
         component.Awake();
     }
     const bool wanted = component._awoken && component._enabled && live();
     if (wanted && !component._enableCalled) {
         component._enableCalled = true;
+        const HookScope hook(*this);
         component.OnEnable();
     } else if (!wanted && component._enableCalled) {
         component._enableCalled = false;
         _routines.StopAll(component);
+        const HookScope hook(*this);
         component.OnDisable();
     }
     if (!component._enabled || !live()) {
@@ -321,18 +342,44 @@ void Engine::Destroy(SceneObject* object) {
     if (object == nullptr || object->_destroyRequested) {
         return;
     }
-    // Routines end now; hooks and freeing wait for the end of the frame.
+    // Routines end now; hooks and freeing wait for the end of the frame. A descendant with a
+    // fallback parent is held back until the whole dying tree is known: if its fallback dies
+    // too, so does it; otherwise it moves to its fallback.
     std::vector<SceneObject*> pending{object};
+    std::vector<SceneObject*> heldBack;
     while (!pending.empty()) {
-        SceneObject* node = pending.back();
-        pending.pop_back();
-        node->_destroyRequested = true;
-        for (const auto& component : node->_components) {
-            _routines.StopAll(*component);
+        while (!pending.empty()) {
+            SceneObject* node = pending.back();
+            pending.pop_back();
+            node->_destroyRequested = true;
+            for (const auto& component : node->_components) {
+                _routines.StopAll(*component);
+            }
+            for (SceneObject* child : node->_children) {
+                (child->_fallbackParent && !child->_destroyRequested ? heldBack : pending).push_back(child);
+            }
         }
-        pending.insert(pending.end(), node->_children.begin(), node->_children.end());
+        for (auto it = heldBack.begin(); it != heldBack.end();) {
+            const SceneObject* fallback = (*it)->_fallbackParent.Get();
+            if (fallback == nullptr || fallback->_destroyRequested) {
+                pending.push_back(*it);
+                it = heldBack.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     _destroyedObjects.emplace_back(object);
+    RescueChildren(heldBack);
+}
+
+void Engine::RescueChildren(const std::vector<SceneObject*>& candidates) {
+    for (SceneObject* child : candidates) {
+        SceneObject* fallback = child->_fallbackParent.Get();
+        if (fallback != nullptr && !fallback->_destroyRequested && !child->_destroyRequested) {
+            child->SetParent(fallback);
+        }
+    }
 }
 
 void Engine::Destroy(Component* component) {
@@ -348,6 +395,7 @@ void Engine::DisableForDestruction(Component& component) {
     _routines.StopAll(component);
     if (component._enableCalled) {
         component._enableCalled = false;
+        const HookScope hook(*this);
         component.OnDisable();
     }
 }
@@ -381,6 +429,7 @@ void Engine::FinalizeComponent(Component& component) {
     DisableForDestruction(component);
     if (component._awoken && !component._destroyed) {
         component._destroyed = true;
+        const HookScope hook(*this);
         component.OnDestroy();
     }
     std::replace(_components.begin(), _components.end(), &component, static_cast<Component*>(nullptr));
@@ -395,6 +444,21 @@ void Engine::FinalizeObject(SceneObject& root) {
         }
         return tree;
     };
+    // Children placed under the dying tree since its destruction was asked for go to their
+    // fallback parent, as the tree's own did then (one with a dying fallback dies).
+    std::vector<SceneObject*> latecomers;
+    for (std::vector<SceneObject*> walk{&root}; !walk.empty();) {
+        const SceneObject* node = walk.back();
+        walk.pop_back();
+        for (SceneObject* child : node->_children) {
+            const SceneObject* fallback = child->_fallbackParent.Get();
+            const bool rescued = !child->_destroyRequested && fallback != nullptr &&
+                                 !fallback->_destroyRequested && fallback != &root &&
+                                 !fallback->IsChildOf(root);
+            (rescued ? latecomers : walk).push_back(child); // a rescued subtree moves whole
+        }
+    }
+    RescueChildren(latecomers);
     // Hooks may place new children under the dying tree; they die with it, hooks included.
     std::vector<SceneObject*> tree = collect();
     for (std::size_t done = 0; done < tree.size();) {
@@ -413,6 +477,7 @@ void Engine::FinalizeObject(SceneObject& root) {
                 Component& component = *tree[i]->_components[c];
                 if (component._awoken && !component._destroyed) {
                     component._destroyed = true;
+                    const HookScope hook(*this);
                     component.OnDestroy();
                 }
             }

@@ -29,6 +29,7 @@ class Presentation;
 // Where back ends plug into a frame.
 enum class FramePhase {
     PumpEvents, // step 1: window, pointer, keys, text, size and focus
+    Interface,  // step 3, after the main-thread queue: this frame's pointer reaches the interface
     Draw,       // step 6: the renderer draws the frame
     FrameEnd,   // after step 8: presenting, audio hand-over, screenshots
 };
@@ -37,13 +38,17 @@ enum class FramePhase {
 // test. Engine::Step runs one frame:
 //   1. FramePhase::PumpEvents hooks
 //   2. time: deltaTime = real elapsed (clamped to 0.1 s) x timeScale
-//   3. the main-thread queue, in posting order
+//   3. the main-thread queue, in posting order; then FramePhase::Interface hooks (interface
+//      clicks), so a click handler sees this frame's clock and a wait it starts ends later
 //   4. Start of every component not yet started; Update of every active component, in creation order
 //   5. routines whose frame or time wait is over, in start order; then tweens and delayed calls
 //   6. FramePhase::Draw hooks
 //   7. routines waiting for the end of the frame
 //   8. destroyed objects are removed; a requested scene load is carried out
 //   then FramePhase::FrameEnd hooks.
+// An exception from a routine step (RoutineScheduler) leaves Step to its caller and skips the
+// rest of that frame; the frame flag and the scheduler's pass are restored on the way, so the
+// next Step runs as usual (what was left to do, such as destroyed objects, is done then).
 class Engine {
 public:
     explicit Engine(std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>());
@@ -58,6 +63,10 @@ public:
     // [SECTION] frame loop and hooks
     void Step();
     [[nodiscard]] bool IsInFrame() const { return _inFrame; }
+    // True when nothing of the engine's is running: outside a frame, and no routine step, build
+    // scope, lifecycle hook (Awake, OnEnable, OnDisable, OnDestroy) or scene load is under way.
+    // Only then may the scene be replaced at once (SceneManager::LoadSceneNow).
+    [[nodiscard]] bool IsIdle() const;
     using HookId = uint64_t;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
@@ -123,14 +132,19 @@ public:
     [[nodiscard]] Presentation& GetPresentation() { return *_presentation; }
     [[nodiscard]] const Presentation& GetPresentation() const { return *_presentation; }
 
-    // Called by SceneObject and Component; not for game code.
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class SceneDirector;
+    class HookScope;
+
+    // Lifecycle entry points of SceneObject, Component and SceneDirector.
     void OnComponentAttached(Component& component);
     void OnActivationChanged(SceneObject& object);
     void OnEnabledChanged(Component& component);
     // Removes what was destroyed; loops while hooks destroy more.
     void ProcessDestroyQueue();
 
-private:
     void AdvanceTime();
     void RunHooks(FramePhase phase);
     void RunStarts();
@@ -142,6 +156,7 @@ private:
     void FinalizeObject(SceneObject& root);
     void FinalizeComponent(Component& component);
     void DisableForDestruction(Component& component);
+    void RescueChildren(const std::vector<SceneObject*>& candidates);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent);
     void DestroyEverything();
 
@@ -179,6 +194,7 @@ private:
     std::vector<Handle<Component>> _destroyedComponents;
     std::vector<Handle<SceneObject>> _touched;
     int _buildDepth = 0;
+    int _hookDepth = 0; // lifecycle hooks running now
 
     // Presentation layer; made after everything above (it adds frame hooks) and kept until
     // after every object is gone (their OnDisable leaves its registries).

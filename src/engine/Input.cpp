@@ -67,6 +67,8 @@ bool Input::GetKey(Key key) { return Events().IsHeld(key); }
 bool Input::GetKeyUp(Key key) { return Events().WasReleased(key); }
 bool Input::GetKeyDownOrRepeat(Key key) { return Events().WasPressed(key) || Events().WasRepeated(key); }
 const std::string& Input::inputString() { return Events().text; }
+bool Input::focusLost() { return Events().focusLost; }
+bool Input::focusGained() { return Events().focusGained; }
 const PlatformEvents& Input::GetEvents() { return Events(); }
 
 } // namespace engine

@@ -42,6 +42,12 @@ public:
     // UTF-8 text typed this frame.
     [[nodiscard]] static const std::string& inputString();
 
+    // The window lost the focus, or the app went to the background, this frame: a game pauses
+    // here. Drags and held keys were released on the way, since their releases never arrive.
+    [[nodiscard]] static bool focusLost();
+    // The window has the focus again, or the app came back to the foreground, this frame.
+    [[nodiscard]] static bool focusGained();
+
     // The whole snapshot (window size and focus changes, quit request).
     [[nodiscard]] static const PlatformEvents& GetEvents();
 };

@@ -60,6 +60,7 @@ void PickNode(SceneObject& object, const UIFrame& frame, Vector2 canvasPoint, bo
 
 Presentation::Presentation(Engine& engine) : _engine(engine), _renderer(*this) {
     _engine.AddFrameHook(FramePhase::PumpEvents, [this] { Pump(); });
+    _engine.AddFrameHook(FramePhase::Interface, [this] { DispatchPointer(); });
     _engine.AddFrameHook(FramePhase::Draw, [this] { Draw(); });
     _engine.AddFrameHook(FramePhase::FrameEnd, [this] { Present(); });
 }
@@ -189,7 +190,6 @@ void Presentation::Pump() {
     if (_events.quitRequested) {
         _engine.RequestQuit();
     }
-    DispatchPointer();
 }
 
 void Presentation::AdvanceAnimators() {

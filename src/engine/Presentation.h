@@ -30,8 +30,10 @@ struct InterfaceHit {
 };
 
 // Made by the engine and reached through Engine::GetPresentation(). Its frame hooks:
-//   PumpEvents: the attached platform fills the input snapshot; then the interface pointer
-//               dispatch runs (clicks, text field focus), before any Update reads Input.
+//   PumpEvents: the attached platform fills the input snapshot.
+//   Interface:  the interface pointer dispatch (clicks, text field focus), after time has
+//               advanced and the main-thread queue has run, before any Start or Update; so a
+//               click handler sees this frame's clock and a wait it starts ends in a later frame.
 //   Draw:       animators advance (creation order), then, with a back end, the renderer draws
 //               world sprites under Camera::main and then the canvases.
 //   FrameEnd:   the attached platform presents the frame.

@@ -18,6 +18,25 @@ namespace engine {
 
 namespace {
 Rgba8 Tint(const Color& color, float alpha) { return ToRgba8({color.r, color.g, color.b, color.a * alpha}); }
+
+// The largest size up to `pixels` at which the text fits the box, as the back end measures it.
+// One proportional guess from the measured overflow, then a pixel at a time, since glyph widths
+// do not scale exactly with the size.
+int32_t ShrunkToFit(RenderBackend& backend, std::string_view text, int32_t pixels, const PixelRect& box) {
+    Vector2 measured = backend.MeasureText(text, pixels);
+    if (measured.x <= box.width && measured.y <= box.height) {
+        return pixels;
+    }
+    const float ratio = std::min(measured.x > 0.0f ? box.width / measured.x : 1.0f,
+                                 measured.y > 0.0f ? box.height / measured.y : 1.0f);
+    int32_t size = std::clamp(static_cast<int32_t>(static_cast<float>(pixels) * ratio), 1, pixels - 1);
+    measured = backend.MeasureText(text, size);
+    while (size > 1 && (measured.x > box.width || measured.y > box.height)) {
+        --size;
+        measured = backend.MeasureText(text, size);
+    }
+    return size;
+}
 } // namespace
 
 void Renderer::DrawFrame() {
@@ -165,6 +184,10 @@ void Renderer::DrawNode(SceneObject& object, const UIFrame& frame, const Canvas&
             request.box = {topLeft.x, topLeft.y, rect.width * scale, rect.height * scale};
             request.horizontal = Text::Horizontal(label->alignment);
             request.vertical = Text::Vertical(label->alignment);
+            if (label->overflow == TextOverflow::Shrink) {
+                request.pixelSize = ShrunkToFit(*_backend, request.text, pixels, request.box);
+                request.clip = request.box; // even one pixel high, nothing spills out
+            }
             _backend->DrawText(request);
             ++_stats.texts;
         }

@@ -7,6 +7,37 @@
 
 namespace engine {
 
+namespace {
+// Counts one level up for as long as it lives, however the scope is left.
+class DepthScope {
+public:
+    explicit DepthScope(int& depth) : _depth(depth) { ++_depth; }
+    ~DepthScope() { --_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& _depth;
+};
+} // namespace
+
+// One resume pass: finished routines are removed when the outermost pass ends, also when a step
+// throws out of it (else they would stay listed for good).
+class RoutineScheduler::PassScope {
+public:
+    explicit PassScope(RoutineScheduler& scheduler) : _scheduler(scheduler) { ++_scheduler._passDepth; }
+    ~PassScope() {
+        if (--_scheduler._passDepth == 0) {
+            _scheduler.Compact();
+        }
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    RoutineScheduler& _scheduler;
+};
+
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -31,6 +62,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
+    const DepthScope step(_runningSteps);
     state->running = true;
     state->wait = WaitKind::None;
     const coro::coroutine_handle<> leaf = state->leaf;
@@ -122,7 +154,7 @@ void RoutineScheduler::RegisterWait(RoutineState& state, WaitKind kind, float se
 }
 
 void RoutineScheduler::ResumeDue() {
-    ++_passDepth;
+    const PassScope pass(*this);
     // Routines started during the pass are appended; they began their wait in this frame, so
     // they are not due before the next one.
     for (std::size_t i = 0; i < _routines.size(); ++i) {
@@ -149,25 +181,17 @@ void RoutineScheduler::ResumeDue() {
             Resume(state);
         }
     }
-    --_passDepth;
-    if (_passDepth == 0) {
-        Compact();
-    }
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     _endOfFramePassBegun = true;
-    ++_passDepth;
+    const PassScope pass(*this);
     for (std::size_t i = 0; i < _routines.size(); ++i) {
         const std::shared_ptr<RoutineState> state = _routines[i];
         if (!state->finished && !state->stopped && !state->running && state->wait == WaitKind::EndOfFrame &&
             state->endOfFrameTarget <= _time.frameCount) {
             Resume(state);
         }
-    }
-    --_passDepth;
-    if (_passDepth == 0) {
-        Compact();
     }
 }
 

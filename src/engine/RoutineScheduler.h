@@ -10,6 +10,12 @@
 
 namespace engine {
 
+class Engine;
+
+// A routine step that throws ends that routine (its frames are freed, it is never resumed) and
+// the exception goes on to whoever resumed it: StartRoutine's caller for the first step, else
+// the caller of Engine::Step. The scheduler's book-keeping is restored on the way out, so the
+// engine stays usable: the next Step resumes every other routine as usual.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const TimeState& time) : _time(time) {}
@@ -25,16 +31,23 @@ public:
     void StopAll(const Component& owner);
     void StopEverything();
 
-    // Frame passes: time and frame waits (step 5) and end-of-frame waits (step 7).
+    void RegisterWait(RoutineState& state, WaitKind kind, float seconds);
+    [[nodiscard]] std::size_t ActiveCount() const;
+    // Routine records held: the active ones, and finished ones until the pass that ended them is over.
+    [[nodiscard]] std::size_t RecordCount() const { return _routines.size(); }
+    // True while a routine step runs (a scene must not be replaced under it).
+    [[nodiscard]] bool IsRunningStep() const { return _runningSteps > 0; }
+
+private:
+    friend class Engine;
+    class PassScope;
+
+    // Frame passes (the engine's): time and frame waits (step 5) and end-of-frame waits (step 7).
     void ResumeDue();
     void ResumeEndOfFrame();
     // Called at the start of each frame, before anything can register a wait.
     void BeginFrame() { _endOfFramePassBegun = false; }
 
-    void RegisterWait(RoutineState& state, WaitKind kind, float seconds);
-    [[nodiscard]] std::size_t ActiveCount() const;
-
-private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void StopState(RoutineState& state);
     void Release(RoutineState& state);
@@ -44,6 +57,7 @@ private:
     std::vector<std::shared_ptr<RoutineState>> _routines; // in start order
     bool _endOfFramePassBegun = false;
     int _passDepth = 0;
+    int _runningSteps = 0;
 };
 
 } // namespace engine

@@ -45,6 +45,11 @@ void SceneDirector::Load(Engine& engine, const std::string& name) {
     if (builder == _builders.end()) {
         throw std::invalid_argument("no scene named \"" + name + "\" is registered");
     }
+    _loading = true;
+    const struct LoadingFlag {
+        bool& flag;
+        ~LoadingFlag() { flag = false; }
+    } loading{_loading};
     // Hooks of the dying scene may make objects (a manager found missing is created on use);
     // they belong to the dying scene too, so go round until none is left.
     for (int round = 0; round < 16; ++round) {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Engine;
+class SceneManager;
 
 struct Scene {
     std::string name;
@@ -41,6 +42,13 @@ public:
     uint64_t SubscribeLoaded(SceneLoadedHandler handler, const Object* owner = nullptr);
     void UnsubscribeLoaded(uint64_t id);
 
+    // True while a load tears down the old scene, builds the new one or raises the notice.
+    [[nodiscard]] bool IsLoading() const { return _loading; }
+
+private:
+    friend class Engine;
+    friend class SceneManager;
+
     // Step 8 of a frame.
     void ProcessPendingLoad(Engine& engine);
     // Replaces the current scene now: every object whose root does not survive scene loads is
@@ -48,7 +56,6 @@ public:
     void Load(Engine& engine, const std::string& name);
     void Clear();
 
-private:
     struct Subscription {
         uint64_t id;
         SceneLoadedHandler handler;
@@ -62,6 +69,7 @@ private:
     int64_t _loads = 0;
     std::vector<Subscription> _subscriptions;
     uint64_t _nextSubscription = 1;
+    bool _loading = false;
 };
 
 } // namespace engine

@@ -19,6 +19,11 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     if (engine.IsInFrame()) {
         throw std::logic_error("LoadSceneNow inside a frame; use LoadScene");
     }
+    if (!engine.IsIdle()) {
+        throw std::logic_error(
+            "LoadSceneNow while a routine, a build scope, a lifecycle hook or a scene load "
+            "is running; use LoadScene");
+    }
     engine.GetScenes().Load(engine, name);
 }
 

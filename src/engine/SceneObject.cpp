@@ -66,6 +66,13 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
+void SceneObject::SetAsLastSibling() {
+    if (_parent != nullptr) {
+        std::erase(_parent->_children, this);
+        _parent->_children.push_back(this);
+    }
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == _parent) {
         return;

@@ -58,6 +58,8 @@ public:
     // position, rotation and scale are kept; otherwise the local values are. Refused (no
     // change) when parent is this object or one of its descendants.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // Moves to the end of its parent's children (drawn above its siblings); a root stays a root.
+    void SetAsLastSibling();
     [[nodiscard]] bool IsChildOf(const SceneObject& ancestor) const;
     // A descendant with exactly this name: the direct children first, in order; then each
     // child's descendants in the same way, child by child. Inactive objects are found too.
@@ -68,7 +70,15 @@ public:
     void DontDestroyOnLoad();
     [[nodiscard]] bool SurvivesSceneLoads() const;
 
-    // Carried out at the end of the frame, with the whole subtree.
+    // Where this object goes when an ancestor is destroyed: with a fallback parent that is not
+    // dying itself, the object (and its subtree) becomes the fallback's last child, world
+    // position kept, instead of dying with the ancestor. For objects lent out to another part
+    // of the hierarchy for a while, such as pooled ones. Destroying the object itself still
+    // destroys it. nullptr (the default) clears it; Instantiate does not copy it.
+    void SetFallbackParent(SceneObject* fallback) { _fallbackParent = fallback; }
+    [[nodiscard]] SceneObject* GetFallbackParent() const { return _fallbackParent.Get(); }
+
+    // Carried out at the end of the frame, with the whole subtree (but see SetFallbackParent).
     void Destroy();
     [[nodiscard]] bool IsDestroyRequested() const { return _destroyRequested; }
 
@@ -135,6 +145,7 @@ private:
     bool _freeing = false; // being freed at the end of this frame
     bool _touched = false; // queued for the lifecycle refresh at the end of a build scope
     SceneObject* _parent = nullptr;
+    Handle<SceneObject> _fallbackParent;
     std::vector<SceneObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };

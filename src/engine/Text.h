@@ -21,6 +21,12 @@ enum class TextAnchor {
     LowerRight,
 };
 
+// What a label does with text larger than its rectangle.
+enum class TextOverflow {
+    Overflow, // drawn at its size, past the rectangle's edges if need be
+    Shrink,   // drawn smaller until it fits the rectangle, and never outside it
+};
+
 // fontSize is in canvas units: drawn at fontSize x canvas scale x the element's vertical
 // scale, in output pixels (nothing is drawn below one pixel). Lines split at '\n'.
 class Text : public Behaviour<Text, Graphic> {
@@ -28,6 +34,7 @@ public:
     std::string text;
     int fontSize = 36;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    TextOverflow overflow = TextOverflow::Overflow;
 
     Text() = default;
     explicit Text(std::string shown, int size = 36) : text(std::move(shown)), fontSize(size) {}

@@ -19,14 +19,6 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetTarget(SceneObject* target) {
-    if (const auto record = _record.lock(); record && record->kind == TweenRecord::Kind::DelayedCall) {
-        record->hasTarget = target != nullptr;
-        record->target = target;
-    }
-    return *this;
-}
-
 void TweenHandle::Kill() {
     if (const auto record = _record.lock()) {
         record->over = true;
@@ -38,8 +30,16 @@ bool TweenHandle::IsActive() const {
     return record && !record->over;
 }
 
-TweenHandle Tween::DelayedCall(float seconds, std::function<void()> callback, TimeMode mode) {
-    return TweenHandle{Engine::Current().GetTweens().AddDelayedCall(seconds, std::move(callback), mode)};
+TweenHandle Tween::DelayedCall(Component& owner, float seconds, std::function<void()> callback,
+                               TimeMode mode) {
+    return TweenHandle{Engine::Current().GetTweens().AddDelayedCall(*owner.GetSceneObject(), &owner, seconds,
+                                                                    std::move(callback), mode)};
+}
+
+TweenHandle Tween::DelayedCall(SceneObject& owner, float seconds, std::function<void()> callback,
+                               TimeMode mode) {
+    return TweenHandle{
+        Engine::Current().GetTweens().AddDelayedCall(owner, nullptr, seconds, std::move(callback), mode)};
 }
 
 TweenHandle Tween::ScaleTo(SceneObject& target, Vector3 endValue, float seconds) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 class Transform;
 
@@ -21,9 +22,6 @@ public:
 
     TweenHandle& SetEase(Ease ease);
     TweenHandle& OnComplete(std::function<void()> callback);
-    // Ties a delayed call to an object: it is dropped when the object dies and killed by
-    // Tween::Kill(object). (The object's being inactive does not matter.)
-    TweenHandle& SetTarget(SceneObject* target);
     // Ends the tween where it is, without its callback.
     void Kill();
     [[nodiscard]] bool IsActive() const;
@@ -34,8 +32,14 @@ private:
 
 class Tween {
 public:
-    // Calls callback once, `seconds` after now, on the chosen clock (scaled by default).
-    static TweenHandle DelayedCall(float seconds, std::function<void()> callback,
+    // Calls callback once, `seconds` after now, on the chosen clock (scaled by default). Every
+    // delayed call has an owner, so a callback that captures it can never outlive it: the call
+    // is dropped, unrun, once the owner is destroyed. A component owner also drops it when its
+    // object dies; Tween::Kill(object) kills the calls owned by the object or its components.
+    // (The owner's being inactive or disabled does not matter.)
+    static TweenHandle DelayedCall(Component& owner, float seconds, std::function<void()> callback,
+                                   TimeMode mode = TimeMode::Scaled);
+    static TweenHandle DelayedCall(SceneObject& owner, float seconds, std::function<void()> callback,
                                    TimeMode mode = TimeMode::Scaled);
     // Tweens the local scale from its value when the tween first runs to endValue.
     static TweenHandle ScaleTo(SceneObject& target, Vector3 endValue, float seconds);

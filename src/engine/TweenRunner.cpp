@@ -1,6 +1,7 @@
 // Tween and delayed-call advancing.
 #include "engine/TweenRunner.h"
 
+#include "engine/Component.h"
 #include "engine/SceneObject.h"
 
 #include <algorithm>
@@ -12,10 +13,14 @@ int64_t TweenRunner::Now(TimeMode mode) const {
     return mode == TimeMode::Scaled ? _time.timeNanoseconds : _time.unscaledTimeNanoseconds;
 }
 
-std::shared_ptr<TweenRecord> TweenRunner::AddDelayedCall(float seconds, std::function<void()> callback,
+std::shared_ptr<TweenRecord> TweenRunner::AddDelayedCall(SceneObject& target, Component* ownerComponent,
+                                                         float seconds, std::function<void()> callback,
                                                          TimeMode mode) {
     auto record = std::make_shared<TweenRecord>();
     record->kind = TweenRecord::Kind::DelayedCall;
+    record->target = &target;
+    record->ownedByComponent = ownerComponent != nullptr;
+    record->ownerComponent = ownerComponent;
     record->mode = mode;
     record->startNanoseconds = Now(mode);
     record->durationNanoseconds = DurationNanoseconds(seconds);
@@ -28,7 +33,6 @@ std::shared_ptr<TweenRecord> TweenRunner::AddDelayedCall(float seconds, std::fun
 std::shared_ptr<TweenRecord> TweenRunner::AddScale(SceneObject& target, Vector3 to, float seconds) {
     auto record = std::make_shared<TweenRecord>();
     record->kind = TweenRecord::Kind::Scale;
-    record->hasTarget = true;
     record->target = &target;
     record->startNanoseconds = Now(TimeMode::Scaled);
     record->durationNanoseconds = DurationNanoseconds(seconds);
@@ -41,7 +45,7 @@ std::shared_ptr<TweenRecord> TweenRunner::AddScale(SceneObject& target, Vector3 
 int TweenRunner::Kill(const SceneObject* target) {
     int killed = 0;
     for (const auto& record : _tweens) {
-        if (!record->over && record->hasTarget && record->target.Get() == target && target != nullptr) {
+        if (!record->over && target != nullptr && record->target.Get() == target) {
             record->over = true;
             ++killed;
         }
@@ -65,7 +69,7 @@ void TweenRunner::Advance() {
             continue;
         }
         SceneObject* target = record->target.Get();
-        if (record->hasTarget && target == nullptr) {
+        if (target == nullptr || (record->ownedByComponent && record->ownerComponent.Get() == nullptr)) {
             record->over = true;
             continue;
         }

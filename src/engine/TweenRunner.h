@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Component;
+class Engine;
 class SceneObject;
 
 // Delayed calls may run on either clock; scale tweens run on the scaled one.
@@ -23,8 +25,11 @@ struct TweenRecord {
     enum class Kind { DelayedCall, Scale };
     Kind kind = Kind::DelayedCall;
     TimeMode mode = TimeMode::Scaled;
-    bool hasTarget = false;
-    Handle<SceneObject> target; // a tween whose target has died is dropped without its callback
+    // The owner: a tween whose object or owning component has died is dropped without its
+    // callback, so a callback capturing its owner never runs on freed memory.
+    Handle<SceneObject> target;
+    bool ownedByComponent = false;
+    Handle<Component> ownerComponent;
     int64_t startNanoseconds = 0;
     int64_t durationNanoseconds = 0;
     int64_t createdFrame = 0;
@@ -40,17 +45,21 @@ class TweenRunner {
 public:
     explicit TweenRunner(const TimeState& time) : _time(time) {}
 
-    std::shared_ptr<TweenRecord> AddDelayedCall(float seconds, std::function<void()> callback, TimeMode mode);
+    // ownerComponent, when given, is a component of target.
+    std::shared_ptr<TweenRecord> AddDelayedCall(SceneObject& target, Component* ownerComponent, float seconds,
+                                                std::function<void()> callback, TimeMode mode);
     std::shared_ptr<TweenRecord> AddScale(SceneObject& target, Vector3 to, float seconds);
     // Kills the tweens of one target without their callbacks; returns how many.
     int Kill(const SceneObject* target);
+    [[nodiscard]] std::size_t ActiveCount() const;
+
+private:
+    friend class Engine;
+
     void KillAll();
     // Step 5 of a frame. A tween ends in the first later frame whose time has reached its start
     // plus its length; a scale tween then sits exactly on its end value before its callback runs.
     void Advance();
-    [[nodiscard]] std::size_t ActiveCount() const;
-
-private:
     [[nodiscard]] int64_t Now(TimeMode mode) const;
 
     const TimeState& _time;

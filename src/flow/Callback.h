@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>

@@ -7,10 +7,12 @@
 #include "flow/GameEventType.h"
 
 #include <any>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +40,37 @@ public:
     template <class... Args>
     static void Invoke(EventKey ev, Args... args) {
         Instance().InvokeEvent<Args...>(ev, std::move(args)...);
+    }
+
+    // Typed front for the game's events: the handler or the arguments must be exactly the
+    // event's declared types (GameEventArgs in flow/GameEventType.h), else the call does not
+    // compile. Beneath, they are AddListener, RemoveListener and Invoke with the same key.
+    //   EventManager::Subscribe<GameEventType::ClearRows>(this, &ScoreManager::OnClearRows);
+    //   EventManager::Publish<GameEventType::ClearRows>(rows, combos);
+    template <GameEventType E, class Object, class Class, class... MethodArgs>
+    requires std::derived_from<Object, Class> && std::same_as<Callback<MethodArgs...>, GameEventCallback<E>>
+    static void Subscribe(Object* object, void (Class::*method)(MethodArgs...)) {
+        AddListener(E, Callback<MethodArgs...>(object, method));
+    }
+    template <GameEventType E>
+    static void Subscribe(GameEventCallback<E> handler) {
+        AddListener(E, std::move(handler));
+    }
+    template <GameEventType E, class Object, class Class, class... MethodArgs>
+    requires std::derived_from<Object, Class> && std::same_as<Callback<MethodArgs...>, GameEventCallback<E>>
+    static void Unsubscribe(Object* object, void (Class::*method)(MethodArgs...)) {
+        RemoveListener(E, Callback<MethodArgs...>(object, method));
+    }
+    template <GameEventType E>
+    static void Unsubscribe(GameEventCallback<E> handler) {
+        RemoveListener(E, std::move(handler));
+    }
+    // Each argument, without const or reference, must be the declared type: no conversions, so
+    // a long where an int32_t is declared is refused rather than narrowed.
+    template <GameEventType E, class... Given>
+    requires std::same_as<Callback<std::remove_cvref_t<Given>...>, GameEventCallback<E>>
+    static void Publish(Given&&... args) {
+        Instance().InvokeEvent<std::remove_cvref_t<Given>...>(E, std::forward<Given>(args)...);
     }
 
     template <class... Args>

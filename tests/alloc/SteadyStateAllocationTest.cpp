@@ -1,7 +1,23 @@
 // Counts heap allocations of whole frames in a steady scene: world sprites, colliders picked
 // every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
-// text field, and a pointer pressing, dragging and clicking. Its own program, because it
-// replaces the global operator new.
+// text field, and a pointer pressing, dragging and clicking; and the game's board view in play
+// on its pools, between the turn loop's calls. Its own program, because it replaces the global
+// operator new.
+//
+// [SECTION] counting allocator
+// [SECTION] the engine's widgets
+// [SECTION] the board view in play
+#include "content/ArtLibrary.h"
+#include "content/BoardViewTemplates.h"
+#include "content/SpriteLibrary.h"
+#include "view/BoardGUI.h"
+
+#include "board/BlockDefinition.h"
+#include "board/BlockSolver.h"
+#include "board/BoardUtils.h"
+#include "generation/BottomBlockCreator.h"
+#include "generation/TopBlockCreator.h"
+
 #include "engine/Animator.h"
 #include "engine/AudioMixer.h"
 #include "engine/BoxCollider2D.h"
@@ -14,6 +30,7 @@
 #include "engine/PlatformBackend.h"
 #include "engine/PointerClickHandler.h"
 #include "engine/Presentation.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -28,6 +45,7 @@
 #include <new>
 #include <string>
 
+// [SECTION] counting allocator
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
@@ -58,6 +76,7 @@ void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
+// [SECTION] the engine's widgets
 namespace {
 using engine::SceneObject;
 using engine::Vector2;
@@ -243,4 +262,176 @@ TEST(SteadyState, FramesOfDrawingPickingAndInterfaceDoNotAllocate) {
     std::printf("steady state: %ld allocations in %d frames (%.2f per frame)\n", counted, Frames,
                 static_cast<double>(counted) / Frames);
     EXPECT_EQ(counted, 0);
+}
+
+// [SECTION] the board view in play
+namespace {
+
+// A platform that draws into the counting back end and reads no input.
+class QuietPlatform final : public engine::PlatformBackend {
+public:
+    void PumpEvents(engine::PlatformEvents& frame) override { frame.BeginFrame(); }
+    engine::RenderBackend& Renderer() override { return backend; }
+    void Present() override {}
+    engine::AudioMixer& Mixer() override { return _mixer; }
+    void SetTargetFrameRate(int32_t /*framesPerSecond*/) override {}
+    void SetTextInput(bool /*enabled*/) override {}
+
+    CountingBackend backend;
+
+private:
+    engine::AudioMixer _mixer;
+};
+
+// The turn loop's calls into the board view without a player: the waiting blocks drop in,
+// full rows are solved with their effects one frame later and the rest falls, new blocks come
+// in; a full board is continued as after a rewarded video (the bottom rows deleted and faded).
+// Act runs only when its wait is over; every other frame nothing touches the board view.
+class BoardScript {
+public:
+    explicit BoardScript(BoardGUI& view) : _view(view) {
+        _spawning = BottomBlockCreator().CreateBlocks(_game);
+        _view.CreateBlocks(_spawning.GetBlocks(), BlockDefinition::BlurredColorAlpha);
+        std::vector<BlockPtr> all = BoardUtils::GetBlocks({&_game, &_spawning});
+        _game = _solver.MoveBlocksDown(all);
+        _view.MoveBlocksDown(_game.GetBlocks(), false);
+        BringIn();
+    }
+
+    // True when it called the board view this frame.
+    bool Frame() {
+        if (--_wait > 0) {
+            return false;
+        }
+        switch (_phase) {
+        case Phase::Drop: {
+            std::vector<BlockPtr> all = BoardUtils::GetBlocks({&_game, &_spawning});
+            _game = _solver.MoveBlocksDown(all);
+            _view.MoveBlocksDown(_game.GetBlocks(), true);
+            Next(Phase::Combo, 12); // 0.2 s of fall
+            break;
+        }
+        case Phase::Combo:
+            if (!_game.HasAComboInGame()) {
+                if (_game.IsFull()) {
+                    _view.Delete6BottomRows();
+                    Next(Phase::Continue, 36); // BlocksFallingAfterWatchingAdsTime 0.6 s
+                } else {
+                    BringIn();
+                    Next(Phase::Drop, 30);
+                }
+                break;
+            } else {
+                ComboPreSolver pre = _solver.PreSolveCombos(_game);
+                if (pre.hasRainbowCombo) {
+                    _view.PreSolveCombos(pre);
+                }
+                const ComboSolver solved = _solver.SolveCombos(pre);
+                _game = solved.returnedBoard;
+                _view.SolveCombos(solved);
+                ++solvedSteps;
+                Next(Phase::Effects, 1);
+            }
+            break;
+        case Phase::Effects:
+            _view.CreateBlockExplosionEffects();
+            Next(Phase::FallAfterCombo, 9); // BlocksExplodingWaitingTime 0.15 s
+            break;
+        case Phase::FallAfterCombo: {
+            std::vector<BlockPtr> remaining = _game.GetBlocks();
+            _game = _solver.MoveBlocksDown(remaining);
+            _view.MoveBlocksDown(_game.GetBlocks(), true);
+            Next(Phase::Combo, 48); // WaitForNextComboDelayTime 0.8 s
+            break;
+        }
+        case Phase::Continue: {
+            std::vector<BlockPtr> kept = _view.GetBlocks();
+            _game = _solver.MoveBlocksDown(kept);
+            _view.MoveBlocksDown(_game.GetBlocks(), true);
+            ++continued;
+            Next(Phase::Combo, 12);
+            break;
+        }
+        }
+        return true;
+    }
+
+    int solvedSteps = 0;
+    int continued = 0;
+
+private:
+    enum class Phase { Drop, Combo, Effects, FallAfterCombo, Continue };
+
+    void BringIn() {
+        _spawning = TopBlockCreator().CreateBlocks(_game);
+        _view.CreateBlocks(_spawning.GetBlocks(), BlockDefinition::BlurredColorAlpha);
+    }
+    void Next(Phase phase, int frames) {
+        _phase = phase;
+        _wait = frames;
+    }
+
+    BoardGUI& _view;
+    BlockSolver _solver;
+    Board _game;
+    Board _spawning;
+    Phase _phase = Phase::Drop;
+    int _wait = 30;
+};
+
+} // namespace
+
+TEST(SteadyState, ABoardViewInPlayCreatesNoObjectOnceWarmAndAllocatesNothingBetweenItsCalls) {
+    engine::HeadlessEngine headless;
+    QuietPlatform platform;
+    headless.GetEngine().GetPresentation().AttachPlatform(&platform);
+    engine::Random::InitState(7);
+    auto* camera = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->orthographicSize = 8.0f;
+    camera->GetTransform().SetPosition({3.7f, 6.8f, -10.0f});
+    static const content::ArtLibrary art(16);
+    static const content::SpriteLibrary sprites(art);
+    content::BoardViewTemplates::AddPools(sprites);
+    BoardGUI* view = content::BoardViewTemplates::AddBoardView(sprites, nullptr);
+    BoardScript script(*view);
+
+    // Warm up: long enough for several full boards, so every pool has grown to what play needs.
+    for (int frame = 0; frame < 60 * 240; ++frame) {
+        script.Frame();
+        headless.StepFrame();
+    }
+    const int stepsBefore = script.solvedSteps;
+    const int continuedBefore = script.continued;
+    const std::size_t objectsBefore = headless.GetEngine().GetObjectCount();
+    const long batchesBefore = platform.backend.batches;
+
+    constexpr int Frames = 60 * 120;
+    long quietFrames = 0;
+    long quietAllocations = 0;
+    long callAllocations = 0;
+    for (int frame = 0; frame < Frames; ++frame) {
+        allocations = 0;
+        counting = true;
+        const bool called = script.Frame();
+        headless.StepFrame();
+        counting = false;
+        if (called) {
+            callAllocations += allocations.load();
+        } else {
+            ++quietFrames;
+            quietAllocations += allocations.load();
+        }
+    }
+
+    // The board really played: rows were solved, full boards continued, and it was drawn.
+    EXPECT_GT(script.solvedSteps - stepsBefore, 0);
+    EXPECT_GT(script.continued - continuedBefore, 0);
+    EXPECT_GT(platform.backend.batches - batchesBefore, Frames);
+    EXPECT_GT(quietFrames, Frames * 9 / 10);
+    std::printf("board view: %zu -> %zu objects; %ld allocations in %ld frames between calls, %ld in %ld "
+                "frames with a call\n",
+                objectsBefore, headless.GetEngine().GetObjectCount(), quietAllocations, quietFrames,
+                callAllocations, Frames - quietFrames);
+    EXPECT_EQ(headless.GetEngine().GetObjectCount(), objectsBefore);
+    EXPECT_EQ(quietAllocations, 0);
 }

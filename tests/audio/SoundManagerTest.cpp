@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::AudioClip;
@@ -387,6 +388,50 @@ TEST_F(SoundManagerTest, PlacedEffectsGoBackUnderTheManagerWhenTheyReturn) {
     EXPECT_EQ(under->GetSceneObject()->GetParent(), sound.GetSceneObject());
     EXPECT_TRUE(board->GetChildren().empty());
     EXPECT_EQ(sound.AvailableAudioSourceCount(), 10u);
+}
+
+// The parent of a placed effect may die while it plays (a block cleared, a scene replaced):
+// the source is not lost with it, but goes on, back under the manager, until its return.
+TEST_F(SoundManagerTest, APlacedEffectOutlivesItsParentAndStillReturnsToThePool) {
+    enum class Ends { ParentDestroyed, GrandparentDestroyed, SceneReplaced };
+    const std::pair<const char*, Ends> cases[] = {{"parent destroyed", Ends::ParentDestroyed},
+                                                  {"grandparent destroyed", Ends::GrandparentDestroyed},
+                                                  {"scene replaced", Ends::SceneReplaced}};
+    SceneManager::RegisterScene("Next", [] {});
+    SoundManager& sound = Manager();
+    for (const auto& [name, ends] : cases) {
+        SCOPED_TRACE(name);
+        SceneObject* board = SceneObject::Create("Board");
+        SceneObject* cell = SceneObject::Create("Cell", board);
+        const engine::Handle<AudioSource> source = sound.PlaySound(blip, cell->GetTransform());
+        ASSERT_TRUE(source);
+        headless.StepFrame();
+        switch (ends) {
+        case Ends::ParentDestroyed:
+            cell->Destroy();
+            break;
+        case Ends::GrandparentDestroyed:
+            board->Destroy();
+            break;
+        case Ends::SceneReplaced:
+            SceneManager::LoadScene("Next");
+            break;
+        }
+        headless.StepFrame();
+        ASSERT_TRUE(source) << "the source survives its parent";
+        EXPECT_EQ(source->GetSceneObject()->GetParent(), sound.GetSceneObject());
+        EXPECT_EQ(sound.PlayingAudioSourceCount(), 1u);
+        EXPECT_EQ(EffectSources(sound).size(), 10u);
+        headless.StepSeconds(0.5);
+        EXPECT_TRUE(source);
+        EXPECT_FALSE(source->GetSceneObject()->ActiveSelf());
+        EXPECT_EQ(sound.PlayingAudioSourceCount(), 0u);
+        EXPECT_EQ(sound.AvailableAudioSourceCount(), 10u) << "the pool is whole again";
+        if (ends == Ends::ParentDestroyed) {
+            board->Destroy(); // the next case starts from an empty scene
+            headless.StepFrame();
+        }
+    }
 }
 
 TEST_F(SoundManagerTest, DisablingTheManagerDestroysThePoolButKeepsTheMusic) {

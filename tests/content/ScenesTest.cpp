@@ -1,13 +1,14 @@
 // The scene data on the headless engine: the demo scene's sound manager holds every clip of the
-// clip table from the sound library, its music starts and loops, and its board shows the model's
-// blocks where the model puts them, inside the camera's view.
+// clip table from the sound library, its music starts and loops, and its board view shows the
+// first blocks of a game where the model puts them, inside the camera's view.
 #include "content/Scenes.h"
 
 #include "audio/SoundManager.h"
 #include "board/BlockDefinition.h"
-#include "board/BlockFactory.h"
 #include "board/BoardDefinition.h"
-#include "view/ParticleBurst.h"
+#include "view/BlockGUI.h"
+#include "view/BoardGUI.h"
+#include "view/DemoBoardPlay.h"
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -106,39 +106,7 @@ TEST(Scenes, DemoMusicStartsOnceLoopsAndCarriesOnWhenTheSceneLoadsAgain) {
     EXPECT_EQ(managers, 1);
 }
 
-TEST(Scenes, DemoBoardHoldsEveryColourAndShapeWithoutOverlapOrAFullRow) {
-    std::set<std::pair<int32_t, int32_t>> taken; // (row, column)
-    std::set<int32_t> shapes;
-    std::vector<int32_t> blocksOfColour(6, 0);
-    int32_t waiting = 0;
-    for (const content::DemoBlock& demo : Scenes::DemoBlocks()) {
-        const BlockPtr block =
-            BlockFactory::GetBlock(0, {demo.color, demo.type, PoolKey{}}, demo.at, demo.at);
-        ASSERT_NE(block, nullptr);
-        for (const SquareCoordinate cell : block->WorldCoordinates()) {
-            EXPECT_TRUE(BoardDefinition::Contains(cell)) << cell.y << "," << cell.x;
-            EXPECT_TRUE(taken.insert({cell.y, cell.x}).second)
-                << "square " << cell.y << "," << cell.x << " twice";
-        }
-        ++blocksOfColour.at(static_cast<size_t>(demo.color));
-        shapes.insert(static_cast<int32_t>(demo.type));
-        waiting += demo.at.y >= BoardDefinition::ThresholdRow ? 1 : 0;
-    }
-    for (int32_t color = 0; color < 6; ++color) {
-        EXPECT_GE(blocksOfColour[static_cast<size_t>(color)], 2) << "colour " << color;
-    }
-    EXPECT_EQ(shapes.size(), 9u);
-    EXPECT_GE(waiting, 2);
-    for (int32_t row = 0; row < BoardDefinition::ThresholdRow; ++row) {
-        int32_t filled = 0;
-        for (int32_t column = 0; column < BoardDefinition::Width; ++column) {
-            filled += taken.count({row, column}) > 0 ? 1 : 0;
-        }
-        EXPECT_LT(filled, BoardDefinition::Width) << "row " << row << " would clear";
-    }
-}
-
-TEST(Scenes, DemoShowsTheModelsBlocksInsideTheViewWaitingOnesFadedAndABurstAtOnce) {
+TEST(Scenes, DemoBoardViewShowsTheFirstBlocksOfAGameLandedAndTheWaitingOnesFadedInsideTheView) {
     for (const engine::PixelSize screen :
          {engine::PixelSize{540, 960}, engine::PixelSize{1280, 720}, engine::PixelSize{540, 1200}}) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
@@ -149,37 +117,45 @@ TEST(Scenes, DemoShowsTheModelsBlocksInsideTheViewWaitingOnesFadedAndABurstAtOnc
         headless.StepFrame();
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
+        const auto* play = engine::FindObjectOfType<DemoBoardPlay>();
+        const auto* board = engine::FindObjectOfType<BoardGUI>();
+        ASSERT_NE(play, nullptr);
+        ASSERT_NE(board, nullptr);
 
-        // The renderers of the blocks, in the demo board's order.
-        std::vector<const engine::SpriteRenderer*> blocks;
-        bool burstGoingOff = false;
-        for (const engine::SpriteRenderer* renderer :
-             headless.GetEngine().GetPresentation().SpriteRenderers()) {
-            if (renderer->sortingOrder == Scenes::BlockOrder) {
-                blocks.push_back(renderer);
-            }
-            burstGoingOff = burstGoingOff || renderer->sortingOrder >= Scenes::BurstOrder;
-        }
-        EXPECT_TRUE(burstGoingOff);
-        const auto demo = Scenes::DemoBlocks();
-        ASSERT_EQ(blocks.size(), demo.size());
+        // Two or three first blocks on the board, two to four waiting above it, one view each.
+        const std::vector<BlockPtr>& landed = play->GameBoard().GetBlocks();
+        const std::vector<BlockPtr>& waiting = play->SpawningBoard().GetBlocks();
+        EXPECT_GE(landed.size(), 2u);
+        EXPECT_LE(landed.size(), 3u);
+        EXPECT_GE(waiting.size(), 1u);
+        ASSERT_EQ(board->BlockGUIs().size(), landed.size() + waiting.size());
         const float halfHeight = camera->orthographicSize;
         const float halfWidth = halfHeight * camera->aspect();
         const engine::Vector3 eye = camera->GetTransform().GetPosition();
-        for (size_t i = 0; i < demo.size(); ++i) {
-            const BlockPtr block =
-                BlockFactory::GetBlock(0, {demo[i].color, demo[i].type, PoolKey{}}, demo[i].at, demo[i].at);
-            const engine::Vector3 at = blocks[i]->GetTransform().GetPosition();
-            EXPECT_FLOAT_EQ(at.x, block->WorldPosition().x);
-            EXPECT_FLOAT_EQ(at.y, block->WorldPosition().y);
-            EXPECT_EQ(blocks[i]->sprite, Content().sprites->Block(demo[i].color, demo[i].type));
-            const bool waiting = demo[i].at.y >= BoardDefinition::ThresholdRow;
-            EXPECT_EQ(blocks[i]->color.a, waiting ? BlockDefinition::BlurredColorAlpha : 1.0f);
-            const engine::Vector2 half = blocks[i]->sprite->GetWorldSize() * 0.5f;
-            EXPECT_GE(at.x - half.x, eye.x - halfWidth);
-            EXPECT_LE(at.x + half.x, eye.x + halfWidth);
-            EXPECT_GE(at.y - half.y, eye.y - halfHeight);
-            EXPECT_LE(at.y + half.y, eye.y + halfHeight);
+        for (const BlockPtr& block : landed) {
+            EXPECT_LE(block->worldCoordinate.y, 1); // the first blocks rest at the bottom
+        }
+        for (const BlockPtr& block : waiting) {
+            EXPECT_GE(block->worldCoordinate.y, BoardDefinition::ThresholdRow);
+        }
+        for (const auto* blocks : {&landed, &waiting}) {
+            for (const BlockPtr& block : *blocks) {
+                const BlockGUI* view = board->FindBlockGUI(*block);
+                ASSERT_NE(view, nullptr);
+                const auto* look = view->GetComponent<engine::SpriteRenderer>();
+                const engine::Vector3 at = view->GetTransform().GetPosition();
+                EXPECT_FLOAT_EQ(at.x, block->WorldPosition().x);
+                EXPECT_FLOAT_EQ(at.y, block->WorldPosition().y);
+                EXPECT_EQ(look->sprite, Content().sprites->Block(block->blockColorAndType.blockColor,
+                                                                 block->blockColorAndType.blockType));
+                EXPECT_EQ(look->color.a, blocks == &waiting ? BlockDefinition::BlurredColorAlpha : 1.0f);
+                EXPECT_EQ(view->IsDraggable(), blocks == &landed);
+                const engine::Vector2 half = look->sprite->GetWorldSize() * 0.5f;
+                EXPECT_GE(at.x - half.x, eye.x - halfWidth);
+                EXPECT_LE(at.x + half.x, eye.x + halfWidth);
+                EXPECT_GE(at.y - half.y, eye.y - halfHeight);
+                EXPECT_LE(at.y + half.y, eye.y + halfHeight);
+            }
         }
         const auto* title = engine::FindObjectOfType<engine::Text>();
         ASSERT_NE(title, nullptr);

@@ -1,8 +1,12 @@
 // One Engine::Step runs its parts in the defined order, with hooks for the back ends.
 #include "engine/Behaviour.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/PointerClickHandler.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
+#include "engine/UIImage.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +42,38 @@ private:
     }
 };
 
+// A full-screen button that logs its click with the frame it sees, then starts a one-frame
+// routine and a zero-second delayed call, which log the frame they run in.
+class ClickLogger : public engine::Behaviour<ClickLogger>, public engine::IPointerClickHandler {
+public:
+    Log* log = nullptr;
+    void OnPointerClick(const engine::PointerEventData&) override {
+        log->push_back("click frame=" + FrameNow());
+        StartRoutine(AfterOneFrame(log));
+        engine::Tween::DelayedCall(*this, 0.0f,
+                                   [log = log] { log->push_back("delayed call frame=" + FrameNow()); });
+    }
+
+private:
+    static std::string FrameNow() { return std::to_string(engine::Engine::Current().GetTime().frameCount); }
+    static engine::Routine AfterOneFrame(Log* log) {
+        co_await engine::NextFrame{};
+        log->push_back("routine frame=" + FrameNow());
+    }
+};
+
+ClickLogger* FullScreenButton(Log& log) {
+    auto* canvas = SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {540.0f, 960.0f};
+    SceneObject* button = SceneObject::Create("Button", canvas->GetSceneObject());
+    auto* layout = button->AddComponent<engine::RectTransform>();
+    layout->sizeDelta = {540.0f, 960.0f};
+    button->AddComponent<engine::UIImage>();
+    auto* logger = button->AddComponent<ClickLogger>();
+    logger->log = &log;
+    return logger;
+}
+
 } // namespace
 
 TEST(FrameOrder, EveryStepRunsInTheDefinedOrder) {
@@ -52,17 +88,29 @@ TEST(FrameOrder, EveryStepRunsInTheDefinedOrder) {
 
     SceneObject* object = SceneObject::Create("Recorder");
     object->AddComponent<Recorder>()->log = &log;
-    headless.StepFrame();
+    FullScreenButton(log);
+    headless.PressAt({270.0f, 480.0f});
     log.clear();
 
     engine.GetMainThreadQueue()->Post(
         [&] { log.push_back("queue frame=" + std::to_string(engine.GetTime().frameCount)); });
-    engine::Tween::DelayedCall(0.0f, [&] { log.push_back("delayed call"); });
+    engine::Tween::DelayedCall(*object, 0.0f, [&] { log.push_back("delayed call"); });
     engine::SceneManager::LoadScene("Next");
+    headless.ReleaseAt({270.0f, 480.0f});
+    EXPECT_EQ(log, (Log{"pump frame=1", "queue frame=2", "click frame=2", "Update", "routine", "delayed call",
+                        "draw", "end-of-frame routine", "OnDestroy", "build Next", "frame end"}))
+        << "the queue and the click already see the new frame's time";
+}
+
+TEST(FrameOrder, WaitsStartedFromAClickEndInALaterFrame) {
+    HeadlessEngine headless;
+    Log log;
+    FullScreenButton(log);
     headless.StepFrame();
-    EXPECT_EQ(log, (Log{"pump frame=1", "queue frame=2", "Update", "routine", "delayed call", "draw",
-                        "end-of-frame routine", "OnDestroy", "build Next", "frame end"}))
-        << "the queue already sees the new frame's time";
+    headless.Tap({270.0f, 480.0f}); // frames 2 and 3
+    EXPECT_EQ(log, (Log{"click frame=3"})) << "a click handler sees the clock of the frame it runs in";
+    headless.StepFrame();
+    EXPECT_EQ(log, (Log{"click frame=3", "routine frame=4", "delayed call frame=4"}));
 }
 
 TEST(FrameOrder, RemovedHookNoLongerRuns) {

@@ -89,6 +89,25 @@ TEST(Hierarchy, ChildrenKeepOrderAndReparentingRefusesCycles) {
     EXPECT_EQ(&grandchild->GetRoot(), root);
 }
 
+TEST(Hierarchy, SetAsLastSiblingMovesToTheEndKeepingParentAndLocalPlace) {
+    HeadlessEngine headless;
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* first = SceneObject::Create("first", root);
+    SceneObject::Create("second", root);
+    SceneObject::Create("third", root);
+    first->GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    first->SetParent(root); // the same parent: no change
+    EXPECT_EQ(Names(root->GetChildren()), (std::vector<std::string>{"first", "second", "third"}));
+    first->SetAsLastSibling();
+    EXPECT_EQ(Names(root->GetChildren()), (std::vector<std::string>{"second", "third", "first"}));
+    EXPECT_EQ(first->GetParent(), root);
+    EXPECT_EQ(first->GetTransform().GetLocalPosition(), (Vector3{1.0f, 2.0f, 0.0f}));
+    first->SetAsLastSibling();
+    EXPECT_EQ(Names(root->GetChildren()), (std::vector<std::string>{"second", "third", "first"}));
+    root->SetAsLastSibling(); // a root has no siblings to pass
+    EXPECT_EQ(root->GetParent(), nullptr);
+}
+
 TEST(Hierarchy, WorldTransformComposesAndSurvivesReparenting) {
     HeadlessEngine headless;
     SceneObject* parent = SceneObject::Create("parent");
@@ -221,4 +240,59 @@ TEST(Hierarchy, BuildScopeDefersAwakeUntilTheTreeIsBuilt) {
         EXPECT_TRUE(log.empty());
     }
     EXPECT_EQ(log, (std::vector<std::string>{"Board found Shadow"}));
+}
+
+TEST(Hierarchy, AnObjectWithAFallbackParentOutlivesADyingAncestor) {
+    enum class Act { DestroyAncestor, DestroyAncestorAndFallback, DestroyItself, PlaceUnderDyingAncestor };
+    struct Case {
+        const char* name;
+        Act act;
+        bool survives;
+    };
+    const Case cases[] = {{"ancestor dies", Act::DestroyAncestor, true},
+                          {"fallback dies too", Act::DestroyAncestorAndFallback, false},
+                          {"destroyed itself", Act::DestroyItself, false},
+                          {"placed under a dying ancestor", Act::PlaceUnderDyingAncestor, true}};
+    for (const Case& c : cases) {
+        Log log;
+        HeadlessEngine headless;
+        SceneObject* home = SceneObject::Create("Home");
+        SceneObject* lent = SceneObject::Create("Lent", home);
+        lent->SetFallbackParent(home);
+        lent->AddComponent<Probe>(log, "lent");
+        SceneObject::Create("Inner", lent);
+        SceneObject* borrower = SceneObject::Create("Borrower");
+        SceneObject* holder = SceneObject::Create("Holder", borrower);
+        borrower->GetTransform().SetPosition({2.0f, 3.0f, 0.0f});
+        if (c.act != Act::PlaceUnderDyingAncestor) {
+            lent->SetParent(holder, false);
+        }
+        headless.StepFrame();
+        log.clear();
+        const Handle<SceneObject> watched(lent);
+        switch (c.act) {
+        case Act::DestroyAncestor:
+            borrower->Destroy();
+            break;
+        case Act::DestroyAncestorAndFallback:
+            borrower->Destroy();
+            home->Destroy();
+            break;
+        case Act::DestroyItself:
+            lent->Destroy();
+            break;
+        case Act::PlaceUnderDyingAncestor:
+            borrower->Destroy();
+            lent->SetParent(holder, false);
+            break;
+        }
+        headless.StepFrame();
+        EXPECT_EQ(static_cast<bool>(watched), c.survives) << c.name;
+        if (c.survives) {
+            EXPECT_EQ(lent->GetParent(), home) << c.name;
+            EXPECT_EQ(lent->GetChildCount(), 1u) << c.name << ": its subtree comes along";
+            EXPECT_EQ(lent->GetTransform().GetPosition(), (Vector3{2.0f, 3.0f, 0.0f})) << c.name;
+            EXPECT_EQ(log, (Log{"lent.Update"})) << c.name << ": no hook of its own but its Update";
+        }
+    }
 }

@@ -110,3 +110,35 @@ TEST(Input, WorldPositionsOfTheScriptedPointerGoThroughTheMainCamera) {
     EXPECT_NEAR(world.y, -1.0f, 1e-4f);
     EXPECT_TRUE(Input::GetMouseButton(0));
 }
+
+namespace {
+// Counts the frames in which Update saw the focus go and come back, as a pause would.
+class FocusWatcher : public engine::Behaviour<FocusWatcher> {
+public:
+    std::vector<std::pair<bool, bool>>* seen = nullptr;
+
+protected:
+    void Update() override { seen->emplace_back(Input::focusLost(), Input::focusGained()); }
+};
+} // namespace
+
+TEST(Input, FocusLossAndReturnLastOneFrameAndEndTheDrag) {
+    HeadlessEngine headless;
+    std::vector<std::pair<bool, bool>> seen;
+    SceneObject::Create("Watcher")->AddComponent<FocusWatcher>()->seen = &seen;
+    headless.PressAt({10, 10});
+    ASSERT_TRUE(Input::GetMouseButton(0));
+    headless.GetPlatform().QueueEvents([](engine::PlatformEvents& frame) {
+        frame.focusLost = true;
+        frame.ReleasePointer(frame.pointer.position);
+    });
+    headless.StepFrame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    headless.StepFrame();
+    headless.GetPlatform().QueueEvents([](engine::PlatformEvents& frame) { frame.focusGained = true; });
+    headless.StepFrame();
+    headless.StepFrame();
+    using Frame = std::pair<bool, bool>;
+    EXPECT_EQ(seen, (std::vector<Frame>{
+                        {false, false}, {true, false}, {false, false}, {false, true}, {false, false}}));
+}

@@ -10,6 +10,30 @@ using engine::Handle;
 using engine::HeadlessEngine;
 using engine::SceneObject;
 
+namespace {
+// The engine's own lifecycle entry points are out of game code's reach: calling them out of
+// turn would run hooks, free objects or resume routines in the middle of someone else's work.
+template <class E>
+concept ReachesEngineInternals = requires(E& engine, engine::Component& component, SceneObject& object) {
+    engine.ProcessDestroyQueue();
+}
+|| requires(E& engine, engine::Component& component) { engine.OnComponentAttached(component); }
+|| requires(E& engine, SceneObject& object) { engine.OnActivationChanged(object); }
+|| requires(E& engine, engine::Component& component) { engine.OnEnabledChanged(component); }
+|| requires(E& engine) { engine.GetScenes().Load(engine, "Scene"); }
+|| requires(E& engine) { engine.GetScenes().ProcessPendingLoad(engine); }
+|| requires(E& engine) { engine.GetRoutines().ResumeDue(); }
+|| requires(E& engine) { engine.GetRoutines().ResumeEndOfFrame(); }
+|| requires(E& engine) { engine.GetTweens().Advance(); };
+static_assert(!ReachesEngineInternals<engine::Engine>);
+// And the check itself can see a public member: the frame step is callable.
+template <class E>
+concept CanStep = requires(E& engine) {
+    engine.Step();
+};
+static_assert(CanStep<engine::Engine>);
+} // namespace
+
 TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
     Log log; // before the engine: teardown hooks still write to it
     HeadlessEngine headless;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,4 +236,38 @@ TEST(Routine, NothingStartsOnAnInactiveObject) {
     headless.StepFrames(5);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(handle.IsRunning());
+}
+
+namespace {
+Routine ThrowsOnSecondStep(Log* log) {
+    log->push_back(At("throws begin"));
+    co_await engine::NextFrame{};
+    throw std::runtime_error("a routine step failed");
+}
+} // namespace
+
+// A routine step that throws ends that routine; the exception leaves Engine::Step to its caller,
+// and the engine goes on as before: finished routines are still removed, others keep running.
+TEST(Routine, ExceptionFromAStepReachesTheCallerOfStepAndTheEngineGoesOn) {
+    Log log;
+    HeadlessEngine headless;
+    Runner* runner = SceneObject::Create("R")->AddComponent<Runner>();
+    int draws = 0;
+    headless.GetEngine().AddFrameHook(engine::FramePhase::Draw, [&] { ++draws; });
+    runner->StartRoutine(FrameLoop(1, &log, "quick")); // finishes in the failing pass
+    const RoutineHandle failing = runner->StartRoutine(ThrowsOnSecondStep(&log));
+    const RoutineHandle survivor = runner->StartRoutine(FrameLoop(3, &log, "survivor"));
+    EXPECT_THROW(headless.StepFrame(), std::runtime_error);
+    EXPECT_FALSE(failing.IsRunning());
+    EXPECT_EQ(draws, 0) << "the rest of the failed frame is skipped";
+
+    headless.StepFrames(3);
+    runner->StartRoutine(WaitSeconds(0.05f, &log)); // 3 frames at 60 fps
+    headless.StepFrames(4);
+    EXPECT_EQ(log, (Log{"quick@0", "throws begin@0", "survivor@0", "quick done@1", "survivor@2", "survivor@3",
+                        "survivor done@4", "begin@4", "end@7"}));
+    EXPECT_EQ(draws, 7);
+    EXPECT_FALSE(survivor.IsRunning());
+    EXPECT_EQ(headless.GetEngine().GetRoutines().ActiveCount(), 0u);
+    EXPECT_EQ(headless.GetEngine().GetRoutines().RecordCount(), 0u) << "finished routines are removed";
 }

@@ -146,3 +146,75 @@ TEST(Scene, ObjectsMadeWhileTheOldSceneDiesDieWithIt) {
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0]->GetName(), "NextRoot");
 }
+
+namespace {
+// Tries to replace the scene from inside engine work that is still running on it (a routine's
+// step, a scene's builder, a lifecycle hook), then goes on using its own fields.
+class LoadsTooEarly : public engine::Behaviour<LoadsTooEarly> {
+public:
+    enum class From { RoutineStep, Awake };
+    From from = From::RoutineStep;
+    std::vector<std::string>* outcomes = nullptr;
+
+protected:
+    void Awake() override {
+        if (from == From::Awake) {
+            TryLoad();
+        } else {
+            StartRoutine(TryLoadFromRoutine(this));
+        }
+    }
+
+private:
+    static Routine TryLoadFromRoutine(LoadsTooEarly* self) {
+        self->TryLoad();
+        co_await engine::NextFrame{};
+    }
+    void TryLoad() {
+        std::string outcome = "loaded";
+        try {
+            SceneManager::LoadSceneNow("Elsewhere");
+        } catch (const std::logic_error&) {
+            outcome = "refused";
+        }
+        outcomes->push_back(outcome + " from " + GetSceneObject()->GetName());
+    }
+};
+} // namespace
+
+TEST(Scene, LoadSceneNowIsRefusedWhileARoutineABuildOrAHookIsRunning) {
+    struct Case {
+        const char* name;
+        LoadsTooEarly::From from;
+        bool inBuilder; // called by the builder itself instead of a component
+    };
+    const Case cases[] = {{"Routine", LoadsTooEarly::From::RoutineStep, false},
+                          {"Awake", LoadsTooEarly::From::Awake, false},
+                          {"Builder", LoadsTooEarly::From::RoutineStep, true}};
+    for (const Case& c : cases) {
+        HeadlessEngine headless;
+        std::vector<std::string> outcomes;
+        SceneManager::RegisterScene("Elsewhere", [] { SceneObject::Create("ElsewhereRoot"); });
+        SceneManager::RegisterScene("Start", [&] {
+            if (c.inBuilder) {
+                try {
+                    SceneManager::LoadSceneNow("Elsewhere");
+                    outcomes.push_back("loaded from builder");
+                } catch (const std::logic_error&) {
+                    outcomes.push_back("refused from builder");
+                }
+                return;
+            }
+            auto* loader = SceneObject::Create(c.name)->AddComponent<LoadsTooEarly>();
+            loader->from = c.from;
+            loader->outcomes = &outcomes;
+        });
+        SceneManager::LoadSceneNow("Start");
+        EXPECT_EQ(outcomes, std::vector<std::string>{std::string("refused from ") +
+                                                     (c.inBuilder ? "builder" : c.name)});
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Start") << c.name;
+        headless.StepFrame();
+        SceneManager::LoadSceneNow("Elsewhere");
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Elsewhere") << "between frames it loads: " << c.name;
+    }
+}

@@ -1,5 +1,6 @@
 // Tweens: delayed calls on either clock, eased scale tweens, Kill, and dead targets.
 #include "engine/Tween.h"
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
@@ -53,7 +54,7 @@ TEST(Tween, DelayedCallFiresOnceInTheFrameThatReachesItsTime) {
         Time::SetTimeScale(c.timeScale);
         std::vector<int64_t> calls;
         Tween::DelayedCall(
-            c.seconds, [&] { calls.push_back(Time::frameCount()); }, c.mode);
+            *SceneObject::Create("Owner"), c.seconds, [&] { calls.push_back(Time::frameCount()); }, c.mode);
         headless.StepFrames(130);
         EXPECT_EQ(calls, std::vector<int64_t>{c.frame}) << c.seconds << " s, scale " << c.timeScale;
     }
@@ -100,7 +101,7 @@ TEST(Tween, KillStopsAnObjectsTweensWithoutCallbacks) {
     SceneObject* other = SceneObject::Create("Other");
     int callbacks = 0;
     Tween::ScaleTo(*killed, {2, 2, 2}, 0.5f).OnComplete([&] { ++callbacks; });
-    Tween::DelayedCall(0.5f, [&] { ++callbacks; }).SetTarget(killed);
+    Tween::DelayedCall(*killed, 0.5f, [&] { ++callbacks; });
     Tween::ScaleTo(*other, {3, 3, 3}, 0.5f).OnComplete([&] { callbacks += 10; });
     headless.StepFrames(10);
     const Vector3 frozen = killed->GetTransform().GetLocalScale();
@@ -116,8 +117,8 @@ TEST(Tween, TweensOfDeadObjectsVanishSilently) {
     SceneObject* doomed = SceneObject::Create("Doomed");
     int callbacks = 0;
     Tween::ScaleTo(*doomed, {2, 2, 2}, 0.2f).OnComplete([&] { ++callbacks; });
-    Tween::DelayedCall(0.2f, [&] { ++callbacks; }).SetTarget(doomed);
-    Tween::DelayedCall(0.2f, [&] { callbacks += 10; }); // no target: not tied to the object
+    Tween::DelayedCall(*doomed, 0.2f, [&] { ++callbacks; });
+    Tween::DelayedCall(*SceneObject::Create("Other"), 0.2f, [&] { callbacks += 10; }); // lives on
     doomed->SetActive(false);
     headless.StepFrame();
     doomed->Destroy();
@@ -129,10 +130,61 @@ TEST(Tween, TweensOfDeadObjectsVanishSilently) {
 TEST(Tween, CallbacksMayStartAndKillTweens) {
     HeadlessEngine headless;
     std::vector<int64_t> frames;
-    Tween::DelayedCall(0.1f, [&] {
+    SceneObject* owner = SceneObject::Create("Owner");
+    Tween::DelayedCall(*owner, 0.1f, [&] {
         frames.push_back(Time::frameCount());
-        Tween::DelayedCall(0.0f, [&] { frames.push_back(Time::frameCount()); });
+        Tween::DelayedCall(*owner, 0.0f, [&] { frames.push_back(Time::frameCount()); });
     });
     headless.StepFrames(10);
     EXPECT_EQ(frames, (std::vector<int64_t>{6, 7})) << "a tween made in a callback waits for the next frame";
+}
+
+namespace {
+// Schedules a call that reads its own fields: it must never run once the component is gone.
+class Countdown : public engine::Behaviour<Countdown> {
+public:
+    int* fired = nullptr;
+    int ticks = 0;
+    void Arm() {
+        Tween::DelayedCall(*this, 0.2f, [this] { *fired += ++ticks; });
+    }
+};
+} // namespace
+
+TEST(Tween, DelayedCallDiesWithItsOwner) {
+    struct Case {
+        const char* name;
+        bool destroyObject; // else only the component goes
+        bool killObject;    // Tween::Kill(object) instead of destroying anything
+    };
+    const Case cases[] = {{"component destroyed", false, false},
+                          {"object destroyed", true, false},
+                          {"object's tweens killed", false, true}};
+    for (const Case& c : cases) {
+        HeadlessEngine headless;
+        SceneObject* holder = SceneObject::Create("Holder");
+        int fired = 0;
+        auto* countdown = holder->AddComponent<Countdown>();
+        countdown->fired = &fired;
+        countdown->Arm();
+        headless.StepFrame();
+        if (c.killObject) {
+            EXPECT_EQ(Tween::Kill(holder), 1) << c.name;
+        } else if (c.destroyObject) {
+            holder->Destroy();
+        } else {
+            engine::Destroy(countdown);
+        }
+        headless.StepFrames(20);
+        EXPECT_EQ(fired, 0) << c.name;
+        EXPECT_EQ(headless.GetEngine().GetTweens().ActiveCount(), 0u) << c.name;
+    }
+    HeadlessEngine headless;
+    int fired = 0;
+    auto* countdown = SceneObject::Create("Holder")->AddComponent<Countdown>();
+    countdown->fired = &fired;
+    countdown->Arm();
+    countdown->SetEnabled(false);
+    headless.StepFrames(20);
+    EXPECT_EQ(fired, 1) << "a disabled owner still gets its call";
 }

@@ -39,6 +39,7 @@ void NullRenderBackend::BeginFrame(engine::Color clearColor) {
     _clearColor = clearColor;
     _frame = {};
     _frameTexts.clear();
+    _frameTextRequests.clear();
 }
 
 void NullRenderBackend::DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
@@ -57,6 +58,7 @@ void NullRenderBackend::DrawTriangles(engine::TextureId texture, std::span<const
 void NullRenderBackend::DrawText(const engine::TextRequest& request) {
     ++_frame.texts;
     _frameTexts.emplace_back(request.text);
+    _frameTextRequests.push_back({std::string(request.text), request.pixelSize, request.box, request.clip});
 }
 
 engine::Vector2 NullRenderBackend::MeasureText(std::string_view text, int32_t pixelSize) {

@@ -3,6 +3,7 @@
 
 #include "engine/RenderBackend.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,14 @@ public:
     [[nodiscard]] engine::Color LastClearColor() const { return _clearColor; }
     // Texts drawn since the last BeginFrame, so tests can see what a screen shows.
     [[nodiscard]] const std::vector<std::string>& FrameTexts() const { return _frameTexts; }
+    // The same texts with the size, box and clip they were drawn at.
+    struct DrawnText {
+        std::string text;
+        int32_t pixelSize = 0;
+        engine::PixelRect box{};
+        std::optional<engine::PixelRect> clip{};
+    };
+    [[nodiscard]] const std::vector<DrawnText>& FrameTextRequests() const { return _frameTextRequests; }
     [[nodiscard]] size_t TextureCount() const { return _textures.size(); }
 
 private:
@@ -53,6 +62,7 @@ private:
     Counts _lastFrame;
     Counts _frame;
     std::vector<std::string> _frameTexts;
+    std::vector<DrawnText> _frameTextRequests;
     std::unordered_map<const engine::Image*, engine::TextureId> _byImage;
     std::unordered_map<engine::TextureId, std::shared_ptr<const engine::Image>> _textures;
     engine::TextureId _nextId = 1;

@@ -17,6 +17,17 @@ void SDLCALL SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length)
 }
 
 bool SdlAudioDevice::Open() {
+    if (TryOpen()) {
+        return true;
+    }
+    if (!_warned) {
+        std::fprintf(stderr, "glowtile: no sound device (%s); playing on without sound\n", SDL_GetError());
+        _warned = true;
+    }
+    return false;
+}
+
+bool SdlAudioDevice::TryOpen() {
     if (_device != 0) {
         return true;
     }
@@ -30,11 +41,6 @@ bool SdlAudioDevice::Open() {
     SDL_AudioSpec obtained{};
     _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (_device == 0) {
-        if (!_warned) {
-            std::fprintf(stderr, "glowtile: no sound device (%s); playing on without sound\n",
-                         SDL_GetError());
-            _warned = true;
-        }
         return false;
     }
     SDL_PauseAudioDevice(_device, 0);

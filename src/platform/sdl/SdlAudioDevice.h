@@ -21,6 +21,8 @@ public:
 
     // Opens the default output device; with none it warns once on stderr and waits for one.
     bool Open();
+    // Opens the default output device, or gives false with SDL's reason in SDL_GetError().
+    [[nodiscard]] bool TryOpen();
     // A device event from the event queue.
     void OnDeviceAdded(bool capture);
     void OnDeviceRemoved(SDL_AudioDeviceID device, bool capture);

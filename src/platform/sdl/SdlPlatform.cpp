@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/SdlDrivers.h"
 
 #include <SDL_image.h>
 
@@ -60,35 +61,66 @@ SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::
     return {std::move(platform), {}};
 }
 
+engine::PixelSize SdlPlatform::FitToUsable(engine::PixelSize wanted, engine::PixelSize usable) {
+    if (usable.width <= 0 || usable.height <= 0 || wanted.width <= 0 || wanted.height <= 0) {
+        return wanted;
+    }
+    // Leave room for the title bar: at most nine tenths of the usable height.
+    constexpr double UsableHeightShare = 0.9;
+    const double scale = std::min({1.0, static_cast<double>(usable.width) / wanted.width,
+                                   usable.height * UsableHeightShare / wanted.height});
+    return {std::max(1, static_cast<int32_t>(wanted.width * scale)),
+            std::max(1, static_cast<int32_t>(wanted.height * scale))};
+}
+
 std::string SdlPlatform::StartWindow(const SdlOptions& options) {
+    const SdlDrivers::Environment environment = SdlDrivers::Current();
+    if (environment.askedVideo.empty()) {
+        const std::string drivers =
+            SdlDrivers::VideoDrivers(SdlDrivers::AvailableVideoDrivers(), environment);
+        if (drivers.empty()) {
+            return SdlDrivers::NoDisplayReason(environment);
+        }
+        // Override: an empty SDL_VIDEODRIVER in the environment would otherwise win over the list.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    }
+    if (!options.appId.empty()) {
+        // The window manager matches the window to the desktop entry (its icon, its name) by this.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return std::string("cannot open a window: ") + SDL_GetError() +
-               " (is there a display? --headless draws without one)";
+        return environment.askedVideo.empty() ? SdlDrivers::NoDisplayReason(environment)
+                                              : std::string("cannot open a window: ") + SDL_GetError() +
+                                                    " (is there a display? --headless draws without one)";
     }
     _session.sdl = true;
     // With no display SDL quietly falls back to a driver that shows nothing; the game would then
     // run where nobody can see it. Those drivers are only for runs that ask for them by name.
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-        return "no display found (is DISPLAY or WAYLAND_DISPLAY set?); --headless draws without one";
+    if ((driver == "offscreen" || driver == "dummy") && driver != environment.askedVideo) {
+        return SdlDrivers::NoDisplayReason(environment);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     engine::PixelSize size = options.windowSize;
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable{};
     if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        // Leave room for the title bar: at most nine tenths of the usable height.
-        const double scale = std::min({1.0, usable.w * 0.9 / size.width, usable.h * 0.9 / size.height});
-        size = {static_cast<int32_t>(size.width * scale), static_cast<int32_t>(size.height * scale)};
+        // A size the screen cannot hold would put the title bar, and so the way to move the
+        // window, off screen.
+        size = FitToUsable(size, {usable.w, usable.h});
+        x = usable.x + (usable.w - size.width) / 2;
+        y = usable.y + (usable.h - size.height) / 2;
     }
-    _window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height, flags));
+    _window.reset(SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags));
     if (!_window) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
+    SetIcon(options.icon);
     _renderer.reset(
         SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!_renderer) {
@@ -105,14 +137,61 @@ std::string SdlPlatform::StartWindow(const SdlOptions& options) {
     // Typing is off until a text field asks for it, so phones show no keyboard by themselves.
     SDL_StopTextInput();
     if (options.audio) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "glowtile: no sound (%s); playing on without sound\n", SDL_GetError());
-        } else {
-            _audio = std::make_unique<SdlAudioDevice>(*_mixer);
-            _audio->Open();
-        }
+        StartAudio();
     }
     return {};
+}
+
+void SdlPlatform::StartAudio() {
+    const SdlDrivers::Environment environment = SdlDrivers::Current();
+    SdlDrivers::QuietAlsa();
+    std::string lastError;
+    for (const std::string& driver : SdlDrivers::AudioDrivers(environment)) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            lastError = SDL_GetError();
+            continue;
+        }
+        auto device = std::make_unique<SdlAudioDevice>(*_mixer);
+        if (device->TryOpen()) {
+            _audio = std::move(device);
+            _audioDriver = driver;
+            if (driver == SdlDrivers::SilentAudio && environment.askedAudio != driver) {
+                std::fprintf(stderr, "glowtile: no sound device found; playing on without sound\n");
+            }
+            return;
+        }
+        lastError = SDL_GetError();
+        device.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::fprintf(stderr, "glowtile: no sound (%s); playing on without sound\n", lastError.c_str());
+}
+
+void SdlPlatform::SetIcon(const engine::Image& icon) {
+    if (icon.width <= 0 || icon.height <= 0) {
+        return;
+    }
+    // SDL copies the pixels, so the surface only borrows the image for this call.
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<engine::Rgba8*>(icon.pixels.data()),
+                                                             icon.width, icon.height, 32, icon.width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32));
+    if (surface) {
+        SDL_SetWindowIcon(_window.get(), surface.get());
+    }
+}
+
+bool SdlPlatform::IsFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (!_window) {
+        return;
+    }
+    SDL_SetWindowFullscreen(_window.get(), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The size change comes back as a window event; the output size may be known already.
+    UpdateSizes();
 }
 
 std::string SdlPlatform::StartHeadless(const SdlOptions& options) {
@@ -153,6 +232,12 @@ void SdlPlatform::PumpEvents(engine::PlatformEvents& frame) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateSizes();
                 frame.resized = _drawing->OutputSize();
+            }
+            _translator.Translate(event, frame);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+                ToggleFullscreen();
             }
             _translator.Translate(event, frame);
             break;

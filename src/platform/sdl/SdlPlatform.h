@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/AudioMixer.h"
+#include "engine/Image.h"
 #include "engine/PlatformBackend.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventTranslator.h"
@@ -20,8 +21,10 @@ struct SdlOptions {
     bool fullscreen = false;                // desktop full screen, no mode switch
     bool headless = false;                  // no window: draw into memory with the software renderer
     bool audio = true;                      // open the sound card (never in headless runs)
-    bool fitToDisplay = false;              // shrink the window to fit a small screen, keeping its shape
+    bool fitToDisplay = true;               // shrink the window to fit a small screen, keeping its shape
     std::string title = "Glow Tile Cascade";
+    std::string appId;    // the desktop entry's id, given to the window manager as the window's class
+    engine::Image icon;   // the window's icon; empty: none
     std::string fontFile; // empty: look up the default family through fontconfig
 };
 
@@ -55,10 +58,21 @@ public:
     [[nodiscard]] SdlAudioDevice* AudioDevice() { return _audio.get(); }
     [[nodiscard]] bool IsHeadless() const { return !_window; }
     [[nodiscard]] bool HasVsync() const { return _vsync; }
+    [[nodiscard]] bool IsFullscreen() const;
+    // F11 does this: desktop full screen (no mode switch) and back to the window.
+    void ToggleFullscreen();
+    // The audio back end in use, empty without sound.
+    [[nodiscard]] const std::string& AudioDriver() const { return _audioDriver; }
+
+    // The window size for a screen whose usable area (without panels) is `usable`: the wanted
+    // size, shrunk with its shape kept until it fits with room left for the title bar.
+    [[nodiscard]] static engine::PixelSize FitToUsable(engine::PixelSize wanted, engine::PixelSize usable);
 
 private:
     [[nodiscard]] std::string StartWindow(const SdlOptions& options);
     [[nodiscard]] std::string StartHeadless(const SdlOptions& options);
+    void StartAudio();
+    void SetIcon(const engine::Image& icon);
     void UpdateSizes();
     void Pace();
 
@@ -81,6 +95,7 @@ private:
     std::vector<float> _silentMix; // headless runs pull the mixer into this so clips still end
     int32_t _targetFrameRate = 60;
     bool _vsync = false;
+    std::string _audioDriver;
     uint64_t _nextFrameAt = 0; // performance-counter ticks
 };
 

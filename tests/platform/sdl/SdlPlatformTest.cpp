@@ -206,3 +206,54 @@ TEST(SdlPlatform, HeadlessPresentPullsTheMixerItWasGiven) {
         sdl.Mixer().StopAll();
     }
 }
+
+TEST(SdlPlatform, FitToUsableKeepsTheShapeAndRoomForTheTitleBar) {
+    struct Case {
+        engine::PixelSize wanted;
+        engine::PixelSize usable;
+        engine::PixelSize expected;
+    };
+    const std::vector<Case> cases = {
+        {{540, 960}, {1920, 1080}, {540, 960}},    // fits: as asked
+        {{540, 960}, {1366, 700}, {354, 630}},     // too tall: 630 is nine tenths of 700
+        {{4000, 1000}, {1000, 2000}, {1000, 250}}, // too wide
+        {{300, 900}, {0, 0}, {300, 900}},          // no usable area known: as asked
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SdlPlatform::FitToUsable(c.wanted, c.usable), c.expected)
+            << c.wanted.width << "x" << c.wanted.height << " on " << c.usable.width << "x" << c.usable.height;
+    }
+}
+
+TEST(SdlPlatform, WindowLargerThanTheScreenIsShrunkOntoItAndF11SwitchesFullScreen) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    }
+    platform::SdlOptions options;
+    options.windowSize = {4000, 6000};
+    options.icon = engine::Image(32, 32, engine::Rgba8{200, 40, 40, 255});
+    SdlPlatform::StartResult started = SdlPlatform::Create(options);
+    ASSERT_TRUE(started.platform) << started.error;
+    SdlPlatform& sdl = *started.platform;
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const engine::PixelSize size = sdl.Renderer().OutputSize();
+    EXPECT_LE(size.width, usable.w);
+    EXPECT_LE(size.height, usable.h);
+    EXPECT_NEAR(static_cast<double>(size.width) / size.height, 4000.0 / 6000.0, 0.01);
+
+    auto pressF11 = [&sdl] {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F11;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+        engine::PlatformEvents frame;
+        sdl.PumpEvents(frame);
+    };
+    EXPECT_FALSE(sdl.IsFullscreen());
+    pressF11();
+    EXPECT_TRUE(sdl.IsFullscreen());
+    pressF11();
+    EXPECT_FALSE(sdl.IsFullscreen());
+}

@@ -1,6 +1,14 @@
 // The SDL drawing back end drawn offscreen and read back: colours, tint, blending, clipping,
-// text placement and its cache, and texture upload after a device reset.
+// text placement and its cache, a label shrinking a long number into its box, and texture upload
+// after a device reset.
 #include "platform/sdl/SdlPlatform.h"
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Presentation.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +301,39 @@ TEST_F(SdlRendererTest, ReloadUploadsEveryImageAgainAndDrawingGoesOn) {
     const engine::Image frame = Renderer().ReadPixels();
     ExpectNear(frame.At(50, 50), {255, 0, 0, 255}, 1, "reloaded texture");
     ExpectNear(frame.At(150, 50), {0, 0, 0, 255}, 1, "released texture");
+}
+
+// A score label that shrinks its text to fit draws a long number inside its rectangle, where
+// the same label left to overflow spills past it.
+TEST_F(SdlRendererTest, AShrinkingLabelKeepsALongNumberInsideItsBox) {
+    engine::Engine engine;
+    engine.GetPresentation().AttachPlatform(_platform.get());
+    auto* canvas = engine::SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    engine::SceneObject* score = engine::SceneObject::Create("Score", canvas->GetSceneObject());
+    auto* layout = score->AddComponent<engine::RectTransform>();
+    layout->sizeDelta = {300, 250};
+    auto* label = score->AddComponent<engine::Text>("98765432109876", 200);
+    label->color = {0.0f, 1.0f, 0.0f, 1.0f};
+
+    for (const engine::TextOverflow overflow :
+         {engine::TextOverflow::Shrink, engine::TextOverflow::Overflow}) {
+        SCOPED_TRACE(static_cast<int>(overflow));
+        label->overflow = overflow;
+        engine.Step();
+        const engine::Image frame = Renderer().ReadPixels();
+        const Ink ink = FindInk(frame);
+        ASSERT_TRUE(ink.Any());
+        const float scale = canvas->GetScaleFactor();
+        const float left = 100.0f - 150.0f * scale;
+        const float right = 100.0f + 150.0f * scale;
+        if (overflow == engine::TextOverflow::Shrink) {
+            EXPECT_GE(ink.left, static_cast<int>(left));
+            EXPECT_LE(ink.right, static_cast<int>(right) + 1);
+            EXPECT_GT(ink.right - ink.left, static_cast<int>(0.6f * (right - left))); // as large as fits
+        } else {
+            EXPECT_LT(ink.left, static_cast<int>(left));
+            EXPECT_GT(ink.right, static_cast<int>(right));
+        }
+    }
+    engine.GetPresentation().AttachPlatform(nullptr);
 }

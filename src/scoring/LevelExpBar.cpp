@@ -1,0 +1,34 @@
+#include "scoring/LevelExpBar.h"
+
+#include "scoring/CountUp.h"
+#include "scoring/ScoreRules.h"
+
+namespace UI {
+
+void LevelExpBar::Start() {
+    if (engine::UIImage* bar = ProgressBarImage()) {
+        bar->SetFillAmount(0.0f);
+    }
+}
+
+void LevelExpBar::OnNormalUpdate(int32_t currentLevelExp, int32_t addedExp, int32_t currentNeededLevelExp) {
+    if (engine::UIImage* bar = ProgressBarImage()) {
+        CountUp::Fill(*this, *bar, ScoreRules::Fraction(currentLevelExp - addedExp, currentNeededLevelExp),
+                      ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp));
+    }
+}
+
+void LevelExpBar::OnLevelUpUpdate(int32_t currentLevelExp, int32_t currentNeededLevelExp) {
+    if (engine::UIImage* bar = ProgressBarImage()) {
+        CountUp::Fill(*this, *bar, 0.0f, ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp));
+    }
+}
+
+engine::UIImage* LevelExpBar::ProgressBarImage() {
+    if (!_progressBarImage) {
+        _progressBarImage = GetComponent<engine::UIImage>();
+    }
+    return _progressBarImage.Get();
+}
+
+} // namespace UI

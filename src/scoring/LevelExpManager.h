@@ -1,0 +1,59 @@
+// Experience of the running game towards the next level: one level-up at most per wave of
+// cleared rows, told to the level label, the bar and the percentage.
+#pragma once
+
+#include "scoring/LevelExpBar.h"
+#include "scoring/LevelExpPercentage.h"
+#include "scoring/LevelUp.h"
+#include "scoring/ScoreRules.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+
+#include <cstdint>
+
+namespace UI {
+
+// A plain component of the game scene. Experience is never stored: every game starts again at 0
+// towards the next level; the level lives in the saved data. Subscribes to ClearRows when
+// created and stays subscribed until the scene's bus goes.
+//
+// Handler order on ClearRows: the scene data creates ScoreManager first, then PopUpCombo, then
+// LevelExpManager, so this handler runs last. The level it reads is the one the score just used,
+// so a wave's experience always equals its points; the level it raises counts from the next wave.
+class LevelExpManager final : public engine::Behaviour<LevelExpManager> {
+public:
+    static constexpr int32_t levelBaseExperience = ScoreRules::LevelBaseExperience;   // 200
+    static constexpr float levelMultiplyConstant = ScoreRules::LevelMultiplyConstant; // 1.5
+
+    // Scene data: the three display pieces. One left unset is simply not told; LevelUp is the one
+    // that raises and stores the level, so without it the level never rises.
+    void SetLevelUp(LevelUp* levelUp) { _levelUp = levelUp; }
+    void SetLevelExpBar(LevelExpBar* levelExpBar) { _levelExpBar = levelExpBar; }
+    void SetLevelExpPercentage(LevelExpPercentage* levelExpPercentage) {
+        _levelExpPercentage = levelExpPercentage;
+    }
+
+    [[nodiscard]] int32_t CurrentLevelExp() const { return _currentLevelExp; }
+    [[nodiscard]] int32_t CurrentNeededLevelExp() const { return _currentNeededLevelExp; }
+
+    // Adds the wave's experience (equal to its points). Short of the need: the bar, then the
+    // percentage. Reaching it (equal counts): one level-up, the need grows by 1.5 (truncated),
+    // then the level label, the bar and the percentage with what is left over. Never more than
+    // one level-up per wave, even when the leftover covers the new need.
+    void OnClearRows(int32_t clearRows, int32_t combosCount);
+
+protected:
+    void Awake() override;
+    // 0 experience, and the need of the stored level.
+    void Start() override;
+
+private:
+    engine::Handle<LevelUp> _levelUp;
+    engine::Handle<LevelExpBar> _levelExpBar;
+    engine::Handle<LevelExpPercentage> _levelExpPercentage;
+    int32_t _currentLevelExp = 0;
+    int32_t _currentNeededLevelExp = levelBaseExperience;
+};
+
+} // namespace UI

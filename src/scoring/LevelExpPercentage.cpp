@@ -1,0 +1,40 @@
+#include "scoring/LevelExpPercentage.h"
+
+#include "scoring/CountUp.h"
+#include "scoring/ScoreRules.h"
+
+#include <algorithm>
+
+namespace UI {
+
+void LevelExpPercentage::Start() {
+    if (engine::Text* label = ProgressPercentText()) {
+        label->text = "0%";
+    }
+}
+
+void LevelExpPercentage::OnNormalUpdate(int32_t currentLevelExp, int32_t addedExp,
+                                        int32_t currentNeededLevelExp) {
+    if (engine::Text* label = ProgressPercentText()) {
+        const int32_t oldPercent =
+            std::clamp(ScoreRules::Percent(currentLevelExp - addedExp, currentNeededLevelExp), 0, 100);
+        const int32_t newPercent =
+            std::clamp(ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), 0, 100);
+        CountUp::Text(*this, *label, oldPercent, newPercent, "%");
+    }
+}
+
+void LevelExpPercentage::OnLevelUpUpdate(int32_t currentLevelExp, int32_t currentNeededLevelExp) {
+    if (engine::Text* label = ProgressPercentText()) {
+        CountUp::Text(*this, *label, 0, ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), "%");
+    }
+}
+
+engine::Text* LevelExpPercentage::ProgressPercentText() {
+    if (!_progressPercentText) {
+        _progressPercentText = GetComponent<engine::Text>();
+    }
+    return _progressPercentText.Get();
+}
+
+} // namespace UI

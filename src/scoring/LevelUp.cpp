@@ -1,0 +1,58 @@
+#include "scoring/LevelUp.h"
+
+#include "audio/SoundManager.h"
+#include "persistence/PlayerPrefsManager.h"
+#include "scoring/ScoreRules.h"
+
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+
+#include <string>
+
+namespace UI {
+
+namespace {
+
+constexpr engine::Vector3 Swollen{1.4f, 1.4f, 1.4f};
+constexpr engine::Vector3 Settled{1.0f, 1.0f, 1.0f};
+
+} // namespace
+
+void LevelUp::Start() {
+    if (engine::Text* label = LevelText()) {
+        label->text = std::to_string(PlayerPrefsManager::Instance().savedData().Level());
+    }
+}
+
+void LevelUp::OnLevelUpUpdate() {
+    SavedData& savedData = PlayerPrefsManager::Instance().savedData();
+    // Held at the top of the range: a damaged record must not wrap the level negative.
+    const int32_t level = ScoreRules::SaturatingAdd(savedData.Level(), 1);
+    savedData.SetLevel(level);
+    engine::Text* label = LevelText();
+    if (label != nullptr) {
+        label->text = std::to_string(level);
+    }
+    SoundManager& sound = SoundManager::Instance();
+    sound.PlaySound(sound.levelUpSFXClip, 1.0f);
+    if (label != nullptr) {
+        const engine::Handle<engine::SceneObject> number = label->GetSceneObject();
+        engine::Tween::ScaleTo(*label->GetSceneObject(), Swollen, _levelUpEffectDuration)
+            .SetEase(engine::Ease::OutBack)
+            .OnComplete([number] {
+                if (engine::SceneObject* settled = number.Get()) {
+                    settled->GetTransform().SetLocalScale(Settled);
+                }
+            });
+    }
+}
+
+engine::Text* LevelUp::LevelText() {
+    if (!_levelText) {
+        _levelText = GetComponent<engine::Text>();
+    }
+    return _levelText.Get();
+}
+
+} // namespace UI

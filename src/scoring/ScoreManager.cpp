@@ -1,0 +1,29 @@
+#include "scoring/ScoreManager.h"
+
+#include "flow/EventManager.h"
+#include "persistence/PlayerPrefsManager.h"
+#include "scoring/ScoreRules.h"
+
+namespace UI {
+
+void ScoreManager::Awake() {
+    Singleton<ScoreManager>::Awake();
+    EventManager::AddListener(GameEventType::ClearRows, Callback(this, &ScoreManager::OnClearRows));
+}
+
+void ScoreManager::OnClearRows(int32_t clearRows, int32_t combosCount) {
+    const int32_t level = PlayerPrefsManager::Instance().savedData().Level();
+    const int64_t addedScore = ScoreRules::AddedScore(clearRows, level, combosCount);
+    _currentScore += addedScore;
+    if (Score* score = _score.Get()) {
+        score->OnGetScoreUpdate(_currentScore, addedScore);
+    }
+    if (BestScore* bestScore = _bestScore.Get()) {
+        bestScore->OnGetScoreUpdate(_currentScore);
+    }
+    if (PopUpScore* popUpScore = _popUpScore.Get()) {
+        popUpScore->OnGetScoreUpdate(addedScore, combosCount);
+    }
+}
+
+} // namespace UI

@@ -1,0 +1,48 @@
+// The score of the running game: turns every wave of cleared rows into points and tells the
+// score, best-score and pop-up pieces.
+#pragma once
+
+#include "common/Singleton.h"
+#include "scoring/BestScore.h"
+#include "scoring/PopUpScore.h"
+#include "scoring/Score.h"
+
+#include "engine/Handle.h"
+
+#include <cstdint>
+
+namespace UI {
+
+// A scene-scoped single instance: it and the score die with the game scene, and the score is
+// never stored (only the best outlives the scene). Subscribes to ClearRows when created and stays
+// subscribed until the scene's bus goes.
+//
+// Handler order on ClearRows: the scene data creates ScoreManager first, then PopUpCombo, then
+// LevelExpManager, so the handlers run in that order. The score reads the level before the level
+// handler can raise it, so a wave's points and its experience are always the same number, and the
+// wave that levels up still scores at the old level.
+class ScoreManager final : public Singleton<ScoreManager> {
+public:
+    // Scene data: the three display pieces. One left unset is simply not told.
+    void SetScore(Score* score) { _score = score; }
+    void SetBestScore(BestScore* bestScore) { _bestScore = bestScore; }
+    void SetPopUpScore(PopUpScore* popUpScore) { _popUpScore = popUpScore; }
+
+    // Read by the continue and game-over pop-ups.
+    [[nodiscard]] int64_t CurrentScore() const { return _currentScore; }
+
+    // (base + base x level) x combosCount with the level of the saved data now; then, in this
+    // order, the score label, the best score and the pop-up number.
+    void OnClearRows(int32_t clearRows, int32_t combosCount);
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Handle<Score> _score;
+    engine::Handle<BestScore> _bestScore;
+    engine::Handle<PopUpScore> _popUpScore;
+    int64_t _currentScore = 0;
+};
+
+} // namespace UI

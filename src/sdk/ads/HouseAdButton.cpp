@@ -1,0 +1,15 @@
+// A tappable part of a house advertisement.
+#include "sdk/ads/HouseAdButton.h"
+
+namespace sdk::ads {
+
+void HouseAdButton::OnPointerClick(const engine::PointerEventData& eventData) {
+    if (eventData.button != engine::PointerButton::Left || !onClick) {
+        return;
+    }
+    // A handler may destroy this very button; call a copy.
+    const std::function<void()> action = onClick;
+    action();
+}
+
+} // namespace sdk::ads

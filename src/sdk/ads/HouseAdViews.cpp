@@ -1,0 +1,141 @@
+// The house advertisements' widgets.
+#include "sdk/ads/HouseAdViews.h"
+
+#include "sdk/ads/HouseAdButton.h"
+#include "sdk/ads/HouseAdCard.h"
+
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/UIImage.h"
+
+#include <utility>
+
+namespace sdk::ads {
+
+namespace {
+
+constexpr engine::Color CardColor{0.09f, 0.10f, 0.20f, 1.0f};
+constexpr engine::Color StripColor{0.14f, 0.16f, 0.30f, 1.0f};
+constexpr engine::Color ButtonColor{0.95f, 0.95f, 0.98f, 1.0f};
+constexpr engine::Color ButtonTextColor{0.10f, 0.10f, 0.15f, 1.0f};
+constexpr engine::Color BarBackColor{0.25f, 0.27f, 0.40f, 1.0f};
+constexpr engine::Color BarColor{1.0f, 0.78f, 0.25f, 1.0f};
+
+engine::RectTransform* Place(engine::SceneObject* object, engine::Vector2 anchorMin,
+                             engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
+                             engine::Vector2 position) {
+    auto* layout = object->AddComponent<engine::RectTransform>();
+    layout->anchorMin = anchorMin;
+    layout->anchorMax = anchorMax;
+    layout->pivot = pivot;
+    layout->sizeDelta = size;
+    layout->anchoredPosition = position;
+    return layout;
+}
+
+// Labels never take taps: a tap on a label belongs to what is under it.
+engine::Text* Label(engine::SceneObject* parent, const std::string& text, int fontSize,
+                    engine::Color color = {1.0f, 1.0f, 1.0f, 1.0f}) {
+    auto* label = engine::SceneObject::Create("Label", parent)->AddComponent<engine::Text>(text, fontSize);
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::SceneObject* Button(engine::SceneObject* parent, const char* name, const std::string& caption,
+                            engine::Vector2 size, std::function<void()> onClick) {
+    engine::SceneObject* button = engine::SceneObject::Create(name, parent);
+    Place(button, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, size, {-40.0f, -40.0f});
+    button->AddComponent<engine::UIImage>(nullptr, ButtonColor);
+    button->AddComponent<HouseAdButton>()->onClick = std::move(onClick);
+    Label(button, caption, 48, ButtonTextColor);
+    return button;
+}
+
+} // namespace
+
+HouseAdViews::HouseAdViews(std::string headline, engine::SpritePtr artwork)
+    : _headline(std::move(headline)), _artwork(std::move(artwork)) {}
+
+engine::SceneObject* HouseAdViews::Canvas() {
+    if (engine::SceneObject* canvas = _canvas.Get(); canvas != nullptr && !canvas->IsDestroyRequested()) {
+        return canvas;
+    }
+    engine::SceneObject* canvas = engine::SceneObject::Create(CanvasName);
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = CanvasSortingOrder;
+    canvas->DontDestroyOnLoad();
+    _canvas = canvas;
+    return canvas;
+}
+
+engine::SceneObject* HouseAdViews::MakeBanner(AdSize size, AdPosition position, std::function<void()> onTap) {
+    engine::SceneObject* banner = engine::SceneObject::Create(BannerName, Canvas());
+    banner->SetActive(false);
+    const float edge = position == AdPosition::Bottom ? 0.0f : 1.0f;
+    Place(banner, {0.5f, edge}, {0.5f, edge}, {0.5f, edge},
+          {static_cast<float>(size.width) * UnitsPerPoint, static_cast<float>(size.height) * UnitsPerPoint},
+          {});
+    banner->AddComponent<engine::UIImage>(nullptr, StripColor);
+    banner->AddComponent<HouseAdButton>()->onClick = std::move(onTap);
+    if (_artwork) {
+        engine::SceneObject* art = engine::SceneObject::Create("Artwork", banner);
+        Place(art, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 120.0f}, {15.0f, 0.0f});
+        art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
+    }
+    Label(banner, _headline, 44);
+    return banner;
+}
+
+engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::string& caption,
+                                                  std::function<void()> onTap) {
+    engine::SceneObject* card = engine::SceneObject::Create(name, Canvas());
+    card->AddComponent<engine::RectTransform>()->StretchToParent();
+    // The card is a raycast target over the whole screen: no tap reaches the game below it.
+    card->AddComponent<engine::UIImage>(nullptr, CardColor);
+    card->AddComponent<HouseAdButton>()->onClick = std::move(onTap);
+    engine::SceneObject* title = engine::SceneObject::Create("Caption", card);
+    Place(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {800.0f, 100.0f}, {0.0f, -220.0f});
+    Label(title, caption, 40);
+    if (_artwork) {
+        engine::SceneObject* art = engine::SceneObject::Create("Artwork", card);
+        Place(art, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600.0f, 600.0f}, {0.0f, 200.0f});
+        art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
+    }
+    engine::SceneObject* headline = engine::SceneObject::Create("Headline", card);
+    Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 140.0f}, {0.0f, -260.0f});
+    Label(headline, _headline, 72);
+    return card;
+}
+
+engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
+                                                    std::function<void()> onClose) {
+    engine::SceneObject* card = FullScreenCard(InterstitialName, "Advertisement", std::move(onTap));
+    engine::SceneObject* close = Button(card, CloseButtonName, "X", {140.0f, 140.0f}, std::move(onClose));
+    close->SetActive(false);
+    auto* timing = card->AddComponent<HouseAdCard>();
+    timing->delayedButton = close;
+    timing->delayedButtonSeconds = InterstitialCloseDelaySeconds;
+    return card;
+}
+
+engine::SceneObject* HouseAdViews::MakeRewardedVideo(std::function<void()> onSkip,
+                                                     std::function<void()> onFinished) {
+    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", nullptr);
+    Button(card, SkipButtonName, "Skip", {240.0f, 120.0f}, std::move(onSkip));
+    engine::SceneObject* back = engine::SceneObject::Create("ProgressBack", card);
+    Place(back, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {900.0f, 40.0f}, {0.0f, 220.0f});
+    back->AddComponent<engine::UIImage>(nullptr, BarBackColor)->raycastTarget = false;
+    engine::SceneObject* fill = engine::SceneObject::Create(ProgressBarName, back);
+    auto* bar = fill->AddComponent<engine::UIImage>(nullptr, BarColor);
+    bar->raycastTarget = false;
+    bar->type = engine::ImageType::Filled;
+    bar->SetFillAmount(0.0f);
+    auto* timing = card->AddComponent<HouseAdCard>();
+    timing->progressBar = bar;
+    timing->videoSeconds = RewardedVideoSeconds;
+    timing->onFinished = std::move(onFinished);
+    return card;
+}
+
+} // namespace sdk::ads

@@ -1,0 +1,29 @@
+// The settings of the house ads: on or off, a load's delay, whether loads are filled, the look.
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <chrono>
+#include <string>
+
+namespace sdk::ads {
+
+enum class AdsMode {
+    House, // house advertisements are loaded and shown
+    Off,   // nothing ever loads: every load fails with AdsDisabled
+};
+
+struct HouseAdsSettings {
+    AdsMode mode = AdsMode::House;
+    // False makes every load fail with NoFill, as a network with nothing to give does.
+    bool fill = true;
+    // LoadDelay: a load finishes this long after it was asked for (1 s), on the worker thread.
+    std::chrono::milliseconds loadDelay{1000};
+    // What the cards say and show; artwork comes from the game's art (null: headline only).
+    std::string headline = "Glow Tile Cascade";
+    engine::SpritePtr artwork;
+    // Opened when the player taps an advertisement; empty opens nothing.
+    std::string link;
+};
+
+} // namespace sdk::ads

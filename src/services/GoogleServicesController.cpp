@@ -1,0 +1,137 @@
+// The game's contact with the games service.
+#include "services/GoogleServicesController.h"
+
+#include "flow/EventManager.h"
+#include "persistence/PlayerPrefsManager.h"
+
+#include "engine/Handle.h"
+
+#include <utility>
+
+namespace {
+
+// Rows loaded per leaderboard page (the pop-up shows ten).
+constexpr int32_t LeaderboardRowCount = 10;
+
+std::shared_ptr<sdk::games::GamesService>& Service() {
+    static std::shared_ptr<sdk::games::GamesService> service;
+    return service;
+}
+
+UserScore NamedEntry(const sdk::games::LeaderboardScore& score,
+                     const std::vector<sdk::games::UserProfile>& profiles) {
+    for (const sdk::games::UserProfile& profile : profiles) {
+        if (profile.id == score.userId) {
+            return {profile.id, profile.userName, score.value, score.rank};
+        }
+    }
+    return {score.userId, GoogleServicesController::MissingProfileName, score.value, score.rank};
+}
+
+} // namespace
+
+void GoogleServicesController::SetGamesService(std::shared_ptr<sdk::games::GamesService> service) {
+    Service() = std::move(service);
+}
+
+const std::shared_ptr<sdk::games::GamesService>& GoogleServicesController::GetGamesService() {
+    return Service();
+}
+
+bool GoogleServicesController::CanUseServices() const { return Service() && Service()->IsAuthenticated(); }
+
+void GoogleServicesController::PostToLeaderboard(int64_t newScore) {
+    if (Service()) {
+        Service()->ReportScore(newScore, leaderboardHighScoreID, [](bool) {});
+    }
+}
+
+// Sign-in is tried once a run: the first controller stays for the whole run, and duplicates
+// from later scenes go before they start.
+void GoogleServicesController::Start() {
+    if (!IsRegisteredInstance() || _signInTried) {
+        return;
+    }
+    _signInTried = true;
+    const std::shared_ptr<sdk::games::GamesService>& service = Service();
+    if (!service) {
+        return;
+    }
+    service->Initialize(sdk::games::ClientConfiguration::Default());
+    service->Activate();
+    const engine::Handle<GoogleServicesController> self(this);
+    service->Authenticate(true, [self](sdk::games::SignInStatus status) {
+        if (GoogleServicesController* controller = self.Get()) {
+            controller->OnSignIn(status);
+        }
+    });
+}
+
+void GoogleServicesController::OnSignIn(sdk::games::SignInStatus status) {
+    if (status != sdk::games::SignInStatus::Success || !Service()) {
+        return;
+    }
+    Service()->SetNotificationPosition(sdk::games::NotificationPosition::Bottom);
+    EventManager::Subscribe<GameEventType::LoadLeaderboardSucceeded>(
+        this, &GoogleServicesController::OnFirstLeaderboardLoad);
+    LoadLeaderBoard();
+}
+
+void GoogleServicesController::LoadLeaderBoard() {
+    const std::shared_ptr<sdk::games::GamesService>& service = Service();
+    if (!service) {
+        // No service is a load that failed, so whoever waits for the answer is not left waiting.
+        EventManager::Publish<GameEventType::LoadLeaderboardFailed>();
+        return;
+    }
+    PostToLeaderboard(PlayerPrefsManager::Instance().savedData().BestScore());
+    const engine::Handle<GoogleServicesController> self(this);
+    service->LoadScores(leaderboardHighScoreID, sdk::games::LeaderboardStart::TopScores, LeaderboardRowCount,
+                        sdk::games::LeaderboardCollection::Public, sdk::games::LeaderboardTimeSpan::AllTime,
+                        [self](sdk::games::LeaderboardScoreData data) {
+                            if (GoogleServicesController* controller = self.Get()) {
+                                controller->OnScoresLoaded(data);
+                            }
+                        });
+}
+
+void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScoreData& data) {
+    if (!data.valid || !Service()) {
+        EventManager::Publish<GameEventType::LoadLeaderboardFailed>();
+        return;
+    }
+    std::vector<std::string> userIds;
+    userIds.reserve(data.scores.size());
+    for (const sdk::games::LeaderboardScore& score : data.scores) {
+        userIds.push_back(score.userId);
+    }
+    const engine::Handle<GoogleServicesController> self(this);
+    Service()->LoadUsers(std::move(userIds), [self, data](std::vector<sdk::games::UserProfile> profiles) {
+        if (self) {
+            EventManager::Publish<GameEventType::LoadLeaderboardSucceeded>(BuildUserScores(data, profiles));
+        }
+    });
+}
+
+UserScoreManager
+GoogleServicesController::BuildUserScores(const sdk::games::LeaderboardScoreData& data,
+                                          const std::vector<sdk::games::UserProfile>& profiles) {
+    UserScoreManager manager;
+    manager.SetLocalUserScore(NamedEntry(data.playerScore, profiles));
+    for (const sdk::games::LeaderboardScore& score : data.scores) {
+        manager.AddInternetUserScore(NamedEntry(score, profiles));
+    }
+    return manager;
+}
+
+// A best the service holds (from another device, say) comes into the saved data; a lower one,
+// such as a value read before this run's post was recorded, never lowers the stored best.
+void GoogleServicesController::OnFirstLeaderboardLoad(UserScoreManager userScoreManager) {
+    SavedData& savedData = PlayerPrefsManager::Instance().savedData();
+    if (userScoreManager.localUserScore.score > savedData.BestScore()) {
+        savedData.SetBestScore(userScoreManager.localUserScore.score);
+    }
+    savedData.SetRank(userScoreManager.localUserScore.rank);
+    EventManager::Unsubscribe<GameEventType::LoadLeaderboardSucceeded>(
+        this, &GoogleServicesController::OnFirstLeaderboardLoad);
+}

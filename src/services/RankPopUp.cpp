@@ -1,0 +1,199 @@
+// The leaderboard pop-up.
+#include "services/RankPopUp.h"
+
+#include "services/GoogleServicesController.h"
+
+#include "flow/EventManager.h"
+#include "persistence/PlayerPrefsManager.h"
+#include "scenes/framework/BaseScene.h"
+#include "scenes/framework/NormalButton.h"
+
+#include "engine/UIImage.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+enum RowPart : std::size_t { Medal = 0, RankLabel = 1, NameLabel = 2, ScoreLabel = 3, PartCount = 4 };
+
+engine::Text* RowText(const engine::SceneObject& row, RowPart part) {
+    const engine::SceneObject* child = row.GetChild(part);
+    return child != nullptr ? child->GetComponent<engine::Text>() : nullptr;
+}
+
+SavedData& Saved() { return PlayerPrefsManager::Instance().savedData(); }
+
+} // namespace
+
+void RankPopUp::Awake() { FindParts(); }
+
+void RankPopUp::FindParts() {
+    engine::SceneObject* self = GetSceneObject();
+    if (!_partsFound) {
+        _partsFound = true;
+        if (engine::SceneObject* field = self->FindInChildren(NameInputFieldName)) {
+            _nameInputField = field->GetComponent<engine::InputField>();
+        }
+        if (engine::SceneObject* label = self->FindInChildren(UserNameTextName)) {
+            _userNameText = label->GetComponent<engine::Text>();
+        }
+        _loadingPanel = self->FindInChildren(LoadingPanelName);
+        _localScorePanel = self->FindInChildren(LocalScorePanelName);
+        if (engine::SceneObject* rows = self->FindInChildren(InternetScorePanelsName)) {
+            for (engine::SceneObject* row : rows->GetChildren()) {
+                _internetScorePanels.emplace_back(row);
+            }
+        }
+    }
+    // Listeners need an awoken button; hooked once, by whichever of Awake and Init comes first
+    // with the object active.
+    if (!_buttonsHooked && self->ActiveInHierarchy()) {
+        _buttonsHooked = true;
+        if (engine::SceneObject* rename = self->FindInChildren(RenameButtonName)) {
+            if (auto* button = rename->GetComponent<NormalButton>()) {
+                button->onClick().AddListener(*this, [this] { Rename(); });
+            }
+        }
+        if (engine::SceneObject* close = self->FindInChildren(CloseButtonName)) {
+            if (auto* button = close->GetComponent<NormalButton>()) {
+                button->onClick().AddListener(*this, [this] { Close(); });
+            }
+        }
+    }
+}
+
+void RankPopUp::Init(BaseScene& parentScene) {
+    PopUp::Init(parentScene);
+    FindParts();
+    if (engine::InputField* field = _nameInputField.Get()) {
+        field->SetCharacterLimit(limitedNameCharacters);
+    }
+    LoadDefaultData();
+    // The name label shows the stored name from the start, not only after a rename.
+    if (engine::Text* name = _userNameText.Get()) {
+        name->text = Saved().UserName();
+    }
+    GoogleServicesController& services = GoogleServicesController::Instance();
+    if (!services.CanUseServices()) {
+        return;
+    }
+    // Removed first, so that reopening the pop-up never subscribes twice.
+    EventManager::Unsubscribe<GameEventType::LoadLeaderboardSucceeded>(
+        this, &RankPopUp::OnLoadLeaderboardSucceeded);
+    EventManager::Subscribe<GameEventType::LoadLeaderboardSucceeded>(this,
+                                                                     &RankPopUp::OnLoadLeaderboardSucceeded);
+    EventManager::Unsubscribe<GameEventType::LoadLeaderboardFailed>(this,
+                                                                    &RankPopUp::OnLoadLeaderboardFailed);
+    EventManager::Subscribe<GameEventType::LoadLeaderboardFailed>(this, &RankPopUp::OnLoadLeaderboardFailed);
+    services.LoadLeaderBoard();
+    if (!HasLoadedLeaderboardOnce) {
+        if (engine::SceneObject* loading = _loadingPanel.Get()) {
+            loading->SetActive(true);
+        }
+    }
+}
+
+void RankPopUp::LoadDefaultData() {
+    // After the first load the rows keep their last content.
+    if (!HasLoadedLeaderboardOnce) {
+        for (const engine::Handle<engine::SceneObject>& row : _internetScorePanels) {
+            if (engine::SceneObject* object = row.Get()) {
+                object->SetActive(false);
+            }
+        }
+    }
+    const SavedData& saved = Saved();
+    UpdateLocalUserScoreData(UserScore("", saved.UserName(), saved.BestScore(), saved.Rank()));
+}
+
+void RankPopUp::ShowMedalRankAndScore(engine::SceneObject& row, const UserScore& userScore) {
+    if (engine::SceneObject* medalObject = row.GetChild(Medal)) {
+        if (auto* medal = medalObject->GetComponent<engine::UIImage>()) {
+            const bool hasMedal = userScore.rank >= 1 && userScore.rank <= 3;
+            medal->SetEnabled(hasMedal);
+            if (hasMedal) {
+                medal->sprite = _topSprites[static_cast<std::size_t>(userScore.rank - 1)];
+            }
+        }
+    }
+    if (engine::Text* rank = RowText(row, RankLabel)) {
+        rank->text = std::to_string(userScore.rank);
+    }
+    if (engine::Text* score = RowText(row, ScoreLabel)) {
+        score->text = std::to_string(userScore.score);
+    }
+}
+
+void RankPopUp::UpdateLocalUserScoreData(const UserScore& userScore) {
+    engine::SceneObject* row = _localScorePanel.Get();
+    if (row == nullptr || row->GetChildCount() < PartCount) {
+        return;
+    }
+    ShowMedalRankAndScore(*row, userScore);
+    // The player sees the name they chose, whatever the entry holds.
+    if (engine::Text* name = RowText(*row, NameLabel)) {
+        name->text = Saved().UserName();
+    }
+    row->SetActive(true);
+    Saved().SetRank(userScore.rank);
+}
+
+void RankPopUp::UpdateInternetUserScoreData(engine::SceneObject& row, const UserScore& userScore,
+                                            const UserScore& localUserScore) {
+    if (row.GetChildCount() < PartCount) {
+        return;
+    }
+    ShowMedalRankAndScore(row, userScore);
+    engine::Text* name = RowText(row, NameLabel);
+    if (name != nullptr) {
+        name->text = userScore.name;
+    }
+    row.SetActive(true);
+    if (name != nullptr && userScore.id == localUserScore.id) {
+        name->text = Saved().UserName();
+    }
+}
+
+void RankPopUp::OnLoadLeaderboardSucceeded(UserScoreManager userScoreManager) {
+    UpdateLocalUserScoreData(userScoreManager.localUserScore);
+    // Never more rows than the pop-up has panels for, whatever the answer holds.
+    const std::size_t shown =
+        std::min({userScoreManager.internetUserScores.size(),
+                  static_cast<std::size_t>(std::max(maximumScorePanels, 0)), _internetScorePanels.size()});
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (engine::SceneObject* row = _internetScorePanels[i].Get()) {
+            UpdateInternetUserScoreData(*row, userScoreManager.internetUserScores[i],
+                                        userScoreManager.localUserScore);
+        }
+    }
+    if (!HasLoadedLeaderboardOnce) {
+        if (engine::SceneObject* loading = _loadingPanel.Get()) {
+            loading->SetActive(false);
+        }
+    }
+    HasLoadedLeaderboardOnce = true;
+}
+
+void RankPopUp::OnLoadLeaderboardFailed() {
+    if (engine::SceneObject* loading = _loadingPanel.Get()) {
+        loading->SetActive(false);
+    }
+}
+
+void RankPopUp::Rename() {
+    engine::InputField* field = _nameInputField.Get();
+    if (field == nullptr || field->GetText().empty()) {
+        return;
+    }
+    const std::string name = field->GetText();
+    if (engine::Text* label = _userNameText.Get()) {
+        label->text = name;
+    }
+    Saved().SetUserName(name);
+    GoogleServicesController& services = GoogleServicesController::Instance();
+    if (services.CanUseServices()) {
+        // Redraws the rows with the new name.
+        services.LoadLeaderBoard();
+    }
+}

@@ -1,0 +1,76 @@
+// The leaderboard pop-up: the player's own row, the top ten rows with medals, the player's
+// chosen name, and a fresh load each time it opens.
+#pragma once
+
+#include "scenes/framework/PopUp.h"
+#include "services/UserScore.h"
+#include "services/UserScoreManager.h"
+
+#include "engine/Handle.h"
+#include "engine/InputField.h"
+#include "engine/SceneObject.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class BaseScene;
+
+// The pop-up's parts are found by name among its children (it is usually a copy of a
+// template, whose references would point into the template):
+//   NameInputField (an engine::InputField), UserNameText (a text label), LoadingPanel,
+//   LocalScorePanel (the own row), InternetScorePanels (its children, in order, are the rows;
+//   at least maximumScorePanels of them), RenameButton and CloseButton (NormalButtons, optional).
+// Every row has four children in this order: the medal image, the rank, name and score labels.
+// The medals come from the scene data through SetTopSprites.
+class RankPopUp : public engine::Behaviour<RankPopUp, PopUp> {
+public:
+    static constexpr const char* NameInputFieldName = "NameInputField";
+    static constexpr const char* UserNameTextName = "UserNameText";
+    static constexpr const char* LoadingPanelName = "LoadingPanel";
+    static constexpr const char* LocalScorePanelName = "LocalScorePanel";
+    static constexpr const char* InternetScorePanelsName = "InternetScorePanels";
+    static constexpr const char* RenameButtonName = "RenameButton";
+    static constexpr const char* CloseButtonName = "CloseButton";
+
+    // True after the first successful load since the current scene started; the scenes set it
+    // to false when they start.
+    static inline bool HasLoadedLeaderboardOnce = false;
+    // The longest name the player can type.
+    static inline int32_t limitedNameCharacters = 12;
+    // Rows shown at most.
+    static inline int32_t maximumScorePanels = 10;
+
+    // The medals of ranks 1, 2 and 3.
+    void SetTopSprites(std::array<engine::SpritePtr, 3> topSprites) { _topSprites = std::move(topSprites); }
+
+    // Called when the pop-up opens: the stored data at once, then (signed in) a fresh load.
+    void Init(BaseScene& parentScene) override;
+    // The rename button: the typed name becomes the player's name (kept locally only).
+    void Rename();
+    void LoadDefaultData();
+    void OnLoadLeaderboardSucceeded(UserScoreManager userScoreManager);
+    void OnLoadLeaderboardFailed();
+
+protected:
+    void Awake() override;
+
+private:
+    // Idempotent: a pop-up made inactive is first awoken by its Open, after its Init.
+    void FindParts();
+    void UpdateLocalUserScoreData(const UserScore& userScore);
+    void UpdateInternetUserScoreData(engine::SceneObject& row, const UserScore& userScore,
+                                     const UserScore& localUserScore);
+    void ShowMedalRankAndScore(engine::SceneObject& row, const UserScore& userScore);
+
+    engine::Handle<engine::InputField> _nameInputField;
+    engine::Handle<engine::Text> _userNameText;
+    engine::Handle<engine::SceneObject> _loadingPanel;
+    engine::Handle<engine::SceneObject> _localScorePanel;
+    std::vector<engine::Handle<engine::SceneObject>> _internetScorePanels;
+    std::array<engine::SpritePtr, 3> _topSprites;
+    bool _partsFound = false;
+    bool _buttonsHooked = false;
+};

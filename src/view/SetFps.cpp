@@ -1,0 +1,6 @@
+// The target frame rate at scene start.
+#include "view/SetFps.h"
+
+#include "engine/Application.h"
+
+void SetFps::Start() { engine::Application::SetTargetFrameRate(fps); }

@@ -1,0 +1,14 @@
+// Sets the engine's target frame rate when its scene starts.
+#pragma once
+
+#include "engine/Behaviour.h"
+
+#include <cstdint>
+
+class SetFps final : public engine::Behaviour<SetFps> {
+public:
+    int32_t fps = 60;
+
+protected:
+    void Start() override;
+};

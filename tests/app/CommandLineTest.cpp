@@ -1,0 +1,134 @@
+// The command line as a player types it: what each option stores, and one clear line and exit
+// code 2 for every mistake.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    app::CommandLine::Result result;
+    std::string out;
+    std::string err;
+};
+
+Parsed ParseArguments(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "glowtile");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    app::CommandLine::Result result = app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    return {std::move(result), std::move(out), std::move(err)};
+}
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += "[" + argument + "] ";
+    }
+    return text;
+}
+
+TEST(CommandLine, DefaultsWithNoArguments) {
+    const Parsed parsed = ParseArguments({});
+    ASSERT_TRUE(parsed.result.options);
+    const app::AppOptions& options = *parsed.result.options;
+    EXPECT_EQ(options.ads, app::AdsMode::House);
+    EXPECT_FALSE(options.offline);
+    EXPECT_FALSE(options.simulate);
+    EXPECT_TRUE(options.events.empty());
+    EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.size);
+    EXPECT_TRUE(parsed.err.empty());
+}
+
+TEST(CommandLine, StoresTheNewOptions) {
+    const Parsed parsed = ParseArguments(
+        {"--ads", "off", "--offline", "--simulate", "20", "--events", "run.jsonl", "--seed", "1"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    const app::AppOptions& options = *parsed.result.options;
+    EXPECT_EQ(options.ads, app::AdsMode::Off);
+    EXPECT_TRUE(options.offline);
+    ASSERT_TRUE(options.simulate);
+    EXPECT_EQ(*options.simulate, 20);
+    EXPECT_EQ(options.events, "run.jsonl");
+    EXPECT_EQ(options.seed, 1u);
+
+    const Parsed house = ParseArguments({"--ads=house"});
+    ASSERT_TRUE(house.result.options) << house.err;
+    EXPECT_EQ(house.result.options->ads, app::AdsMode::House);
+}
+
+TEST(CommandLine, StoresPicturesAndSizes) {
+    const Parsed parsed =
+        ParseArguments({"--headless", "--frames", "3", "--screenshot", "shot.PNG", "--size", "300x900"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    EXPECT_EQ(parsed.result.options->screenshot, "shot.PNG");
+    ASSERT_TRUE(parsed.result.options->size);
+    EXPECT_EQ(parsed.result.options->size->width, 300);
+    EXPECT_EQ(parsed.result.options->size->height, 900);
+    EXPECT_EQ(parsed.result.options->frames, 3);
+}
+
+TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"--ads", "none"},
+        {"--ads", ""},
+        {"--ads"},
+        {"--simulate", "0"},
+        {"--simulate", "-3"},
+        {"--simulate", "ten"},
+        {"--simulate", "2.5"},
+        {"--simulate", "99999999999"},
+        {"--events", ""},
+        {"--events"},
+        {"--offline=maybe"},
+        {"--frames", "3", "--screenshot", ""},
+        {"--frames", "3", "--screenshot=", "x"},
+        {"--frames", "3", "--screenshot", "shot.jpg"},
+        {"--frames", "3", "--screenshot", "shot"},
+        {"--frames", "3", "--screenshot", ".png"},
+        {"--headless", "--art-sheet", ""},
+        {"--headless", "--art-sheet", "sheet.bmp"},
+        {"--frames", "0"},
+        {"--size", "100000x900"},
+    };
+    for (const std::vector<std::string>& arguments : mistakes) {
+        const Parsed parsed = ParseArguments(arguments);
+        EXPECT_FALSE(parsed.result.options) << Joined(arguments);
+        EXPECT_EQ(parsed.result.exitCode, app::CommandLine::BadUsageExitCode) << Joined(arguments);
+        EXPECT_EQ(parsed.err.rfind("glowtile: ", 0), 0u) << Joined(arguments) << parsed.err;
+        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1)
+            << Joined(arguments) << parsed.err;
+        EXPECT_TRUE(parsed.out.empty()) << Joined(arguments);
+    }
+}
+
+TEST(CommandLine, ScreenshotMistakesSayWhatIsWrong) {
+    EXPECT_NE(ParseArguments({"--frames", "1", "--screenshot", ""}).err.find("empty"), std::string::npos);
+    EXPECT_NE(ParseArguments({"--frames", "1", "--screenshot", "a.jpg"}).err.find(".png"), std::string::npos);
+}
+
+TEST(CommandLine, HelpReadsCleanly) {
+    const Parsed parsed = ParseArguments({"--help"});
+    EXPECT_FALSE(parsed.result.options);
+    EXPECT_EQ(parsed.result.exitCode, 0);
+    for (const char* flag : {"--ads house|off", "--offline", "--simulate GAMES", "--events FILE.jsonl",
+                             "--frames N", "--size WxH", "--screenshot FILE.png", "--fullscreen"}) {
+        EXPECT_NE(parsed.out.find(flag), std::string::npos) << flag << "\n" << parsed.out;
+    }
+    // Validator and dependency notes belong in no help line.
+    for (const char* noise : {"Excludes", "Needs", "INT", "[1 - ", "WxH:WxH"}) {
+        EXPECT_EQ(parsed.out.find(noise), std::string::npos) << noise << "\n" << parsed.out;
+    }
+}
+
+} // namespace
