@@ -192,13 +192,16 @@ int main(int argc, char** argv) {
     EventManager::Publish<GameEventType::GameFail>();
     shots.Seconds(0.9);
     shots.Take("08-breaking");
-    shots.Seconds(2.3);
+    for (int frame = 0; frame < 10 * FramesPerSecond && !scene._gameOverPopUp->ActiveInHierarchy(); ++frame) {
+        shots.Step(1);
+    }
+    shots.Seconds(0.4);
     shots.Take("09-game-over-counting");
-    shots.Seconds(1.0);
+    shots.Seconds(0.6);
     shots.Take("10-interstitial");
     shots.Seconds(2.0);
     CloseInterstitial();
-    shots.Seconds(1.0);
+    shots.Seconds(0.5);
     shots.Take("11-game-over");
     scene.OpenRankPopUp();
     shots.Seconds(1.0);
