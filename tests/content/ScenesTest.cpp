@@ -1,44 +1,21 @@
-// The scene data on the headless engine: the demo scene's sound manager holds every clip of the
-// clip table from the sound library, its music starts and loops, and its board view shows the
-// first blocks of a game where the model puts them, inside the camera's view.
-#include "content/Scenes.h"
+// The scene registry on the headless engine: the game scene's sound manager holds every clip of
+// the clip table, and the run-long managers and the music carry on from the home scene through a
+// game and back, one of each for the whole run.
+#include "game/GameFixture.h"
 
 #include "audio/SoundManager.h"
-#include "board/BlockDefinition.h"
-#include "board/BoardDefinition.h"
-#include "view/BlockGUI.h"
-#include "view/BoardGUI.h"
-#include "view/DemoBoardPlay.h"
-
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Presentation.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneManager.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Text.h"
-#include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-using content::Scenes;
 using content::SoundLibrary;
+using gametest::Content;
+using gametest::GameRun;
 using platform::AudioRecord;
 
 namespace {
-
-const content::SceneContent& Content() {
-    static const content::SceneContent made = [] {
-        auto art = std::make_shared<const content::ArtLibrary>(32);
-        return content::SceneContent{art, std::make_shared<const SoundLibrary>(),
-                                     std::make_shared<const content::SpriteLibrary>(*art)};
-    }();
-    return made;
-}
 
 std::vector<std::string> NamesOf(const std::vector<SoundManager::Clip>& clips) {
     std::vector<std::string> names;
@@ -48,15 +25,22 @@ std::vector<std::string> NamesOf(const std::vector<SoundManager::Clip>& clips) {
     return names;
 }
 
+int32_t RootsNamed(engine::Engine& engine, const std::string& name) {
+    int32_t count = 0;
+    for (const engine::SceneObject* root : engine.GetRootObjects()) {
+        count += root->GetName() == name && !root->IsDestroyRequested() ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
-TEST(Scenes, DemoSoundManagerHoldsEveryClipOfTheClipTable) {
-    engine::HeadlessEngine headless;
-    Scenes::Register(Content());
-    engine::SceneManager::LoadSceneNow(Scenes::Demo);
-    headless.StepFrame();
+TEST(Scenes, TheGameScenesSoundManagerHoldsEveryClipOfTheClipTable) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+    run.headless.StepFrame();
     const SoundManager& sound = SoundManager::Instance();
-
     const std::vector<std::pair<SoundManager::Clip SoundManager::*, std::string_view>> fields = {
         {&SoundManager::backgroundMusicClip, SoundLibrary::BackgroundMusic},
         {&SoundManager::moveABlockSFXClip, SoundLibrary::Move},
@@ -79,120 +63,37 @@ TEST(Scenes, DemoSoundManagerHoldsEveryClipOfTheClipTable) {
                                         "ComboCall/6"}));
 }
 
-TEST(Scenes, DemoMusicStartsOnceLoopsAndCarriesOnWhenTheSceneLoadsAgain) {
-    engine::HeadlessEngine headless;
-    Scenes::Register(Content());
-    engine::SceneManager::LoadSceneNow(Scenes::Demo);
-    headless.StepSeconds(1.0);
-    engine::SceneManager::LoadScene(Scenes::Demo);
-    headless.StepSeconds(1.0);
+TEST(Scenes, TheRunLongManagersAndTheMusicCarryOnFromHomeThroughAGameAndBack) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    const SoundManager* sound = &SoundManager::Instance();
+    const AdmobController* ads = &AdmobController::Instance();
+    const GoogleServicesController* games = &GoogleServicesController::Instance();
+    const PlayerPrefsManager* prefs = &PlayerPrefsManager::Instance();
+    run.headless.StepSeconds(1.0);
+    run.Tap("Canvas", "PlayButton");
+    run.FinishTransition();
+    ASSERT_NE(GameRun::Scene(), nullptr);
+    run.headless.StepSeconds(1.0);
+    engine::SceneManager::LoadScene(content::Scenes::Home);
+    run.headless.StepSeconds(1.0);
 
+    EXPECT_EQ(&SoundManager::Instance(), sound);
+    EXPECT_EQ(&AdmobController::Instance(), ads);
+    EXPECT_EQ(&GoogleServicesController::Instance(), games);
+    EXPECT_EQ(&PlayerPrefsManager::Instance(), prefs);
+    for (const char* name : {"SoundManager", "AdmobController", "GoogleServicesController"}) {
+        EXPECT_EQ(RootsNamed(run.headless.GetEngine(), name), 1) << name;
+    }
     std::vector<AudioRecord> started;
-    for (const AudioRecord& record : headless.GetAudio().Records()) {
-        if (record.kind == AudioRecord::Kind::Started) {
+    for (const AudioRecord& record : run.headless.GetAudio().Records()) {
+        if (record.kind == AudioRecord::Kind::Started && record.clipName == SoundLibrary::BackgroundMusic) {
             started.push_back(record);
         }
-        EXPECT_NE(record.kind, AudioRecord::Kind::Stopped) << record.clipName << " stopped";
+        if (record.clipName == SoundLibrary::BackgroundMusic) {
+            EXPECT_NE(record.kind, AudioRecord::Kind::Stopped);
+        }
     }
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].clipName, SoundLibrary::BackgroundMusic);
     EXPECT_TRUE(started[0].loop);
-    EXPECT_FALSE(started[0].mute); // the music switch is on by default
-    // One manager for the run: the second load's copy went away.
-    int32_t managers = 0;
-    for (const engine::SceneObject* root : headless.GetEngine().GetRootObjects()) {
-        managers += root->GetName() == "SoundManager" ? 1 : 0;
-    }
-    EXPECT_EQ(managers, 1);
-}
-
-TEST(Scenes, DemoBoardViewShowsTheFirstBlocksOfAGameLandedAndTheWaitingOnesFadedInsideTheView) {
-    for (const engine::PixelSize screen :
-         {engine::PixelSize{540, 960}, engine::PixelSize{1280, 720}, engine::PixelSize{540, 1200}}) {
-        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        engine::HeadlessEngine headless;
-        headless.SetScreenSize(screen);
-        Scenes::Register(Content());
-        engine::SceneManager::LoadSceneNow(Scenes::Demo);
-        headless.StepFrame();
-        const engine::Camera* camera = engine::Camera::main();
-        ASSERT_NE(camera, nullptr);
-        const auto* play = engine::FindObjectOfType<DemoBoardPlay>();
-        const auto* board = engine::FindObjectOfType<BoardGUI>();
-        ASSERT_NE(play, nullptr);
-        ASSERT_NE(board, nullptr);
-
-        // Two or three first blocks on the board, two to four waiting above it, one view each.
-        const std::vector<BlockPtr>& landed = play->GameBoard().GetBlocks();
-        const std::vector<BlockPtr>& waiting = play->SpawningBoard().GetBlocks();
-        EXPECT_GE(landed.size(), 2u);
-        EXPECT_LE(landed.size(), 3u);
-        EXPECT_GE(waiting.size(), 1u);
-        ASSERT_EQ(board->BlockGUIs().size(), landed.size() + waiting.size());
-        const float halfHeight = camera->orthographicSize;
-        const float halfWidth = halfHeight * camera->aspect();
-        const engine::Vector3 eye = camera->GetTransform().GetPosition();
-        for (const BlockPtr& block : landed) {
-            EXPECT_LE(block->worldCoordinate.y, 1); // the first blocks rest at the bottom
-        }
-        for (const BlockPtr& block : waiting) {
-            EXPECT_GE(block->worldCoordinate.y, BoardDefinition::ThresholdRow);
-        }
-        for (const auto* blocks : {&landed, &waiting}) {
-            for (const BlockPtr& block : *blocks) {
-                const BlockGUI* view = board->FindBlockGUI(*block);
-                ASSERT_NE(view, nullptr);
-                const auto* look = view->GetComponent<engine::SpriteRenderer>();
-                const engine::Vector3 at = view->GetTransform().GetPosition();
-                EXPECT_FLOAT_EQ(at.x, block->WorldPosition().x);
-                EXPECT_FLOAT_EQ(at.y, block->WorldPosition().y);
-                EXPECT_EQ(look->sprite, Content().sprites->Block(block->blockColorAndType.blockColor,
-                                                                 block->blockColorAndType.blockType));
-                EXPECT_EQ(look->color.a, blocks == &waiting ? BlockDefinition::BlurredColorAlpha : 1.0f);
-                EXPECT_EQ(view->IsDraggable(), blocks == &landed);
-                const engine::Vector2 half = look->sprite->GetWorldSize() * 0.5f;
-                EXPECT_GE(at.x - half.x, eye.x - halfWidth);
-                EXPECT_LE(at.x + half.x, eye.x + halfWidth);
-                EXPECT_GE(at.y - half.y, eye.y - halfHeight);
-                EXPECT_LE(at.y + half.y, eye.y + halfHeight);
-            }
-        }
-        const auto* title = engine::FindObjectOfType<engine::Text>();
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->text, "Glow Tile Cascade");
-        // The title's box ends above the board's top edge on the screen (screen y grows down).
-        const auto* canvas = engine::FindObjectOfType<engine::Canvas>();
-        const engine::UIRect box = title->GetComponent<engine::RectTransform>()->GetCanvasRect();
-        const float titleBottom = canvas->CanvasToScreen({box.x, box.y}).y;
-        constexpr float Square = BoardDefinition::DistanceBetweenSquares;
-        const float boardTop = camera->WorldToScreen2D({0.0f, (BoardDefinition::Height - 0.5f) * Square}).y;
-        EXPECT_LT(titleBottom, boardTop);
-        EXPECT_GE(canvas->CanvasToScreen({box.x, box.y + box.height}).y, 0.0f); // and starts on the screen
-    }
-}
-
-TEST(Scenes, DemoPlaysUntilTheBoardIsFullBreaksItAndStartsAgain) {
-    engine::HeadlessEngine headless;
-    Scenes::Register(Content());
-    engine::SceneManager::LoadSceneNow(Scenes::Demo);
-    headless.StepFrame();
-    const engine::Handle<DemoBoardPlay> first(engine::FindObjectOfType<DemoBoardPlay>());
-    ASSERT_TRUE(first);
-    bool broke = false;
-    const bool reloaded = headless.StepUntil(
-        [&] {
-            if (first) {
-                const auto* board = engine::FindObjectOfType<BoardGUI>();
-                broke = broke || (board != nullptr && board->IsBreaking());
-            }
-            return !first;
-        },
-        60 * 600);
-    ASSERT_TRUE(reloaded) << "the demo board never filled up";
-    EXPECT_TRUE(broke);
-    headless.StepFrame();
-    const auto* again = engine::FindObjectOfType<DemoBoardPlay>();
-    ASSERT_NE(again, nullptr);
-    EXPECT_FALSE(again->GameBoard().GetBlocks().empty());
-    EXPECT_LE(again->GameBoard().GetBlocks().size(), 3u);
 }
