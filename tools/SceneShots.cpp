@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.GetPresentation().AttachPlatform(started.platform.get());
+    started.platform->Drawing().SetSmoothSoftwareScaling(true); // pictures to look at, not frames to time
     engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
     (void)PlayerPrefsManager::Instance().savedData();
     sdk::ads::HouseAdsSettings adsSettings;
