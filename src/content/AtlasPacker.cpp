@@ -91,9 +91,7 @@ AtlasPacker::Result AtlasPacker::Pack(std::span<const engine::Image* const> imag
             copied(index); // the image may be gone after this
         }
     }
-    for (engine::Image& page : pages) {
-        result.pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
-    }
+    result.pages = std::move(pages);
     return result;
 }
 
