@@ -10,6 +10,7 @@
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
 #include "content/ArtSheet.h"
+#include "content/BackgroundMusicLoader.h"
 #include "content/Scenes.h"
 #include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
@@ -121,9 +122,10 @@ int Play(const app::AppOptions& options) {
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // The sounds take longest to make; they are made while the window and the store open.
-    std::future<std::shared_ptr<const content::SoundLibrary>> sounds =
-        std::async(std::launch::async, [] { return std::make_shared<const content::SoundLibrary>(); });
+    // The sounds are made while the window and the store open; the music after the first frame.
+    std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
+        return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
+    });
 
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
@@ -165,6 +167,7 @@ int Play(const app::AppOptions& options) {
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
+    const content::BackgroundMusicLoader music(engine);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }
