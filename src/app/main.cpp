@@ -36,6 +36,10 @@
 #include <ctime>
 #include <future>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int StartFailureExitCode = 1;
@@ -61,6 +65,19 @@ void StampFirstFrame(engine::Engine& engine) {
         std::fprintf(stderr, "glowtile: first frame %lld\n",
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     });
+}
+
+// The big buffers (the atlas page, sound being synthesised, the music while it is made) are made
+// once and freed. glibc would raise its mmap threshold past the first one freed and serve the
+// later ones from the heap, and give each start-up thread an arena of its own: both keep freed
+// megabytes resident. A fixed threshold hands every big buffer back when it goes; one arena
+// serves threads that allocate little after the start (the audio thread allocates nothing).
+void KeepPeakMemoryLow() {
+#if defined(__GLIBC__)
+    constexpr int BigBufferBytes = 128 * 1024; // glibc's starting threshold, kept fixed
+    (void)mallopt(M_MMAP_THRESHOLD, BigBufferBytes);
+    (void)mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 uint32_t ClockSeed() {
@@ -197,6 +214,7 @@ int WriteArtSheet(const app::AppOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepPeakMemoryLow();
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         return parsed.exitCode;
