@@ -28,6 +28,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +40,27 @@ namespace {
 constexpr int StartFailureExitCode = 1;
 // Window managers scale the window's icon down for title bars and task switchers.
 constexpr int32_t WindowIconPixels = 128;
+
+// Set, the first frame's end is printed on stderr as the wall clock in nanoseconds, so a script
+// that notes the clock before starting the game can time the start-up, loading included.
+constexpr const char* FirstFrameStampVariable = "GLOWTILE_FIRST_FRAME_STAMP";
+
+void StampFirstFrame(engine::Engine& engine) {
+    if (std::getenv(FirstFrameStampVariable) == nullptr) {
+        return;
+    }
+    auto stamped = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd, [stamped] {
+        if (*stamped) {
+            return;
+        }
+        *stamped = true;
+        timespec now{};
+        (void)clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "glowtile: first frame %lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    });
+}
 
 uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -104,6 +127,7 @@ int Play(const app::AppOptions& options) {
     }
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
+    StampFirstFrame(engine);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }

@@ -181,6 +181,16 @@ ImagePtr ArtLibrary::Find(std::string_view name) const {
     return found == _images.end() ? nullptr : found->second;
 }
 
+ImagePtr ArtLibrary::Take(std::string_view name) {
+    const auto found = _images.find(name);
+    if (found == _images.end()) {
+        return nullptr;
+    }
+    ImagePtr image = std::move(found->second);
+    _images.erase(found);
+    return image;
+}
+
 const engine::Image& ArtLibrary::Get(std::string_view name) const {
     const auto found = _images.find(name);
     if (found == _images.end()) {

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] ImagePtr Find(std::string_view name) const;
     // The image of that name; throws std::out_of_range naming it if there is none.
     [[nodiscard]] const engine::Image& Get(std::string_view name) const;
+    // Takes the image of that name out of the library (null if there is none), so it is freed
+    // as soon as its last user lets go; Find and Get no longer know it.
+    [[nodiscard]] ImagePtr Take(std::string_view name);
     // Every name, in the order the images were made (grouped by kind).
     [[nodiscard]] const std::vector<std::string>& Names() const { return _names; }
 

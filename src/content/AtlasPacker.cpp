@@ -35,7 +35,8 @@ void Blit(const engine::Image& image, engine::Image& page, int32_t x, int32_t y)
 
 } // namespace
 
-AtlasPacker::Result AtlasPacker::Pack(std::span<const engine::Image* const> images) {
+AtlasPacker::Result AtlasPacker::Pack(std::span<const engine::Image* const> images,
+                                      const std::function<void(size_t)>& copied) {
     int32_t width = PageWidth;
     for (const engine::Image* image : images) {
         width = std::max(width, image->width + 2 * Padding);
@@ -86,6 +87,9 @@ AtlasPacker::Result AtlasPacker::Pack(std::span<const engine::Image* const> imag
         result.placements.push_back({spot.page,
                                      {static_cast<float>(spot.x), static_cast<float>(spot.y),
                                       static_cast<float>(image.width), static_cast<float>(image.height)}});
+        if (copied) {
+            copied(index); // the image may be gone after this
+        }
     }
     for (engine::Image& page : pages) {
         result.pages.push_back(std::make_shared<const engine::Image>(std::move(page)));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -33,7 +34,10 @@ public:
     };
 
     // Shelves in order of height, tallest first; pages only as tall as what they hold.
-    [[nodiscard]] static Result Pack(std::span<const engine::Image* const> images);
+    // `copied`, if given, hears each image's index once its pixels are in its page: the caller may
+    // free it then, so the images and the pages need not all be held at once.
+    [[nodiscard]] static Result Pack(std::span<const engine::Image* const> images,
+                                     const std::function<void(size_t)>& copied = {});
 };
 
 } // namespace content

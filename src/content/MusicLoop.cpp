@@ -3,6 +3,7 @@
 
 #include "content/Synth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <future>
@@ -182,19 +183,36 @@ engine::AudioClip MusicLoop::Make() {
         }
     }
 
-    const std::vector<float> pads = padLayer.get();
+    // The pads join the pass at once and the melody's echoes are mixed into the melody's own
+    // buffer, so the render holds two loop-long buffers at most instead of four.
+    {
+        const std::vector<float> pads = padLayer.get();
+        for (size_t i = 0; i < pass.size(); ++i) {
+            pass[i] += pads[i];
+        }
+    }
     melodyLayer.get();
     const auto size = static_cast<int64_t>(melody.size());
     const auto passSize = static_cast<int64_t>(pass.size());
     const int64_t echo = at(0.75f);
-    std::vector<float> mix(melody.size(), 0.0f);
-    for (int64_t i = 0; i < size; ++i) {
-        const float first = melody[static_cast<size_t>((i - echo + size) % size)];
-        const float second = melody[static_cast<size_t>((i - 2 * echo + 2 * size) % size)];
+    // Going down from the end, each sample's echoes come from earlier samples not yet mixed,
+    // except at the start, where they wrap round to the loop's end: that end is kept as it was.
+    const int64_t wrapped = std::min<int64_t>(2 * echo, size);
+    const std::vector<float> end(melody.end() - wrapped, melody.end());
+    const auto dry = [&](int64_t index) {
+        const int64_t from = (index % size + size) % size;
+        return from >= size - wrapped ? end[static_cast<size_t>(from - (size - wrapped))]
+                                      : melody[static_cast<size_t>(from)];
+    };
+    std::vector<float>& mix = melody;
+    for (int64_t i = size - 1; i >= 0; --i) {
+        const float first = i - echo >= 0 ? melody[static_cast<size_t>(i - echo)] : dry(i - echo);
+        const float second =
+            i - 2 * echo >= 0 ? melody[static_cast<size_t>(i - 2 * echo)] : dry(i - 2 * echo);
         mix[static_cast<size_t>(i)] = pass[static_cast<size_t>(i % passSize)] +
-                                      pads[static_cast<size_t>(i % passSize)] +
                                       melody[static_cast<size_t>(i)] + 0.3f * first + 0.12f * second;
     }
+    std::vector<float>().swap(pass);
 
     synth::SoftClip(mix, 1.3f);
     synth::Normalize(mix, 0.8f);

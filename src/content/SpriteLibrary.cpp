@@ -13,7 +13,25 @@ SpriteLibrary::SpriteLibrary(const ArtLibrary& art) : _names(art.Names()) {
     for (const std::string& name : _names) {
         images.push_back(&art.Get(name));
     }
-    AtlasPacker::Result atlas = AtlasPacker::Pack(images);
+    Place(art, AtlasPacker::Pack(images));
+}
+
+SpriteLibrary::SpriteLibrary(ArtLibrary&& art) : _names(art.Names()) {
+    std::vector<ImagePtr> owned;
+    std::vector<const engine::Image*> images;
+    owned.reserve(_names.size());
+    images.reserve(_names.size());
+    for (const std::string& name : _names) {
+        owned.push_back(art.Take(name));
+        if (!owned.back()) {
+            throw std::out_of_range("no image named " + name);
+        }
+        images.push_back(owned.back().get());
+    }
+    Place(art, AtlasPacker::Pack(images, [&owned](size_t index) { owned[index].reset(); }));
+}
+
+void SpriteLibrary::Place(const ArtLibrary& art, AtlasPacker::Result atlas) {
     for (size_t index = 0; index < _names.size(); ++index) {
         const std::string& name = _names[index];
         const AtlasPacker::Placement& placed = atlas.placements[index];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/ArtLibrary.h"
+#include "content/AtlasPacker.h"
 
 #include "engine/Sprite.h"
 
@@ -21,6 +22,9 @@ public:
     // into a few atlas pages (AtlasPacker), so a scene's sprites share one texture and draw in
     // one batch; the art library may go once this is made.
     explicit SpriteLibrary(const ArtLibrary& art);
+    // As above, but each image leaves the library once it is copied into its page, so the art and
+    // the atlas do not both sit in memory whole.
+    explicit SpriteLibrary(ArtLibrary&& art);
 
     // The sprite of that name, or null if there is none.
     [[nodiscard]] engine::SpritePtr Find(std::string_view name) const;
@@ -38,6 +42,8 @@ public:
 private:
     std::map<std::string, engine::SpritePtr, std::less<>> _sprites;
     std::vector<std::string> _names;
+    void Place(const ArtLibrary& art, AtlasPacker::Result atlas);
+
     std::vector<std::shared_ptr<const engine::Image>> _pages;
 };
 

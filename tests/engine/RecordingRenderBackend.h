@@ -17,10 +17,13 @@ struct RecordedText {
     engine::TextRequest request; // request.text is not kept (it points into the label)
 };
 
-// Draw calls in the order they came; `sequence` interleaves them ("batch:<texture>", "text:<string>").
+// Draw calls in the order they came; `sequence` interleaves them ("batch:<texture>", "text:<string>",
+// "layer" for a copy of the cached layer). With `layers` on it keeps a cached layer as a target
+// texture would: the batches drawn into it are `layerBatches`, kept until the next build.
 class RecordingRenderBackend final : public engine::RenderBackend {
 public:
-    explicit RecordingRenderBackend(engine::PixelSize size = {540, 960}) : _size(size) {}
+    explicit RecordingRenderBackend(engine::PixelSize size = {540, 960}, bool layers = false)
+        : _size(size), _layers(layers) {}
 
     engine::TextureId RegisterTexture(std::shared_ptr<const engine::Image> image) override {
         ++registerCalls;
@@ -49,6 +52,7 @@ public:
     void DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
                        std::span<const int32_t> indices) override {
         RecordedBatch batch{texture, {}};
+        std::vector<RecordedBatch>& into = _inLayer ? layerBatches : batches;
         if (indices.empty()) {
             batch.vertices.assign(vertices.begin(), vertices.end());
         } else {
@@ -56,8 +60,10 @@ public:
                 batch.vertices.push_back(vertices[static_cast<size_t>(index)]);
             }
         }
-        batches.push_back(std::move(batch));
-        sequence.push_back("batch:" + std::to_string(texture));
+        into.push_back(std::move(batch));
+        if (!_inLayer) {
+            sequence.push_back("batch:" + std::to_string(texture));
+        }
     }
     void DrawText(const engine::TextRequest& request) override {
         RecordedText text{std::string(request.text), request};
@@ -71,6 +77,27 @@ public:
     }
     void SetClip(std::optional<engine::PixelRect> /*clip*/) override {}
     void EndFrame() override { ++frames; }
+    bool BeginLayer(engine::Color clear) override {
+        if (!_layers || _inLayer) {
+            return false;
+        }
+        ++layerBuilds;
+        layerClearColor = clear;
+        layerBatches.clear();
+        _layerSize = _size;
+        _inLayer = true;
+        return true;
+    }
+    void EndLayer() override { _inLayer = false; }
+    bool DrawLayer() override {
+        if (!_layers || _inLayer || _layerSize != _size) {
+            return false;
+        }
+        sequence.emplace_back("layer");
+        return true;
+    }
+    // As a device that lost its render targets: the layer is gone until it is drawn again.
+    void LoseLayer() { _layerSize = {}; }
     engine::PixelSize OutputSize() const override { return _size; }
     engine::Image ReadPixels() override { return engine::Image(_size.width, _size.height); }
 
@@ -89,9 +116,15 @@ public:
     std::vector<std::string> sequence;
     int frames = 0;
     int registerCalls = 0;
+    int layerBuilds = 0;
+    engine::Color layerClearColor{};
+    std::vector<RecordedBatch> layerBatches;
 
 private:
     engine::PixelSize _size;
+    bool _layers;
+    bool _inLayer = false;
+    engine::PixelSize _layerSize{};
     std::map<engine::TextureId, std::shared_ptr<const engine::Image>> _images;
     engine::TextureId _next = 1;
 };

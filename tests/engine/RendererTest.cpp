@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,4 +232,124 @@ TEST(Renderer, ANewBackEndGetsItsTexturesRegisteredAgain) {
     EXPECT_EQ(other.registerCalls, 1);
     ASSERT_EQ(other.batches.size(), 1u);
     EXPECT_EQ(other.TextureSize(other.batches[0].texture).width, 2);
+}
+
+// The static layer: sprite renderers marked isStatic that draw first go once into the back end's
+// cached layer, which every later frame copies; it is drawn again only when what it shows would
+// differ.
+namespace {
+struct LayeredScene {
+    HeadlessEngine headless;
+    RecordingRenderBackend backend{{540, 960}, true};
+    SpriteRenderer* backdrop = nullptr;
+    SpriteRenderer* board = nullptr;
+    SpriteRenderer* block = nullptr;
+    engine::SpritePtr other = engine::Sprite::Create(Picture(8));
+
+    LayeredScene() {
+        headless.GetEngine().GetPresentation().SetRenderBackend(&backend);
+        auto* camera = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        backdrop = Sprite("Backdrop", engine::Sprite::Create(Picture(16)), -100);
+        backdrop->isStatic = true;
+        board = Sprite("Board", engine::Sprite::Create(Picture(4)), 0);
+        board->isStatic = true;
+        block = Sprite("Block", engine::Sprite::Create(Picture(2)), 10, {1.0f, 1.0f});
+    }
+};
+} // namespace
+
+TEST(RendererStaticLayer, IsDrawnOnceAndCopiedUnderTheMovingSprites) {
+    LayeredScene scene;
+    scene.headless.StepFrame();
+    EXPECT_EQ(scene.backend.layerBuilds, 1);
+    EXPECT_EQ(Batches(scene.backend).size(), 1u); // only the block draws with the frame
+    ASSERT_EQ(scene.backend.layerBatches.size(), 2u);
+    EXPECT_EQ(scene.backend.TextureSize(scene.backend.layerBatches[0].texture).width, 16);
+    EXPECT_EQ(scene.backend.TextureSize(scene.backend.layerBatches[1].texture).width, 4);
+    EXPECT_EQ(scene.backend.sequence.front(), "layer");
+
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.block->GetTransform().SetPosition({0.1f * static_cast<float>(frame), 0.0f, 0.0f});
+        scene.block->color.a = 0.5f;
+        scene.headless.StepFrame();
+    }
+    EXPECT_EQ(scene.backend.layerBuilds, 1);
+    EXPECT_EQ(scene.backend.sequence.front(), "layer");
+    EXPECT_EQ(Batches(scene.backend), (std::vector<std::pair<int32_t, size_t>>{{2, 1}}));
+    // Counted with the frame's sprites although they came from the layer.
+    EXPECT_EQ(scene.headless.GetEngine().GetPresentation().GetRenderer().LastFrame().sprites, 3);
+}
+
+TEST(RendererStaticLayer, IsDrawnAgainWhenWhatItShowsWouldDiffer) {
+    struct Case {
+        const char* change;
+        std::function<void(LayeredScene&)> apply;
+        bool redrawn;
+    };
+    const std::vector<Case> cases = {
+        {"output size",
+         [](LayeredScene& s) {
+             s.backend.SetOutputSize({600, 960});
+         },
+         true},
+        {"static quad moved",
+         [](LayeredScene& s) {
+             s.board->GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
+         },
+         true},
+        {"static quad tinted", [](LayeredScene& s) { s.backdrop->color.g = 0.5f; }, true},
+        {"static quad's sprite", [](LayeredScene& s) { s.board->sprite = s.other; }, true},
+        {"static quad flipped", [](LayeredScene& s) { s.board->flipX = true; }, true},
+        {"clear colour",
+         [](LayeredScene& /*scene*/) {
+             engine::Camera::main()->backgroundColor = {1, 0, 0, 1};
+         },
+         true},
+        {"layer lost by the device", [](LayeredScene& s) { s.backend.LoseLayer(); }, true},
+        {"moving sprite moved",
+         [](LayeredScene& s) {
+             s.block->GetTransform().SetPosition({-1.0f, 2.0f, 0.0f});
+         },
+         false},
+        {"moving sprite's sprite", [](LayeredScene& s) { s.block->sprite = s.other; }, false},
+        {"static quad set to where it was",
+         [](LayeredScene& s) {
+             s.board->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        LayeredScene scene;
+        scene.headless.StepFrames(2);
+        ASSERT_EQ(scene.backend.layerBuilds, 1);
+        c.apply(scene);
+        scene.headless.StepFrame();
+        EXPECT_EQ(scene.backend.layerBuilds, c.redrawn ? 2 : 1);
+        EXPECT_EQ(scene.backend.sequence.front(), "layer"); // copied either way
+        EXPECT_EQ(scene.backend.batches.size(), 1u);        // the static quads never draw twice
+        scene.headless.StepFrames(2);
+        EXPECT_EQ(scene.backend.layerBuilds, c.redrawn ? 2 : 1); // and then it holds again
+    }
+}
+
+TEST(RendererStaticLayer, AStaticSpriteAfterAMovingOneAndABackEndWithoutLayersDrawWithTheFrame) {
+    {
+        // Only the static renderers that draw first can sit under the rest.
+        LayeredScene scene;
+        scene.board->sortingOrder = 20;
+        scene.headless.StepFrame();
+        EXPECT_EQ(scene.backend.layerBuilds, 1);
+        EXPECT_EQ(scene.backend.layerBatches.size(), 1u); // the backdrop alone
+        EXPECT_EQ(Batches(scene.backend), (std::vector<std::pair<int32_t, size_t>>{{2, 1}, {4, 1}}));
+    }
+    Scene plain; // its back end keeps no layer
+    auto* backdrop = Sprite("Backdrop", engine::Sprite::Create(Picture(16)), -100);
+    backdrop->isStatic = true;
+    Sprite("Block", engine::Sprite::Create(Picture(2)), 10);
+    for (int frame = 0; frame < 3; ++frame) {
+        plain.headless.StepFrame();
+        EXPECT_EQ(Batches(plain.backend), (std::vector<std::pair<int32_t, size_t>>{{16, 1}, {2, 1}}));
+    }
 }
