@@ -16,10 +16,8 @@ FrameLoop::FrameLoop(engine::Engine& engine, engine::PlatformBackend& platform)
     // The presentation pumps the platform's events, draws through its renderer and presents.
     _engine.GetPresentation().AttachPlatform(&_platform);
     // Runs after the presentation's own pump, so the frame's events are in.
+    // Escape belongs to the scenes (pause, close a pop-up, leave from the home screen).
     _hook = _engine.AddFrameHook(engine::FramePhase::PumpEvents, [this] {
-        if (Events().WasPressed(engine::Key::Escape)) {
-            _engine.RequestQuit();
-        }
         // The game may change the rate at any time (Application::SetTargetFrameRate); this
         // frame's present paces to it.
         _platform.SetTargetFrameRate(_engine.GetTargetFrameRate());

@@ -24,7 +24,7 @@ public:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
-    // Runs frames until the window is closed, Escape is pressed, the game quits, or `frames`
+    // Runs frames until the window is closed, the game quits, or `frames`
     // frames have run. Returns the number of frames run.
     int64_t Run(std::optional<int64_t> frames);
     // Offscreen runs: the engine's clock (made by the caller) moves one frame at the target rate

@@ -9,15 +9,20 @@
 #include "flow/EventManager.h"
 #include "flow/GameplayManager.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "scenes/GameOverPopUp.h"
 #include "scenes/GameScene.h"
 #include "scoring/ScoreManager.h"
+#include "sdk/ads/HouseAdViews.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
+#include "view/Transition.h"
 
 #include "board/BoardDefinition.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Presentation.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "platform/headless/HeadlessEngine.h"
 
@@ -43,6 +48,8 @@ constexpr int MoveFrames = 3;
 // A game in which the loop neither waits for a move nor ends for this long (simulated seconds)
 // has stopped making progress: a fault, reported rather than waited on forever.
 constexpr double StalledSeconds = 120.0;
+// Frames after a tap on a button: its pressed look plays before it acts (a quarter second).
+constexpr int ButtonActionFrames = 15;
 
 class GameStalled final : public std::runtime_error {
 public:
@@ -64,30 +71,44 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // Plays the game of the loaded scene to its end.
+    // Plays the game of the loaded scene to its end: through the continue offer (declined) and
+    // the break, until the game-over pop-up offers the replay (or, in a scene without its
+    // pop-ups, until the full board is announced and nobody answers).
     GameSummary Play(int32_t number) {
-        _ended = false;
+        _asked = false;
+        _answered = true;
+        _failed = false;
+        _over = false;
         _chain = 0;
         GameSummary summary;
         summary.game = number;
         _summary = &summary;
-        int64_t idleFrames = 0;
-        const auto stalledFrames = static_cast<int64_t>(StalledSeconds * _headless.GetFramesPerSecond());
-        while (!_ended) {
-            GameplayManager* gameplay = Gameplay();
-            if (gameplay != nullptr && gameplay->IsWaitingForMove() && IsPlaying()) {
-                idleFrames = 0;
+        _idleFrames = 0;
+        _number = number;
+        for (;;) {
+            if (_over) {
+                if (engine::FindObjectOfType<GameOverPopUp>(true) == nullptr || ReplayButton() != nullptr) {
+                    break;
+                }
+                CloseInterstitial();
+            } else if (_asked && !_answered) {
+                break;
+            } else if (_asked && !_failed) {
+                // The offer of a video to play on: the player says no.
+                if (engine::SceneObject* decline = FindActive("AskContinueGamePopUp", "DeclineButton")) {
+                    TapInterface(*decline);
+                    continue;
+                }
+            } else if (GameplayManager* gameplay = Gameplay();
+                       gameplay != nullptr && gameplay->IsWaitingForMove() && IsPlaying()) {
+                _idleFrames = 0;
                 if (!PlayTurn(*gameplay)) {
                     summary.stuck = true;
                     break;
                 }
                 continue;
             }
-            if (++idleFrames > stalledFrames) {
-                throw GameStalled("game " + std::to_string(number) + " made no progress for " +
-                                  std::to_string(static_cast<int>(StalledSeconds)) + " s of game time");
-            }
-            _headless.StepFrame();
+            Step();
         }
         if (const UI::ScoreManager* score = engine::FindObjectOfType<UI::ScoreManager>()) {
             summary.score = score->CurrentScore();
@@ -97,11 +118,21 @@ public:
         return summary;
     }
 
-    // A fresh game: the scene loaded again.
+    // A fresh game: the game-over pop-up's replay button, or a new load of the scene where there
+    // is none (or the game was given up); then until the new game's scene change is over.
     void StartNextGame() {
-        engine::SceneManager::LoadScene(content::GameSceneContent::Name);
+        const engine::Handle<GameplayManager> old = Gameplay();
+        if (engine::SceneObject* replay = ReplayButton()) {
+            TapInterface(*replay);
+        } else {
+            engine::SceneManager::LoadScene(content::GameSceneContent::Name);
+        }
         _gameplay = nullptr;
-        _headless.StepFrame();
+        _idleFrames = 0;
+        while (old || Gameplay() == nullptr || Transition::IsRunning()) {
+            _gameplay = nullptr;
+            Step();
+        }
     }
 
     [[nodiscard]] int64_t Turns() const { return _turns; }
@@ -113,6 +144,64 @@ private:
             _board = engine::FindObjectOfType<BoardGUI>();
         }
         return _gameplay.Get();
+    }
+
+    // One frame, with a stop for a run that no longer goes anywhere.
+    void Step() {
+        const auto stalledFrames = static_cast<int64_t>(StalledSeconds * _headless.GetFramesPerSecond());
+        if (++_idleFrames > stalledFrames) {
+            throw GameStalled("game " + std::to_string(_number) + " made no progress for " +
+                              std::to_string(static_cast<int>(StalledSeconds)) + " s of game time");
+        }
+        _headless.StepFrame();
+    }
+
+    // An active object of that name under an active object named `within` (a pop-up, the ads'
+    // canvas); null when there is none.
+    [[nodiscard]] static engine::SceneObject* FindActive(const std::string& within, const std::string& name) {
+        for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
+            if (root->IsDestroyRequested() || !root->ActiveInHierarchy()) {
+                continue;
+            }
+            engine::SceneObject* parent = root->GetName() == within ? root : root->FindInChildren(within);
+            if (parent == nullptr || !parent->ActiveInHierarchy()) {
+                continue;
+            }
+            if (engine::SceneObject* found = parent->FindInChildren(name);
+                found && found->ActiveInHierarchy()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // The replay button once it has grown to its full size and takes taps.
+    [[nodiscard]] static engine::SceneObject* ReplayButton() {
+        engine::SceneObject* replay = FindActive("GameOverPopUp", "ReplayButton");
+        return replay != nullptr && replay->GetTransform().GetLocalScale().x >= 1.0f ? replay : nullptr;
+    }
+
+    // With house ads the interstitial covers the pop-up until its close button appears.
+    void CloseInterstitial() {
+        if (engine::SceneObject* close =
+                FindActive(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::CloseButtonName)) {
+            TapInterface(*close);
+        }
+    }
+
+    // A tap in the middle of an interface object, through the pointer and the interface's own
+    // dispatch; then a few frames for the button's pressed look before it acts.
+    void TapInterface(engine::SceneObject& object) {
+        const std::optional<engine::UIFrame> frame = engine::RectTransform::ResolveFrame(object);
+        const auto* canvas = object.GetRoot().GetComponent<engine::Canvas>();
+        if (!frame || canvas == nullptr) {
+            throw GameStalled("the button " + object.GetName() + " is not on a canvas");
+        }
+        const engine::UIRect rect = frame->CanvasRect();
+        _headless.Tap(canvas->CanvasToScreen({rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f}));
+        for (int frames = 0; frames < ButtonActionFrames; ++frames) {
+            Step();
+        }
     }
 
     [[nodiscard]] static bool IsPlaying() {
@@ -131,12 +220,14 @@ private:
             break;
         case GameEventType::AskContinueToPlay:
             // A scene without its pop-ups takes no notice: the game ends here.
-            if (handlersCalled == 0) {
-                _ended = true;
-            }
+            _asked = true;
+            _answered = handlersCalled > 0;
+            break;
+        case GameEventType::GameFail:
+            _failed = true;
             break;
         case GameEventType::GameOver:
-            _ended = true;
+            _over = true;
             break;
         default:
             break;
@@ -220,7 +311,12 @@ private:
     engine::Handle<GameplayManager> _gameplay;
     engine::Handle<BoardGUI> _board;
     GameSummary* _summary = nullptr;
-    bool _ended = false;
+    int32_t _number = 0;
+    int64_t _idleFrames = 0;
+    bool _asked = false;   // AskContinueToPlay: the board is full
+    bool _answered = true; // and the scene took notice of it
+    bool _failed = false;  // GameFail: no play on
+    bool _over = false;    // GameOver: the break is done
     int32_t _chain = 0;
     int64_t _turns = 0;
 };
@@ -274,7 +370,7 @@ std::string Simulation::Describe(const SimulationTotal& total, uint32_t seed) {
 }
 
 int Simulation::Run(const SimulationOptions& options, const std::function<void()>& openSavedData,
-                    std::FILE* out, std::FILE* err) {
+                    const ServicesStarter& startServices, std::FILE* out, std::FILE* err) {
     engine::HeadlessEngine headless;
     openSavedData();
     // Nothing is drawn: the platform still pumps the scripted pointer and presents nothing.
@@ -282,10 +378,9 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
     // Loaded once for the whole run, as in play; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
 
-    auto art = std::make_shared<const content::ArtLibrary>(UndrawnCellPixels);
-    const content::SceneContent sceneContent{art, std::make_shared<const content::SoundLibrary>(),
-                                             std::make_shared<const content::SpriteLibrary>(*art)};
-    content::Scenes::Register(sceneContent);
+    auto sprites = std::make_shared<const content::SpriteLibrary>(content::ArtLibrary(UndrawnCellPixels));
+    const std::shared_ptr<void> services = startServices(headless.GetEngine(), *sprites);
+    content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
     engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
 
     AutoPlayer player(headless, options.search);

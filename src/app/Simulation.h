@@ -7,8 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace content {
+class SpriteLibrary;
+}
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -41,12 +49,17 @@ struct SimulationTotal {
 
 class Simulation {
 public:
+    // Starts the run-long services (ads, games service) on the engine, with the sprites the
+    // ads may show; they stay until the returned holder goes.
+    using ServicesStarter =
+        std::function<std::shared_ptr<void>(engine::Engine&, const content::SpriteLibrary&)>;
+
     // Runs the games on a headless engine of its own, writing the game lines and the total to
     // `out` and the throughput to `err`. `openSavedData` sets the engine's settings store once
     // the engine exists (it may throw, and the run stops with nothing played). Returns the exit
     // code: 0, or 1 when a game stopped making progress (one line on `err`).
     static int Run(const SimulationOptions& options, const std::function<void()>& openSavedData,
-                   std::FILE* out, std::FILE* err);
+                   const ServicesStarter& startServices, std::FILE* out, std::FILE* err);
 
     [[nodiscard]] static SimulationTotal Total(const std::vector<GameSummary>& games);
     // "game 3: score 1230, turns 41, longest chain 3, level 2".

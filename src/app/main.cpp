@@ -1,13 +1,15 @@
 // glowtile: reads the command line, opens the saved data, starts the SDL back end (a window, or
-// headless), builds the first scene and runs the engine's frames until the player closes the
-// window, presses Escape, or the asked frames are done. With --art-sheet it draws the art's
-// contact sheet offscreen instead and stops; with --simulate it plays games by itself headless
-// and prints their summary. --events writes every event of the bus to a file.
+// headless) and the online services (house ads, the local games service), builds the home scene
+// and runs the engine's frames until the player closes the window, quits from the game, or the
+// asked frames are done. With --art-sheet it draws the art's contact sheet offscreen instead and
+// stops; with --simulate it plays games by itself headless and prints their summary. --events
+// writes every event of the bus to a file.
 #include "app/CommandLine.h"
 #include "app/EventLog.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "app/Simulation.h"
+#include "board/BlockType.h"
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
 #include "content/ArtSheet.h"
@@ -15,6 +17,10 @@
 #include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "sdk/ads/HouseAds.h"
+#include "sdk/games/LocalGamesService.h"
+#include "services/AdmobController.h"
+#include "services/GoogleServicesController.h"
 
 #include "engine/Audio.h"
 #include "engine/DataDirectory.h"
@@ -66,16 +72,47 @@ uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// The saved data's store in the data folder. Throws engine::SettingsStoreError naming the
-// folder or file when it cannot be used.
-void OpenSettings(const app::AppOptions& options) {
+std::filesystem::path DataDirectory(const app::AppOptions& options) {
     std::optional<std::filesystem::path> asked;
     if (options.dataDir) {
         asked = *options.dataDir;
     }
-    engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(
-        engine::DefaultDataDirectory(app::DataFolderName, asked)));
+    return engine::DefaultDataDirectory(app::DataFolderName, asked);
 }
+
+// The saved data's store in the data folder. Throws engine::SettingsStoreError naming the
+// folder or file when it cannot be used.
+void OpenSettings(const app::AppOptions& options) {
+    engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(DataDirectory(options)));
+}
+
+// The services the run-long controllers use, for as long as it lives: the house ads (or none
+// with --ads off) and the local games service in the data folder (signed out with --offline).
+class Services {
+public:
+    Services(const app::AppOptions& options, engine::Engine& engine, const content::SpriteLibrary& sprites) {
+        sdk::ads::HouseAdsSettings ads;
+        ads.mode = options.ads == app::AdsMode::Off ? sdk::ads::AdsMode::Off : sdk::ads::AdsMode::House;
+        ads.artwork =
+            sprites.Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
+        _ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), ads);
+        AdmobController::SetAdsService(_ads);
+        sdk::games::LocalGamesServiceSettings games;
+        games.offline = options.offline;
+        GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
+            DataDirectory(options), engine.GetMainThreadQueue(), games));
+    }
+    // The worker thread of the ads ends before the engine it reports to.
+    ~Services() {
+        AdmobController::SetAdsService(nullptr);
+        GoogleServicesController::SetGamesService(nullptr);
+    }
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+private:
+    std::shared_ptr<sdk::ads::HouseAds> _ads;
+};
 
 platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl) {
     platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(sdl, &engine::Audio::Mixer());
@@ -118,8 +155,9 @@ int Play(const app::AppOptions& options) {
     // copy the images into their atlas, so the library itself is not kept.
     auto sprites = std::make_shared<const content::SpriteLibrary>(
         content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
+    const Services services(options, engine, *sprites);
     content::Scenes::Register({nullptr, sounds.get(), sprites});
-    engine::SceneManager::LoadSceneNow(content::Scenes::Demo);
+    engine::SceneManager::LoadSceneNow(content::Scenes::Home);
 
     app::FrameLoop loop(engine, *started.platform);
     if (options.headless) {
@@ -140,7 +178,11 @@ int Simulate(const app::AppOptions& options, uint32_t seed) {
     simulation.search =
         options.advisor == app::AdvisorSearch::Literal ? AIInput::Search::Literal : AIInput::Search::Fast;
     return app::Simulation::Run(
-        simulation, [&options] { OpenSettings(options); }, stdout, stderr);
+        simulation, [&options] { OpenSettings(options); },
+        [&options](engine::Engine& engine, const content::SpriteLibrary& sprites) {
+            return std::shared_ptr<void>(std::make_shared<Services>(options, engine, sprites));
+        },
+        stdout, stderr);
 }
 
 // Draws every sprite into one picture through the renderer, offscreen, and stops.

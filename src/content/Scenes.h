@@ -2,34 +2,21 @@
 // (clips, sprites, timings), registered with the engine's scene manager by name.
 #pragma once
 
-#include "content/ArtLibrary.h"
-#include "content/SoundLibrary.h"
-#include "content/SpriteLibrary.h"
+#include "content/SceneContent.h"
 
-#include "board/BlockType.h"
-#include "board/SquareCoordinate.h"
 #include "engine/RenderBackend.h"
 
-#include <memory>
-#include <span>
+#include <cstdint>
 
 class SoundManager;
 
 namespace content {
 
-// The libraries the scene data takes its images and clips from, made once at start-up and
-// shared by every scene load.
-struct SceneContent {
-    std::shared_ptr<const ArtLibrary> art; // may be null: the sprites hold every image the scenes show
-    std::shared_ptr<const SoundLibrary> sounds;
-    std::shared_ptr<const SpriteLibrary> sprites;
-};
-
 class Scenes {
 public:
-    // Shown until the game's own scenes exist: the board view laying out the first blocks of a
-    // game and dropping waiting blocks in, the title, and the music.
-    static constexpr const char* Demo = "Demo";
+    // The start screen, where the game begins, and the playing screen.
+    static constexpr const char* Home = "Home";
+    static constexpr const char* Game = "Game";
 
     // Sorting orders of the world's layers, back to front.
     static constexpr int32_t BackdropOrder = -100;
@@ -37,12 +24,12 @@ public:
     static constexpr int32_t BlockOrder = 10;
     static constexpr int32_t BurstOrder = 20;
 
-    // The camera's margin around the board and room above it for the title, in world units.
-    static constexpr float BoardMargin = 0.35f;
-    static constexpr float RoomAboveBoard = 2.6f;
+    // Seconds of a scene change (half covering, half uncovering) and its colour.
+    static constexpr float TransitionSeconds = 0.6f;
 
-    // Pixels per board square at which the board shows on an output of this size (HiDPI: output
-    // pixels, not window points): the cell size to make the art at, so it is shown at its own size.
+    // Pixels per board square at which the game scene shows the board on an output of this size
+    // (HiDPI: output pixels, not window points): the cell size to make the art at, so it is
+    // shown at its own size.
     [[nodiscard]] static int32_t CellPixelsFor(engine::PixelSize output);
 
     // Registers every scene with the running engine; the builders keep the content alive.
@@ -51,8 +38,10 @@ public:
     // Gives the sound manager every clip of the clip table from the library.
     static void AssignClips(SoundManager& manager, const SoundLibrary& sounds);
 
-private:
-    static void BuildDemo(const SceneContent& content);
+    // The run-long managers every scene holds (the sound manager with its clips, the ads and the
+    // games-service controllers): the first scene's stay for the whole run and a later scene's
+    // copies go away by themselves. The saved data's manager is made by the application.
+    static void AddRunManagers(const SceneContent& content);
 };
 
 } // namespace content

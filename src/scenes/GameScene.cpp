@@ -1,7 +1,125 @@
 // The game scene's controller.
 #include "scenes/GameScene.h"
 
+#include "scenes/AskContinueGamePopUp.h"
+#include "scenes/GameOverPopUp.h"
+#include "scenes/PausePopUp.h"
+
+#include "audio/SoundManager.h"
+#include "common/Extension.h"
+#include "common/SingletonInstance.h"
+#include "flow/EventManager.h"
+#include "persistence/PlayerPrefsManager.h"
+#include "scoring/ScoreManager.h"
+#include "services/AdmobController.h"
+#include "services/RankPopUp.h"
+#include "view/Transition.h"
+
+#include "engine/Input.h"
+
+GameScene& GameScene::Instance() {
+    if (GameScene* scene = Current()) {
+        return *scene;
+    }
+    // Another scene's controller, or none: the game scene of the loaded scene, found or made.
+    engine::Handle<GameScene> none;
+    return RegisteredOrNewInstance(none);
+}
+
 void GameScene::Awake() {
     BaseScene::Awake();
+    // Played from its creation: a controller made in a running scene (GameScene::Instance) may be
+    // read, or paused, before its Start.
     _gameState = GameState::Playing;
+    EventManager::Subscribe<GameEventType::AskContinueToPlay>(this, &GameScene::OpenAskContinueGamePopUp);
+    EventManager::Subscribe<GameEventType::GameOver>(this, &GameScene::OpenGameOverPopUp);
+    EventManager::Subscribe<GameEventType::WatchedAds>(this, &GameScene::OnWatchedAds);
+    EventManager::Subscribe<GameEventType::GameFail>(this, &GameScene::OnGameFail);
+}
+
+void GameScene::Start() {
+    dieNumberOfTimes = 0;
+    if (engine::CanvasGroup* blocker = _blockerGroup.Get()) {
+        Extension::SetActive(*blocker, false, true);
+    }
+    _onOpen.Invoke();
+    RankPopUp::HasLoadedLeaderboardOnce = false;
+    AdmobController::Instance().RequestAds();
+}
+
+void GameScene::PauseGame() {
+    _gameState = GameState::Paused;
+    OpenPopup<PausePopUp>(true, _pausePopUp.Get());
+}
+
+void GameScene::ResumeGame() { _gameState = GameState::Playing; }
+
+void GameScene::OpenRankPopUp() { OpenPopup<RankPopUp>(true, _rankPopUp.Get()); }
+
+void GameScene::OpenAskContinueGamePopUp() {
+    if (!AdmobController::Instance().CanShowRewardedVideoAd()) {
+        EventManager::Publish<GameEventType::GameFail>();
+        return;
+    }
+    ++dieNumberOfTimes;
+    if (dieNumberOfTimes > 1) {
+        EventManager::Publish<GameEventType::GameFail>();
+        return;
+    }
+    if (engine::CanvasGroup* blocker = _blockerGroup.Get()) {
+        Extension::SetActive(*blocker, true, true);
+    }
+    _gameState = GameState::Paused;
+    SoundManager& sound = SoundManager::Instance();
+    sound.PlaySound(sound.openAskToContinuePopUpSFXClip, 1.0f);
+    OpenPopup<AskContinueGamePopUp>(true, _askContinueGamePopUp.Get(), [](AskContinueGamePopUp& popUp) {
+        popUp.UpdateData(UI::ScoreManager::Instance().CurrentScore());
+    });
+}
+
+void GameScene::OpenGameOverPopUp() {
+    OpenPopup<GameOverPopUp>(true, _gameOverPopUp.Get(), [](GameOverPopUp& popUp) {
+        popUp.UpdateData(UI::ScoreManager::Instance().CurrentScore(),
+                         PlayerPrefsManager::Instance().savedData().BestScore());
+    });
+}
+
+void GameScene::OnWatchedAds() {
+    _gameState = GameState::Playing;
+    if (engine::CanvasGroup* blocker = _blockerGroup.Get()) {
+        Extension::SetActive(*blocker, false, true);
+    }
+}
+
+void GameScene::Update() {
+    // A scene change covers the screen: nothing of this scene is to be answered any more.
+    if (Transition::IsRunning()) {
+        return;
+    }
+    const bool escape = engine::Input::GetKeyDown(engine::Key::Escape);
+    if (escape && !currentPopups.empty()) {
+        AnswerTopPopup();
+        return;
+    }
+    // Only a game in play pauses: not during the continue offer's video, nor once it is lost.
+    if ((escape || engine::Input::focusLost()) && IsPlaying() && !_hasLost && currentPopups.empty()) {
+        PauseGame();
+    }
+}
+
+void GameScene::AnswerTopPopup() {
+    engine::SceneObject* top = currentPopups.back().Get();
+    if (top == nullptr) {
+        CloseTopmostPopup();
+        return;
+    }
+    if (auto* pause = top->GetComponent<PausePopUp>(); pause != nullptr) {
+        pause->ResumeGame();
+    } else if (auto* offer = top->GetComponent<AskContinueGamePopUp>(); offer != nullptr) {
+        // Declining is the only way out of the offer that does not leave the game hanging.
+        offer->AcceptToLose();
+    } else if (top->GetComponent<GameOverPopUp>() == nullptr) {
+        // The leaderboard. The game-over pop-up stays: behind it is only the broken board.
+        CloseTopmostPopup();
+    }
 }

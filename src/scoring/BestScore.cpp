@@ -2,7 +2,8 @@
 
 #include "audio/SoundManager.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "scoring/CountUp.h"
+#include "scoring/UIDefinition.h"
+#include "view/LerpUtil.h"
 
 #include <string>
 
@@ -31,7 +32,8 @@ void BestScore::OnGetScoreUpdate(int64_t currentScore) {
         _hasPlayedSound = true;
     }
     if (engine::Text* label = BestScoreText()) {
-        CountUp::Text(*this, *label, oldBestScore, currentScore, "");
+        StartRoutine(LerpUtil::TransformText(*label, oldBestScore, currentScore, "",
+                                             UIDefinition::TextTransformingSpeed));
     }
 }
 

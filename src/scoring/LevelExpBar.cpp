@@ -1,7 +1,8 @@
 #include "scoring/LevelExpBar.h"
 
-#include "scoring/CountUp.h"
 #include "scoring/ScoreRules.h"
+#include "scoring/UIDefinition.h"
+#include "view/LerpUtil.h"
 
 namespace UI {
 
@@ -13,14 +14,17 @@ void LevelExpBar::Start() {
 
 void LevelExpBar::OnNormalUpdate(int32_t currentLevelExp, int32_t addedExp, int32_t currentNeededLevelExp) {
     if (engine::UIImage* bar = ProgressBarImage()) {
-        CountUp::Fill(*this, *bar, ScoreRules::Fraction(currentLevelExp - addedExp, currentNeededLevelExp),
-                      ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp));
+        StartRoutine(LerpUtil::TransformSlider(
+            *bar, ScoreRules::Fraction(currentLevelExp - addedExp, currentNeededLevelExp),
+            ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp), UIDefinition::ImageFillingSpeed));
     }
 }
 
 void LevelExpBar::OnLevelUpUpdate(int32_t currentLevelExp, int32_t currentNeededLevelExp) {
     if (engine::UIImage* bar = ProgressBarImage()) {
-        CountUp::Fill(*this, *bar, 0.0f, ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp));
+        StartRoutine(LerpUtil::TransformSlider(*bar, 0.0f,
+                                               ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp),
+                                               UIDefinition::ImageFillingSpeed));
     }
 }
 

@@ -6,7 +6,7 @@
 namespace UI {
 
 void LevelExpManager::Awake() {
-    EventManager::AddListener(GameEventType::ClearRows, Callback(this, &LevelExpManager::OnClearRows));
+    EventManager::Subscribe<GameEventType::ClearRows>(this, &LevelExpManager::OnClearRows);
 }
 
 void LevelExpManager::Start() {

@@ -1,7 +1,8 @@
 #include "scoring/LevelExpPercentage.h"
 
-#include "scoring/CountUp.h"
 #include "scoring/ScoreRules.h"
+#include "scoring/UIDefinition.h"
+#include "view/LerpUtil.h"
 
 #include <algorithm>
 
@@ -20,13 +21,16 @@ void LevelExpPercentage::OnNormalUpdate(int32_t currentLevelExp, int32_t addedEx
             std::clamp(ScoreRules::Percent(currentLevelExp - addedExp, currentNeededLevelExp), 0, 100);
         const int32_t newPercent =
             std::clamp(ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), 0, 100);
-        CountUp::Text(*this, *label, oldPercent, newPercent, "%");
+        StartRoutine(LerpUtil::TransformText(*label, oldPercent, newPercent, "%",
+                                             UIDefinition::TextTransformingSpeed));
     }
 }
 
 void LevelExpPercentage::OnLevelUpUpdate(int32_t currentLevelExp, int32_t currentNeededLevelExp) {
     if (engine::Text* label = ProgressPercentText()) {
-        CountUp::Text(*this, *label, 0, ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), "%");
+        StartRoutine(LerpUtil::TransformText(*label, 0,
+                                             ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), "%",
+                                             UIDefinition::TextTransformingSpeed));
     }
 }
 

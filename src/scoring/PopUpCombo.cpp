@@ -19,7 +19,7 @@ constexpr engine::Vector3 FullSize{1.0f, 1.0f, 1.0f};
 } // namespace
 
 void PopUpCombo::Awake() {
-    EventManager::AddListener(GameEventType::ClearRows, Callback(this, &PopUpCombo::OnClearRows));
+    EventManager::Subscribe<GameEventType::ClearRows>(this, &PopUpCombo::OnClearRows);
 }
 
 void PopUpCombo::SetPopUpComboEffects(std::vector<engine::SceneObject*> effects) {

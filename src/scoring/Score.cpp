@@ -1,6 +1,7 @@
 #include "scoring/Score.h"
 
-#include "scoring/CountUp.h"
+#include "scoring/UIDefinition.h"
+#include "view/LerpUtil.h"
 
 namespace UI {
 
@@ -12,7 +13,8 @@ void Score::Start() {
 
 void Score::OnGetScoreUpdate(int64_t currentScore, int64_t addedScore) {
     if (engine::Text* label = ScoreText()) {
-        CountUp::Text(*this, *label, currentScore - addedScore, currentScore, "");
+        StartRoutine(LerpUtil::TransformText(*label, currentScore - addedScore, currentScore, "",
+                                             UIDefinition::TextTransformingSpeed));
     }
 }
 

@@ -8,7 +8,7 @@ namespace UI {
 
 void ScoreManager::Awake() {
     Singleton<ScoreManager>::Awake();
-    EventManager::AddListener(GameEventType::ClearRows, Callback(this, &ScoreManager::OnClearRows));
+    EventManager::Subscribe<GameEventType::ClearRows>(this, &ScoreManager::OnClearRows);
 }
 
 void ScoreManager::OnClearRows(int32_t clearRows, int32_t combosCount) {

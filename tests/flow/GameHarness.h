@@ -1,10 +1,13 @@
-// The minimal game scene on the headless engine at 60 frames per second, with every bus event
+// The game scene's board on the headless engine at 60 frames per second, with every bus event
 // recorded and moves made by dragging block views through the real pointer path.
 #pragma once
 
 #include "content/GameSceneContent.h"
 #include "flow/EventRecorder.h"
 #include "flow/GameplayManager.h"
+#include "scenes/GameScene.h"
+#include "sdk/ads/HouseAds.h"
+#include "services/AdmobController.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 
@@ -14,6 +17,7 @@
 #include "engine/Time.h"
 #include "platform/headless/HeadlessEngine.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -46,7 +50,17 @@ struct Opening {
 class GameHarness {
 public:
     explicit GameHarness(std::optional<Opening> opening = std::nullopt) {
-        content::GameSceneContent::Register(Content());
+        // A rewarded video ready for every full board, as the scene's controller makes the
+        // continue offer only then (the offer's pop-up itself is not part of this scene).
+        sdk::ads::HouseAdsSettings adsSettings;
+        adsSettings.loadDelay = std::chrono::milliseconds(0);
+        ads = std::make_shared<sdk::ads::HouseAds>(headless.GetEngine().GetMainThreadQueue(), adsSettings);
+        AdmobController::SetAdsService(ads);
+        // The board and the scene's controller: no music, score or pop-ups.
+        engine::SceneManager::RegisterScene(content::GameSceneContent::Name, [] {
+            engine::SceneObject::Create("GameScene")->AddComponent<GameScene>();
+            content::GameSceneContent::BuildBoard(Content());
+        });
         engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
         gameplay = engine::FindObjectOfType<GameplayManager>();
         board = engine::FindObjectOfType<BoardGUI>();
@@ -57,7 +71,11 @@ public:
             gameplay->SetOpening(opening->firstBlocks, opening->waitingBlocks);
         }
         headless.StepFrame(); // Start: the first blocks, the waiting blocks, the first turn
+        ads->WaitForIdle();   // loaded; the notice is handled in the next frame
     }
+    ~GameHarness() { AdmobController::SetAdsService(nullptr); }
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
 
     // The game board's block standing at the square.
     [[nodiscard]] BlockPtr BlockAt(SquareCoordinate at) const {
@@ -96,6 +114,7 @@ public:
     }
 
     engine::HeadlessEngine headless;
+    std::shared_ptr<sdk::ads::HouseAds> ads;
     EventRecorder recorder;
     GameplayManager* gameplay = nullptr;
     BoardGUI* board = nullptr;

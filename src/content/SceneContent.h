@@ -1,0 +1,20 @@
+// What every scene's data is built from: the libraries of images and clips.
+#pragma once
+
+#include "content/ArtLibrary.h"
+#include "content/SoundLibrary.h"
+#include "content/SpriteLibrary.h"
+
+#include <memory>
+
+namespace content {
+
+// The libraries the scene data takes its images and clips from, made once at start-up and
+// shared by every scene load.
+struct SceneContent {
+    std::shared_ptr<const ArtLibrary> art; // may be null: the sprites hold every image the scenes show
+    std::shared_ptr<const SoundLibrary> sounds;
+    std::shared_ptr<const SpriteLibrary> sprites;
+};
+
+} // namespace content

@@ -1,0 +1,37 @@
+// The game-over pop-up: the final and best scores counted up, the replay button growing in, the
+// interstitial, the leaderboard and rate buttons.
+#pragma once
+
+#include "scenes/framework/PopUp.h"
+
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+
+#include <cstdint>
+#include <string>
+
+// The scene data sets the labels, the replay button (an AnimatedButton with an animation
+// controller, and a SceneTransition to the game scene bound to the same button), the settings,
+// and binds the buttons to the public operations.
+class GameOverPopUp final : public engine::Behaviour<GameOverPopUp, PopUp> {
+public:
+    engine::Handle<engine::Text> _scoreText;
+    engine::Handle<engine::Text> _bestScoreText;
+    engine::Handle<engine::SceneObject> _replayButton;
+    std::string _appRateLink;
+    // Fraction of the way per second of both count-ups: they run 1 / speed seconds.
+    float _scoreTextTransformingSpeed = 1.2f;
+    // Seconds for the replay button to grow to full size.
+    float _replayButtonScalingUpTime = 0.3f;
+
+    // Counts both scores up from 0 with the ticking sound (none when both are 0); when the counts
+    // end, the replay button grows in and the interstitial shows.
+    void UpdateData(int64_t score, int64_t bestScore);
+    // The next game draws its shapes from the first stage again; the button's transition loads it.
+    void ReplayGame();
+    // The leaderboard, through the scene.
+    void OpenRankPopUp();
+    // Opens _appRateLink, trimmed, in the browser or store.
+    void Rate();
+};

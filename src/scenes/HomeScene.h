@@ -1,0 +1,35 @@
+// The start screen's controller: the music and sound-effect switches, the leaderboard, rating.
+// Starting a game is the play button's scene transition, set in the scene data.
+#pragma once
+
+#include "scenes/AppRateLink.h"
+#include "scenes/framework/AnimatedButton.h"
+#include "scenes/framework/BaseScene.h"
+
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+
+#include <string>
+
+class HomeScene final : public engine::Behaviour<HomeScene, BaseScene> {
+public:
+    // [Scene data] the two switches (each with a SpriteSwapper) and the leaderboard pop-up.
+    engine::Handle<AnimatedButton> _backgroundMusicButton;
+    engine::Handle<AnimatedButton> _sfxMusicButton;
+    engine::Handle<engine::SceneObject> _rankPopUp;
+
+    // The page Rate opens.
+    static inline std::string appRateLink{AppRateLink};
+
+    void OpenRankPopUp();
+    void Rate();
+    // Turns the music over and stores it; the switch's picture is the button's own business.
+    void ChangeBGMMusicState();
+    void ChangeSFXMusicState();
+
+protected:
+    // The switches show the stored settings; a fresh leaderboard next time it opens.
+    void Start() override;
+    // Desktop manners: Escape closes the top pop-up, or leaves the game from the bare screen.
+    void Update() override;
+};

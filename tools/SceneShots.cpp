@@ -1,0 +1,190 @@
+// Pictures of every screen of the game as a player meets them: the home screen, the game at its
+// start, a wave's points and combo badge, the pause pop-up, the continue offer, the rewarded
+// video, the break, the game-over pop-up, the leaderboard, and the home screen again. The real
+// scenes are built from the scene data and driven through their controllers, on the SDL software
+// renderer, at the given screen size; each moment is written as a PNG into the given folder.
+#include "board/BlockType.h"
+#include "content/ArtLibrary.h"
+#include "content/Scenes.h"
+#include "content/SoundLibrary.h"
+#include "content/SpriteLibrary.h"
+#include "flow/EventManager.h"
+#include "persistence/PlayerPrefsManager.h"
+#include "scenes/AskContinueGamePopUp.h"
+#include "scenes/GameOverPopUp.h"
+#include "scenes/GameScene.h"
+#include "sdk/ads/HouseAdButton.h"
+#include "sdk/ads/HouseAdViews.h"
+#include "sdk/ads/HouseAds.h"
+#include "services/AdmobController.h"
+
+#include "engine/Engine.h"
+#include "engine/MemorySettingsStore.h"
+#include "engine/Presentation.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int64_t FramesPerSecond = 60;
+
+class Shots {
+public:
+    Shots(engine::Engine& engine, platform::SdlPlatform& platform, engine::ManualClock& clock,
+          std::string folder)
+        : _engine(engine), _platform(platform), _clock(clock), _folder(std::move(folder)) {}
+
+    void Step(int64_t frames) {
+        for (int64_t i = 0; i < frames; ++i) {
+            ++_frame;
+            _clock.Set(_frame * 1'000'000'000 / FramesPerSecond);
+            _engine.Step();
+        }
+    }
+    void Seconds(double seconds) { Step(static_cast<int64_t>(seconds * FramesPerSecond + 0.5)); }
+    void Take(const std::string& name) {
+        std::string error;
+        const std::string path = _folder + "/" + name + ".png";
+        if (!platform::PngFile::Save(_platform.Drawing().ReadPixels(), path, &error)) {
+            std::fprintf(stderr, "scene_shots: %s\n", error.c_str());
+            _failed = true;
+            return;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    [[nodiscard]] bool Failed() const { return _failed; }
+
+private:
+    engine::Engine& _engine;
+    platform::SdlPlatform& _platform;
+    engine::ManualClock& _clock;
+    std::string _folder;
+    int64_t _frame = 0;
+    bool _failed = false;
+};
+
+// The interstitial's close button, as a tap on it would.
+void CloseInterstitial() {
+    for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
+        if (root->GetName() != sdk::ads::HouseAdViews::CanvasName || root->IsDestroyRequested()) {
+            continue;
+        }
+        if (engine::SceneObject* close = root->FindInChildren(sdk::ads::HouseAdViews::CloseButtonName)) {
+            if (auto* button = close->GetComponent<sdk::ads::HouseAdButton>()) {
+                button->OnPointerClick({});
+            }
+        }
+    }
+}
+
+bool ParseSize(const std::string& text, engine::PixelSize& size) {
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(text.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64) {
+        return false;
+    }
+    size = {width, height};
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::SdlOptions options;
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParseSize(argv[2], options.windowSize))) {
+        std::fprintf(stderr, "usage: glowtile_scene_shots FOLDER [WxH]\n");
+        return 2;
+    }
+    engine::Random::InitState(1);
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine(clock);
+    options.headless = true;
+    options.audio = false;
+    platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(options);
+    if (!started.platform) {
+        std::fprintf(stderr, "scene_shots: %s\n", started.error.c_str());
+        return 1;
+    }
+    engine.GetPresentation().AttachPlatform(started.platform.get());
+    engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
+    (void)PlayerPrefsManager::Instance().savedData();
+    sdk::ads::HouseAdsSettings adsSettings;
+    adsSettings.loadDelay = std::chrono::milliseconds(0);
+    // The art at the size the screen shows it, as the game makes it.
+    auto sprites = std::make_shared<const content::SpriteLibrary>(
+        content::ArtLibrary(content::Scenes::CellPixelsFor(options.windowSize)));
+    adsSettings.artwork =
+        sprites->Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
+    auto ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), adsSettings);
+    AdmobController::SetAdsService(ads);
+    content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
+    Shots shots(engine, *started.platform, *clock, argv[1]);
+
+    engine::SceneManager::LoadSceneNow(content::Scenes::Home);
+    shots.Seconds(0.5);
+    shots.Take("01-home");
+
+    engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+    shots.Seconds(1.0);
+    ads->WaitForIdle();
+    shots.Step(1);
+    shots.Take("02-game-start");
+
+    // Two waves of one turn: their points, the second's badge, the level bar filling.
+    EventManager::Publish<GameEventType::ClearRows>(2, 1);
+    shots.Seconds(0.8);
+    EventManager::Publish<GameEventType::ClearRows>(1, 2);
+    shots.Seconds(0.3);
+    shots.Take("03-combo");
+    shots.Seconds(1.0);
+
+    GameScene& scene = GameScene::Instance();
+    scene.PauseGame();
+    shots.Seconds(0.6);
+    shots.Take("04-pause");
+    scene.CloseTopmostPopup();
+    scene.ResumeGame();
+    shots.Seconds(0.8);
+
+    EventManager::Publish<GameEventType::AskContinueToPlay>();
+    shots.Seconds(1.3);
+    shots.Take("05-continue-offer");
+    scene._askContinueGamePopUp->GetComponent<AskContinueGamePopUp>()->WatchAds();
+    shots.Seconds(2.0);
+    shots.Take("06-rewarded-video");
+    shots.Seconds(4.0);
+    ads->WaitForIdle();
+    shots.Step(2);
+    shots.Take("07-after-video");
+
+    EventManager::Publish<GameEventType::GameFail>();
+    shots.Seconds(0.9);
+    shots.Take("08-breaking");
+    shots.Seconds(2.3);
+    shots.Take("09-game-over-counting");
+    shots.Seconds(1.0);
+    shots.Take("10-interstitial");
+    shots.Seconds(2.0);
+    CloseInterstitial();
+    shots.Seconds(1.0);
+    shots.Take("11-game-over");
+    scene.OpenRankPopUp();
+    shots.Seconds(1.0);
+    shots.Take("12-leaderboard");
+
+    engine::SceneManager::LoadSceneNow(content::Scenes::Home);
+    shots.Seconds(0.5);
+    shots.Take("13-home-again");
+
+    AdmobController::SetAdsService(nullptr);
+    engine.GetPresentation().AttachPlatform(nullptr);
+    return shots.Failed() ? 1 : 0;
+}
