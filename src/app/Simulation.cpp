@@ -363,9 +363,9 @@ std::string Simulation::Describe(const GameSummary& game) {
 }
 
 std::string Simulation::Describe(const SimulationTotal& total, uint32_t seed) {
-    return "total: " + std::to_string(total.games) + " games, seed " + std::to_string(seed) +
-           ", mean score " + Fixed(total.meanScore, 1) + ", median score " + Fixed(total.medianScore, 1) +
-           ", mean turns " + Fixed(total.meanTurns, 1) + ", longest chain " +
+    return "total: " + std::to_string(total.games) + (total.games == 1 ? " game, seed " : " games, seed ") +
+           std::to_string(seed) + ", mean score " + Fixed(total.meanScore, 1) + ", median score " +
+           Fixed(total.medianScore, 1) + ", mean turns " + Fixed(total.meanTurns, 1) + ", longest chain " +
            std::to_string(total.longestChain) + ", final level " + std::to_string(total.finalLevel);
 }
 

@@ -27,6 +27,17 @@ if(out_1 MATCHES "turns 0,")
   message(FATAL_ERROR "a game without a move:\n${out_1}")
 endif()
 
+# The level is saved data, written through the game's own store as in play: a later run on the
+# same folder starts at the level the last one reached, so its first game ends there or higher.
+string(REGEX MATCH "final level ([0-9]+)" reached "${out_1}")
+set(reached ${CMAKE_MATCH_1})
+execute_process(COMMAND "${GLOWTILE}" --simulate 1 --seed 1 --data-dir "${DATA_DIR}/1"
+                RESULT_VARIABLE code OUTPUT_VARIABLE again ERROR_VARIABLE err TIMEOUT 250)
+string(REGEX MATCH "game 1: [^\n]*level ([0-9]+)" first "${again}")
+if(NOT code EQUAL 0 OR NOT first OR CMAKE_MATCH_1 LESS reached)
+  message(FATAL_ERROR "a run on the saved data of a run that reached level ${reached}:\n${again}\n${err}")
+endif()
+
 file(STRINGS "${DATA_DIR}/events-1.jsonl" lines)
 list(LENGTH lines count)
 if(count EQUAL 0)
