@@ -16,7 +16,9 @@
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
+#include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
+#include "services/GoogleServicesController.h"
 
 #include "engine/Engine.h"
 #include "engine/MemorySettingsStore.h"
@@ -29,8 +31,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.GetPresentation().AttachPlatform(started.platform.get());
+    started.platform->Drawing().SetSmoothSoftwareScaling(true); // pictures to look at, not frames to time
     engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
     (void)PlayerPrefsManager::Instance().savedData();
     sdk::ads::HouseAdsSettings adsSettings;
@@ -127,6 +132,26 @@ int main(int argc, char** argv) {
     AdmobController::SetAdsService(ads);
     content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
     Shots shots(engine, *started.platform, *clock, argv[1]);
+
+    // A leaderboard with a few players of other devices, in a folder of its own.
+    const std::filesystem::path games = std::filesystem::temp_directory_path() / "glowtile-scene-shots";
+    std::filesystem::remove_all(games);
+    std::filesystem::create_directories(games);
+    for (const auto& [device, name, best] :
+         {std::tuple{"a", "Marguerite", 4210}, std::tuple{"b", "Jonas", 2980}, std::tuple{"c", "Ayumi", 1875},
+          std::tuple{"d", "Oskar", 640}}) {
+        auto other = std::make_shared<sdk::games::LocalGamesService>(
+            games, engine.GetMainThreadQueue(),
+            sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
+        other->Initialize({});
+        other->Authenticate(true, [](sdk::games::SignInStatus) {});
+        shots.Step(1);
+        other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        shots.Step(1);
+    }
+    GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
+        games, engine.GetMainThreadQueue(),
+        sdk::games::LocalGamesServiceSettings{.offline = false, .device = "me", .displayName = "You"}));
 
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
     shots.Seconds(0.5);
@@ -168,13 +193,16 @@ int main(int argc, char** argv) {
     EventManager::Publish<GameEventType::GameFail>();
     shots.Seconds(0.9);
     shots.Take("08-breaking");
-    shots.Seconds(2.3);
+    for (int frame = 0; frame < 10 * FramesPerSecond && !scene._gameOverPopUp->ActiveInHierarchy(); ++frame) {
+        shots.Step(1);
+    }
+    shots.Seconds(0.4);
     shots.Take("09-game-over-counting");
-    shots.Seconds(1.0);
+    shots.Seconds(0.6);
     shots.Take("10-interstitial");
     shots.Seconds(2.0);
     CloseInterstitial();
-    shots.Seconds(1.0);
+    shots.Seconds(0.5);
     shots.Take("11-game-over");
     scene.OpenRankPopUp();
     shots.Seconds(1.0);
@@ -185,6 +213,8 @@ int main(int argc, char** argv) {
     shots.Take("13-home-again");
 
     AdmobController::SetAdsService(nullptr);
+    GoogleServicesController::SetGamesService(nullptr);
+    std::filesystem::remove_all(games);
     engine.GetPresentation().AttachPlatform(nullptr);
     return shots.Failed() ? 1 : 0;
 }

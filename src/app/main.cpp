@@ -147,6 +147,11 @@ int Play(const app::AppOptions& options) {
         sounds.wait();
         return StartFailureExitCode;
     }
+    if (!options.screenshot.empty()) {
+        // A picture people look at: scaled panels and buttons are sampled smoothly, whatever the
+        // software renderer's scratch images cost.
+        started.platform->Drawing().SetSmoothSoftwareScaling(true);
+    }
     OpenSettings(options);
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();

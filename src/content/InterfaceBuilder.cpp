@@ -166,7 +166,16 @@ SceneObject* InterfaceBuilder::PopUpRoot(const std::string& name, SceneObject* c
 
 SceneObject* InterfaceBuilder::PopUpPlate(const SceneContent& content, SceneObject* root, Vector2 size) {
     SceneObject* plate = Place("Plate", root, {0.5f, 0.5f}, size, {});
-    AddImage(plate, content.sprites->Get("Panel"));
+    // The panel's art is see-through inside its border: an opaque backing under it keeps what is
+    // behind the pop-up (another pop-up's numbers) from showing through.
+    // Two crossed rectangles, so the rounded corners stay clear.
+    AddImage(Place("Backing", plate, {0.5f, 0.5f},
+                   {size.x - 2.0f * PanelInset, size.y - 2.0f * PanelCornerInset}, {}),
+             content.sprites->Get("White"), PanelBacking);
+    AddImage(Place("BackingAcross", plate, {0.5f, 0.5f},
+                   {size.x - 2.0f * PanelCornerInset, size.y - 2.0f * PanelInset}, {}),
+             content.sprites->Get("White"), PanelBacking);
+    AddImage(Stretch("Frame", plate), content.sprites->Get("Panel"));
     return plate;
 }
 
@@ -210,8 +219,8 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
         row("Row" + std::to_string(i + 1), rows,
             -RowHeight / 2.0f - static_cast<float>(i) * (RowHeight + 10.0f), {1.0f, 1.0f, 1.0f, shade});
     }
-    Label("YouCaption", panel, {RowWidth, 44.0f}, {0.0f, -555.0f}, "Your best", 34, DimTextColor);
-    SceneObject* own = row(RankPopUp::LocalScorePanelName, panel, -1425.0f, {1.0f, 0.84f, 0.36f, 0.18f});
+    Label("YouCaption", panel, {RowWidth, 44.0f}, {0.0f, -540.0f}, "Your best", 34, DimTextColor);
+    SceneObject* own = row(RankPopUp::LocalScorePanelName, panel, -1405.0f, {1.0f, 0.84f, 0.36f, 0.18f});
     own->SetActive(false);
 
     AddLabel(Place(RankPopUp::UserNameTextName, panel, {0.5f, 1.0f}, {RowWidth, 50.0f}, {0.0f, -230.0f}), "",

@@ -36,6 +36,11 @@ public:
     // hide delay of 0.5 s).
     static constexpr float PopUpOpenSeconds = 0.25f;
     static constexpr float PopUpCloseSeconds = 0.25f;
+    // The opaque backing of a pop-up's panel: inset from the panel's edges (canvas units, each
+    // side) to within its border, further near the rounded corners; and its colour.
+    static constexpr float PanelInset = 80.0f;
+    static constexpr float PanelCornerInset = 140.0f;
+    static constexpr engine::Color PanelBacking{0.075f, 0.09f, 0.2f, 1.0f};
 
     // A rectangle under parent: anchored (and pivoted) at anchor, size in canvas units, placed
     // at offset from the anchor.

@@ -2,6 +2,7 @@
 #include "scenes/GameScene.h"
 
 #include "scenes/AskContinueGamePopUp.h"
+#include "scenes/EscapeKey.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 
@@ -98,7 +99,9 @@ void GameScene::Update() {
     }
     const bool escape = engine::Input::GetKeyDown(engine::Key::Escape);
     if (escape && !currentPopups.empty()) {
-        AnswerTopPopup();
+        if (!EscapeKey::IsEditingText(*this)) {
+            AnswerTopPopup();
+        }
         return;
     }
     // Only a game in play pauses: not during the continue offer's video, nor once it is lost.

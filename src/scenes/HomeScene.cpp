@@ -1,6 +1,8 @@
 // The start screen's controller.
 #include "scenes/HomeScene.h"
 
+#include "scenes/EscapeKey.h"
+
 #include "scenes/SwitchButtons.h"
 
 #include "audio/SoundManager.h"
@@ -36,7 +38,7 @@ void HomeScene::Update() {
     }
     if (currentPopups.empty()) {
         engine::Application::Quit();
-    } else {
+    } else if (!EscapeKey::IsEditingText(*this)) {
         CloseTopmostPopup();
     }
 }

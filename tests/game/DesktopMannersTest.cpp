@@ -7,6 +7,8 @@
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 
+#include "engine/InputField.h"
+
 #include "flow/EventManager.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +88,16 @@ TEST_F(DesktopManners, EscapeDuringTheOffersVideoPausesNothing) {
     EXPECT_EQ(run.recorder.Count(GameEventType::GameFail), 0u);
 }
 
-TEST_F(DesktopManners, EscapeClosesTheHomeScreensLeaderboardThenLeavesTheGame) {
+TEST_F(DesktopManners, EscapeEndsANameEditThenClosesTheHomeScreensLeaderboardThenLeavesTheGame) {
     run.Tap("Canvas", "RankButton");
     ASSERT_NE(GameRun::Find("Canvas", "RankPopUp"), nullptr);
+    run.headless.StepSeconds(0.3);
+    run.Tap("RankPopUp", "NameInputField");
+    auto* field = GameRun::Find("RankPopUp", "NameInputField")->GetComponent<engine::InputField>();
+    ASSERT_TRUE(field->IsFocused());
+    run.headless.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_TRUE(GameRun::Find("Canvas", "RankPopUp")->GetComponent<PopUp>()->IsOpen());
     run.headless.TapKey(engine::Key::Escape);
     EXPECT_FALSE(run.headless.GetEngine().IsQuitRequested());
     run.headless.StepSeconds(0.6);

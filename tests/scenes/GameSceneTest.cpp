@@ -9,6 +9,7 @@
 #include "scenes/PausePopUp.h"
 #include "scenes/framework/SpriteSwapper.h"
 #include "scoring/ScoreManager.h"
+#include "scoring/ScoreRules.h"
 
 #include "flow/EventManager.h"
 
@@ -214,4 +215,21 @@ TEST_F(GameSceneTest, RateOpensTheLinkTrimmed) {
     run->Tap("GameOverPopUp", "RateButton");
     EXPECT_EQ(run->headless.GetUrls().GetOpened(),
               (std::vector<std::string>{"https://example.org/glowtile"}));
+}
+
+TEST_F(GameSceneTest, TheWaveThatLevelsUpScoresAtTheOldLevel) {
+    Load();
+    const int32_t level = PlayerPrefsManager::Instance().savedData().Level();
+    // The smallest chain step whose points (and so experience) reach the next level at once.
+    int32_t combos = 1;
+    while (UI::ScoreRules::AddedScore(4, level, combos) < UI::ScoreRules::LevelBaseExperience) {
+        ++combos;
+    }
+    ASSERT_LE(combos, 6);
+    EventManager::Publish<GameEventType::ClearRows>(4, combos);
+    // The score's handler ran before the level's: the points are those of the old level.
+    EXPECT_EQ(UI::ScoreManager::Instance().CurrentScore(), UI::ScoreRules::AddedScore(4, level, combos));
+    EXPECT_EQ(PlayerPrefsManager::Instance().savedData().Level(), level + 1);
+    run->headless.StepSeconds(1.0);
+    EXPECT_EQ(GameRun::TextOf("Canvas", "Level"), std::to_string(level + 1));
 }
