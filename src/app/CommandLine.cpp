@@ -58,7 +58,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 // The pictures are always PNG data, so a name that says otherwise would mislead whoever opens it.
-CLI::Validator FileNamed(std::string suffix) {
+CLI::Validator FileNamed(const std::string& suffix) {
     return CLI::Validator(
         [suffix](std::string& value) {
             if (value.empty()) {
@@ -72,7 +72,7 @@ CLI::Validator FileNamed(std::string suffix) {
         "");
 }
 
-CLI::Validator NotEmpty(std::string what) {
+CLI::Validator NotEmpty(const std::string& what) {
     return CLI::Validator(
         [what](std::string& value) { return value.empty() ? "the " + what + " is empty" : std::string{}; },
         "");

@@ -94,6 +94,7 @@ engine::SceneObject* BoardViewTemplates::MakeBlockTemplate(const SpriteLibrary& 
         AddPart(view, BlockDefinition::EllectricGraphicName,
                 sprites.Get(ArtLibrary::ElectricName(shapeIndex, 0)), ElectricOrder);
     std::vector<engine::SpritePtr> frames;
+    frames.reserve(ArtLibrary::ElectricFrames);
     for (int32_t frame = 0; frame < ArtLibrary::ElectricFrames; ++frame) {
         frames.push_back(sprites.Get(ArtLibrary::ElectricName(shapeIndex, frame)));
     }

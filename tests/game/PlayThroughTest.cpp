@@ -14,6 +14,7 @@
 #include "generation/BlockTypeConcrete.h"
 #include "support/BoardText.h"
 
+#include "engine/Handle.h"
 #include "engine/UIImage.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,9 @@ TEST(PlayThrough, HomeToAContinuedGameLostReplayedAndLostAgainThenHome) {
     run.Tap("GameOverPopUp", "ReplayButton");
     EXPECT_EQ(BlockTypeConcrete::BlocksSpawningTurns(), 0);
     EXPECT_EQ(BlockTypeConcrete::RainbowColorWaitingTurns(), 0);
-    ASSERT_TRUE(run.headless.StepUntil(
-        [&] { return GameRun::Scene() != nullptr && GameRun::Scene() != scene; }, 600));
+    // Through a handle, not the old pointer: the new scene may be built where the old one stood.
+    const engine::Handle<GameScene> lost = scene;
+    ASSERT_TRUE(run.headless.StepUntil([&] { return !lost && GameRun::Scene() != nullptr; }, 600));
     run.FinishTransition();
     run.SettleAds();
     scene = GameRun::Scene();
