@@ -218,3 +218,37 @@ TEST(PlayThrough, ARestartFindsTheSwitchesTheBestScoreAndTheLevelKept) {
     EXPECT_FALSE(PlayerPrefsManager::Instance().savedData().SoundBGMOn());
     EXPECT_FALSE(PlayerPrefsManager::Instance().savedData().SoundSFXOn());
 }
+
+// The banner belongs to a game: it comes with the game scene, leaves with it (the home screen
+// asks for no advertisement) and the next game brings a new one.
+TEST(PlayThrough, TheBannerShowsInAGameAndLeavesTheScreenWithIt) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    const auto banner = [] {
+        return GameRun::Find(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::BannerName);
+    };
+    run.SettleAds();
+    EXPECT_EQ(banner(), nullptr);
+
+    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    EXPECT_NE(banner(), nullptr);
+
+    ASSERT_TRUE(run.PlayUntilFull()) << run.recorder.Describe();
+    run.headless.StepFrame();
+    ASSERT_TRUE(OfferIsOpen());
+    run.Tap("AskContinueGamePopUp", "DeclineButton");
+    ASSERT_TRUE(
+        run.headless.StepUntil([&] { return run.recorder.Count(GameEventType::GameOver) == 1; }, 1200));
+    run.headless.StepSeconds(1.5 + sdk::ads::HouseAdViews::InterstitialCloseDelaySeconds);
+    run.Tap(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::CloseButtonName);
+    run.SettleAds();
+    EXPECT_NE(banner(), nullptr);
+    run.Tap("GameOverPopUp", "HomeButton");
+    run.FinishTransition();
+    run.SettleAds();
+    ASSERT_NE(engine::FindObjectOfType<HomeScene>(), nullptr);
+    EXPECT_EQ(banner(), nullptr);
+
+    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    EXPECT_NE(banner(), nullptr);
+}
