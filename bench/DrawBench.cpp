@@ -98,8 +98,10 @@ void BuildFullBoard(const content::SpriteLibrary& sprites) {
                                       (BoardDefinition::Height - 1) * Square / 2.0f};
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0.03f, 0.04f, 0.08f, 1.0f};
-    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, content::Scenes::BoardMargin,
-                                               content::Scenes::RoomAboveBoard);
+    // The board framed with a margin and room above it for a band of labels, in world units.
+    constexpr float BoardMargin = 0.35f;
+    constexpr float RoomAboveBoard = 2.6f;
+    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, BoardMargin, RoomAboveBoard);
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
     backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), content::Scenes::BackdropOrder)

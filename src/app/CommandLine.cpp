@@ -58,7 +58,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 // The pictures are always PNG data, so a name that says otherwise would mislead whoever opens it.
-CLI::Validator FileNamed(std::string suffix) {
+CLI::Validator FileNamed(const std::string& suffix) {
     return CLI::Validator(
         [suffix](std::string& value) {
             if (value.empty()) {
@@ -72,7 +72,7 @@ CLI::Validator FileNamed(std::string suffix) {
         "");
 }
 
-CLI::Validator NotEmpty(std::string what) {
+CLI::Validator NotEmpty(const std::string& what) {
     return CLI::Validator(
         [what](std::string& value) { return value.empty() ? "the " + what + " is empty" : std::string{}; },
         "");
@@ -152,19 +152,36 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                                 ->check(FileNamed(".png"));
     artSheet->needs(headless);
     screenshot->needs(framesOption);
-    cli.add_option("--ads", ads, "Ads to show: house (the game's own, the default) or off")
-        ->type_name("house|off")
-        ->check(CLI::Validator(
-            [](std::string& value) {
-                return value == "house" || value == "off" ? std::string{}
-                                                          : std::string("expected house or off");
-            },
-            ""));
+    CLI::Option* adsOption =
+        cli.add_option("--ads", ads, "Ads to show: house (the game's own, the default) or off")
+            ->type_name("house|off")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return value == "house" || value == "off" ? std::string{}
+                                                              : std::string("expected house or off");
+                },
+                ""));
     cli.add_flag("--offline", options.offline, "Use no network services");
     CLI::Option* simulateOption =
-        cli.add_option("--simulate", games, "Play GAMES games by itself headless, print a summary and stop")
+        cli.add_option("--simulate", games,
+                       "Play GAMES games by itself headless, as fast as it can, print a line per game and "
+                       "a total and stop; offline, and with ads off unless --ads is given")
             ->type_name("GAMES")
             ->check(CountOf(1000000));
+    for (CLI::Option* shown : {framesOption, screenshot, artSheet, sizeOption, fullscreen, windowed}) {
+        simulateOption->excludes(shown);
+    }
+    std::string advisor = "fast";
+    // For measuring the two move searches against each other; not for players, so not in --help.
+    cli.add_option("--advisor", advisor, "")
+        ->group("")
+        ->needs(simulateOption)
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value == "fast" || value == "literal" ? std::string{}
+                                                             : std::string("expected fast or literal");
+            },
+            ""));
     cli.add_option("--events", options.events, "Write every game event to FILE, one JSON object a line")
         ->type_name("FILE.jsonl")
         ->check(NotEmpty("file name"));
@@ -179,7 +196,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         return {std::nullopt, BadUsageExitCode};
     }
     // A headless run stops by itself only after its frames, or once the art sheet is written.
-    if (options.headless && !*framesOption && !*artSheet) {
+    if (options.headless && !*framesOption && !*artSheet && !*simulateOption) {
         std::fprintf(stderr, "glowtile: --headless needs --frames N or --art-sheet FILE.png\n");
         return {std::nullopt, BadUsageExitCode};
     }
@@ -195,10 +212,16 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     if (*dataDirOption) {
         options.dataDir = dataDir;
     }
+    options.ads = ads == "off" ? AdsMode::Off : AdsMode::House;
     if (*simulateOption) {
         options.simulate = games;
+        // Self-play answers no offer of a video and posts to no leaderboard of the network.
+        options.offline = true;
+        if (!*adsOption) {
+            options.ads = AdsMode::Off;
+        }
     }
-    options.ads = ads == "off" ? AdsMode::Off : AdsMode::House;
+    options.advisor = advisor == "literal" ? AdvisorSearch::Literal : AdvisorSearch::Fast;
     return {std::move(options), 0};
 }
 

@@ -16,6 +16,9 @@ inline constexpr std::string_view DataFolderName = "glowtile";
 // Which ads the game shows: its own house ads, or none at all.
 enum class AdsMode { House, Off };
 
+// The move search behind self-play's choice of move (a developer's setting, not in --help).
+enum class AdvisorSearch { Fast, Literal };
+
 struct AppOptions {
     std::optional<std::string> dataDir;    // --data-dir; absent: engine::DefaultDataDirectory(DataFolderName)
     std::optional<uint32_t> seed;          // the generator's seed; from the clock when absent
@@ -25,10 +28,11 @@ struct AppOptions {
     std::optional<int32_t> frames;   // stop after this many frames
     std::string screenshot;          // write the last frame here (a .png name, never empty when given)
     std::string artSheet;            // write the art sheet here (a .png name, never empty when given)
-    AdsMode ads = AdsMode::House;    // --ads house|off
-    bool offline = false;            // --offline: no network services
+    AdsMode ads = AdsMode::House;    // --ads house|off; off with --simulate unless given
+    bool offline = false;            // --offline: no network services; always with --simulate
     std::optional<int32_t> simulate; // --simulate GAMES: headless self-play of that many games
-    std::string events;              // --events FILE.jsonl: every bus event, one JSON object a line
+    AdvisorSearch advisor = AdvisorSearch::Fast; // --advisor fast|literal, for --simulate
+    std::string events; // --events FILE.jsonl: every bus event, one JSON object a line
 };
 
 class CommandLine {

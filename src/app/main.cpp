@@ -1,11 +1,14 @@
 // glowtile: reads the command line, opens the saved data, starts the SDL back end (a window, or
 // headless) and the online services (house ads, the local games service), builds the home scene
 // and runs the engine's frames until the player closes the window, quits from the game, or the
-// asked frames are done. With --art-sheet it draws the art's
-// contact sheet offscreen instead and stops.
+// asked frames are done. With --art-sheet it draws the art's contact sheet offscreen instead and
+// stops; with --simulate it plays games by itself headless and prints their summary. --events
+// writes every event of the bus to a file.
 #include "app/CommandLine.h"
+#include "app/EventLog.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
+#include "app/Simulation.h"
 #include "board/BlockType.h"
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
@@ -35,6 +38,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <future>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -189,6 +195,21 @@ int Play(const app::AppOptions& options) {
     return capture.Failed() ? StartFailureExitCode : 0;
 }
 
+// Self-play on a headless engine of its own; the saved data is the real one, as in play.
+int Simulate(const app::AppOptions& options, uint32_t seed) {
+    app::SimulationOptions simulation;
+    simulation.games = *options.simulate;
+    simulation.seed = seed;
+    simulation.search =
+        options.advisor == app::AdvisorSearch::Literal ? AIInput::Search::Literal : AIInput::Search::Fast;
+    return app::Simulation::Run(
+        simulation, [&options] { OpenSettings(options); },
+        [&options](engine::Engine& engine, const content::SpriteLibrary& sprites) {
+            return std::shared_ptr<void>(std::make_shared<Services>(options, engine, sprites));
+        },
+        stdout, stderr);
+}
+
 // Draws every sprite into one picture through the renderer, offscreen, and stops.
 int WriteArtSheet(const app::AppOptions& options) {
     engine::Engine engine;
@@ -220,20 +241,34 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const app::AppOptions& options = *parsed.options;
-    // Parsed and kept for when self-play is part of the game; until then asking for it is a
-    // mistake of the command line, not a run that quietly does something else.
-    if (options.simulate) {
-        std::fprintf(stderr, "glowtile: --simulate is not available in this build\n");
-        return app::CommandLine::BadUsageExitCode;
-    }
-    engine::Random::InitState(options.seed ? *options.seed : ClockSeed());
+    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
+    engine::Random::InitState(seed);
     if (!options.artSheet.empty()) {
         return WriteArtSheet(options);
     }
+    // Opened before anything else, so a file that cannot be written stops the run before the
+    // saved data is touched.
+    std::optional<app::EventLog> events;
+    if (!options.events.empty()) {
+        try {
+            events.emplace(options.events);
+        } catch (const std::runtime_error& error) {
+            std::fprintf(stderr, "glowtile: cannot write the events to %s\n", error.what());
+            return StartFailureExitCode;
+        }
+    }
+    int code = StartFailureExitCode;
     try {
-        return Play(options);
+        code = options.simulate ? Simulate(options, seed) : Play(options);
     } catch (const engine::SettingsStoreError& error) {
         std::fprintf(stderr, "glowtile: cannot use the saved data at %s\n", error.what());
         return StartFailureExitCode;
     }
+    if (events) {
+        if (const std::optional<std::string> failed = events->Finish()) {
+            std::fprintf(stderr, "glowtile: %s\n", failed->c_str());
+            return StartFailureExitCode;
+        }
+    }
+    return code;
 }

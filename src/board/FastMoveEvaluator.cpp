@@ -15,6 +15,12 @@ constexpr uint8_t FullRow = 0xffu;
 constexpr int32_t Width = BoardDefinition::Width;
 constexpr int32_t Height = BoardDefinition::Height;
 
+// Row-major index of a cell on the grid; the caller has kept row and column on the grid. Widened
+// before the multiply so the index is computed in size_t rather than cast from an int product.
+constexpr size_t CellIndex(int32_t row, int32_t column) {
+    return static_cast<size_t>(row) * static_cast<size_t>(Width) + static_cast<size_t>(column);
+}
+
 // A shape as gravity and the combo passes need it, relative to the block's worldCoordinate.
 struct ShapeMasks {
     uint8_t width = 0;
@@ -265,8 +271,7 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
             for (size_t i = 0; i < count; ++i) {
                 for (size_t c = 0; c < shapes[pieces[i].shape].cellCount; ++c) {
                     const SquareCoordinate cell = shapes[pieces[i].shape].cells[c];
-                    owner[static_cast<size_t>((pieces[i].y + cell.y) * Width + pieces[i].x + cell.x)] =
-                        static_cast<uint8_t>(i);
+                    owner[CellIndex(pieces[i].y + cell.y, pieces[i].x + cell.x)] = static_cast<uint8_t>(i);
                 }
             }
             std::array<uint8_t, Capacity> queue; // NOLINT: filled before it is read
@@ -292,7 +297,7 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
                         if (row < 0 || row >= Height || column < 0 || column >= Width) {
                             continue;
                         }
-                        const uint8_t next = owner[static_cast<size_t>(row * Width + column)];
+                        const uint8_t next = owner[CellIndex(row, column)];
                         if (next == NoPiece || exploded[next]) {
                             continue;
                         }

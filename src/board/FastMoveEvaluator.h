@@ -27,7 +27,8 @@
 class FastMoveEvaluator {
 public:
     // One cell per block at most: no position holds more blocks than the grid has squares.
-    static constexpr size_t Capacity = static_cast<size_t>(BoardDefinition::Width * BoardDefinition::Height);
+    static constexpr size_t Capacity =
+        static_cast<size_t>(BoardDefinition::Width) * static_cast<size_t>(BoardDefinition::Height);
 
     struct Outcome {
         // Full rows summed over every step of the chain.

@@ -71,9 +71,15 @@ engine::SceneObject* BoardViewTemplates::MakeBlockTemplate(const SpriteLibrary& 
         columns = std::max(columns, cell.x + 1);
         rows = std::max(rows, cell.y + 1);
     }
+    // One box per square: a box round the whole shape would also cover an L's empty corner,
+    // where a touch meant for the block sitting in that corner would pick the L instead.
     constexpr float Square = BoardDefinition::DistanceBetweenSquares;
-    view->AddComponent<engine::BoxCollider2D>(
-        engine::Vector2{static_cast<float>(columns) * Square, static_cast<float>(rows) * Square});
+    for (const SquareCoordinate cell : ArtLibrary::ShapeCells(shapeIndex)) {
+        view->AddComponent<engine::BoxCollider2D>(
+            engine::Vector2{Square, Square},
+            engine::Vector2{(static_cast<float>(cell.x) - static_cast<float>(columns - 1) / 2.0f) * Square,
+                            (static_cast<float>(cell.y) - static_cast<float>(rows - 1) / 2.0f) * Square});
+    }
 
     AddPart(view, BlockDefinition::ShadowGraphicName, sprites.Block(color, shape), ShadowOrder);
     engine::SceneObject* overLayer =
@@ -88,6 +94,7 @@ engine::SceneObject* BoardViewTemplates::MakeBlockTemplate(const SpriteLibrary& 
         AddPart(view, BlockDefinition::EllectricGraphicName,
                 sprites.Get(ArtLibrary::ElectricName(shapeIndex, 0)), ElectricOrder);
     std::vector<engine::SpritePtr> frames;
+    frames.reserve(ArtLibrary::ElectricFrames);
     for (int32_t frame = 0; frame < ArtLibrary::ElectricFrames; ++frame) {
         frames.push_back(sprites.Get(ArtLibrary::ElectricName(shapeIndex, frame)));
     }

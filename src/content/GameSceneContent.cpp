@@ -98,7 +98,8 @@ void AddSuggestion(const SpriteLibrary& sprites, SceneObject* board) {
         GameSceneContent::SuggestionAlpha;
     suggestions->SetBlockSuggestionTemplate(ghost);
     std::vector<BlockSuggestion> table;
-    for (int32_t shape = 0; shape < 9; ++shape) {
+    table.reserve(ArtLibrary::ShapeCount);
+    for (int32_t shape = 0; shape < ArtLibrary::ShapeCount; ++shape) {
         table.push_back({static_cast<BlockType>(shape), sprites.Get(ArtLibrary::GhostName(shape))});
     }
     suggestions->SetBlockSuggestions(std::move(table));

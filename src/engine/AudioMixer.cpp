@@ -157,6 +157,37 @@ void AudioMixer::MixVoice(Voice& voice, const std::vector<Sample>& samples, floa
     }
 }
 
+void AudioMixer::Advance(int64_t frames) {
+    if (frames <= 0) {
+        return;
+    }
+    const std::lock_guard lock(_mutex);
+    const auto step = static_cast<size_t>(frames);
+    for (Voice& voice : _voices) {
+        if (voice.finished) {
+            continue;
+        }
+        const size_t length = voice.clip->SampleCount();
+        if (voice.loop && length > 0) {
+            // Mix goes back to the start when a frame begins at the end, so the position runs
+            // 1 .. length, never 0, once it has moved.
+            const size_t from = voice.position >= length ? 0 : voice.position;
+            voice.position = (from + step - 1) % length + 1;
+            continue;
+        }
+        if (voice.loop) {
+            continue;
+        }
+        voice.position = std::min(voice.position + step, length);
+        if (voice.position >= length) {
+            voice.finished = true;
+            if (_observer != nullptr) {
+                _observer->OnVoiceStopped(voice.id, true);
+            }
+        }
+    }
+}
+
 AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
     const auto found =
         std::find_if(_voices.begin(), _voices.end(), [voice](const Voice& v) { return v.id == voice; });

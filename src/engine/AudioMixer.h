@@ -46,6 +46,9 @@ public:
     // Fills frames x channels interleaved samples (channels 1 or 2; mono clips go to both sides).
     // Never allocates: safe for the audio thread.
     void Mix(float* out, int32_t frames, int32_t channels);
+    // Moves every voice on by `frames` as Mix would, reporting the same ends, without making a
+    // sample: for a device that plays nothing and only keeps time (the headless one).
+    void Advance(int64_t frames);
 
     // The observer must outlive the mixer or be cleared first.
     void SetObserver(AudioMixerObserver* observer);

@@ -74,6 +74,7 @@ private:
     bool _destroyRequested = false;
     bool _destroyed = false; // OnDestroy ran
     int _liveRoutines = 0;
+    uint64_t _attachOrder = 0; // the engine's count of components attached before this one
 };
 
 } // namespace engine

@@ -90,6 +90,7 @@ void Engine::DestroyEverything() {
     _scenes.Clear();
     _objects.clear();
     _components.clear();
+    _enabledComponents.clear();
 }
 
 // [SECTION] frame loop
@@ -138,26 +139,84 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::RunStarts() {
-    // Index loop: components made in Start also start in this frame.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_enableCalled && !component->_started &&
-            !component->_sceneObject->_destroyRequested) {
-            component->_started = true;
-            component->Start();
+    // Only a component enabled since the last pass can be waiting for its Start.
+    if (!_startsPending) {
+        return;
+    }
+    _startsPending = false;
+    // In attach order. A component enabled during the pass after the one running (made in a
+    // Start, say) starts in this pass too; one enabled before it waits for the next frame,
+    // as an index loop over _components had it.
+    for (std::size_t i = 0; i < _enabledComponents.size();) {
+        Component* component = _enabledComponents[i];
+        if (!component->_started) {
+            if (component->_sceneObject->_destroyRequested) {
+                _startsPending = true;
+            } else {
+                component->_started = true;
+                const uint64_t version = _enabledVersion;
+                const uint64_t order = component->_attachOrder;
+                component->Start();
+                if (version != _enabledVersion) {
+                    i = NextEnabledAfter(order);
+                    continue;
+                }
+            }
         }
+        ++i;
     }
 }
 
 void Engine::RunUpdates() {
     // Components made during the pass have not started; they update from the next frame.
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_enableCalled && component->_started &&
-            !component->_destroyRequested && !component->_sceneObject->_destroyRequested) {
-            component->Update();
+    const uint64_t madeBeforePass = _nextAttachOrder;
+    for (std::size_t i = 0; i < _enabledComponents.size();) {
+        Component* component = _enabledComponents[i];
+        if (component->_attachOrder >= madeBeforePass) {
+            break;
         }
+        if (component->_started && !component->_destroyRequested &&
+            !component->_sceneObject->_destroyRequested) {
+            const uint64_t version = _enabledVersion;
+            const uint64_t order = component->_attachOrder;
+            component->Update();
+            // Enabled or disabled by that Update: go on after it in the list as it is now.
+            if (version != _enabledVersion) {
+                i = NextEnabledAfter(order);
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+std::size_t Engine::NextEnabledAfter(uint64_t attachOrder) const {
+    return static_cast<std::size_t>(std::upper_bound(_enabledComponents.begin(), _enabledComponents.end(),
+                                                     attachOrder,
+                                                     [](uint64_t order, const Component* component) {
+                                                         return order < component->_attachOrder;
+                                                     }) -
+                                    _enabledComponents.begin());
+}
+
+void Engine::AddEnabled(Component& component) {
+    const auto at =
+        std::lower_bound(_enabledComponents.begin(), _enabledComponents.end(), component._attachOrder,
+                         [](const Component* each, uint64_t order) { return each->_attachOrder < order; });
+    _enabledComponents.insert(at, &component);
+    ++_enabledVersion;
+    if (!component._started) {
+        _startsPending = true;
+    }
+}
+
+void Engine::RemoveEnabled(Component& component) {
+    const auto at =
+        std::lower_bound(_enabledComponents.begin(), _enabledComponents.end(), component._attachOrder,
+                         [](const Component* each, uint64_t order) { return each->_attachOrder < order; });
+    if (at != _enabledComponents.end() && *at == &component) {
+        _enabledComponents.erase(at);
+        ++_enabledVersion;
     }
 }
 
@@ -252,6 +311,7 @@ std::vector<SceneObject*> Engine::GetRootObjects() const {
 
 // [SECTION] lifecycle refresh
 void Engine::OnComponentAttached(Component& component) {
+    component._attachOrder = _nextAttachOrder++;
     _components.push_back(&component);
     if (_buildDepth > 0) {
         Touch(*component._sceneObject);
@@ -324,10 +384,12 @@ void Engine::RefreshComponent(Component& component) {
     const bool wanted = component._awoken && component._enabled && live();
     if (wanted && !component._enableCalled) {
         component._enableCalled = true;
+        AddEnabled(component);
         const HookScope hook(*this);
         component.OnEnable();
     } else if (!wanted && component._enableCalled) {
         component._enableCalled = false;
+        RemoveEnabled(component);
         _routines.StopAll(component);
         const HookScope hook(*this);
         component.OnDisable();
@@ -395,6 +457,7 @@ void Engine::DisableForDestruction(Component& component) {
     _routines.StopAll(component);
     if (component._enableCalled) {
         component._enableCalled = false;
+        RemoveEnabled(component);
         const HookScope hook(*this);
         component.OnDisable();
     }
@@ -418,7 +481,10 @@ void Engine::ProcessDestroyQueue() {
             }
         }
     }
-    std::erase(_components, nullptr);
+    if (_hasNullComponents) {
+        std::erase(_components, nullptr);
+        _hasNullComponents = false;
+    }
 }
 
 void Engine::FinalizeComponent(Component& component) {
@@ -433,6 +499,7 @@ void Engine::FinalizeComponent(Component& component) {
         component.OnDestroy();
     }
     std::replace(_components.begin(), _components.end(), &component, static_cast<Component*>(nullptr));
+    _hasNullComponents = true;
     std::erase_if(object._components, [&](const auto& owned) { return owned.get() == &component; });
 }
 
@@ -495,7 +562,11 @@ void Engine::FinalizeObject(SceneObject& root) {
     }
     for (Component*& component : _components) {
         if (component != nullptr && component->_sceneObject->_freeing) {
+            if (component->_enableCalled) {
+                RemoveEnabled(*component); // every one was disabled above; never left behind
+            }
             component = nullptr;
+            _hasNullComponents = true;
         }
     }
     std::erase_if(_objects, [](const auto& object) { return object->_freeing; });

@@ -149,6 +149,10 @@ private:
     void RunHooks(FramePhase phase);
     void RunStarts();
     void RunUpdates();
+    void AddEnabled(Component& component);
+    void RemoveEnabled(Component& component);
+    // The index in _enabledComponents of the first component attached after `attachOrder`.
+    [[nodiscard]] std::size_t NextEnabledAfter(uint64_t attachOrder) const;
     void EndBuildScope();
     void Touch(SceneObject& object);
     void RefreshSubtree(SceneObject& object);
@@ -190,6 +194,14 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> _objects; // creation order
     std::vector<Component*> _components;                // creation order; null once removed
+    // The components whose OnEnable has run and OnDisable not since, in _components' order (by
+    // _attachOrder): Start and Update walk these only, not the thousands of pooled, inactive
+    // components a scene holds. _enabledVersion changes with every insertion or removal.
+    std::vector<Component*> _enabledComponents;
+    uint64_t _enabledVersion = 0;
+    uint64_t _nextAttachOrder = 0;
+    bool _startsPending = false;     // a component was enabled that may not have started
+    bool _hasNullComponents = false; // _components holds a removed entry
     std::vector<Handle<SceneObject>> _destroyedObjects;
     std::vector<Handle<Component>> _destroyedComponents;
     std::vector<Handle<SceneObject>> _touched;

@@ -51,6 +51,8 @@ bool BoardSuggestionManager::CanShowSuggestion() {
     return _suggestionWaitingTime >= BoardDefinition::SuggestionTime;
 }
 
+// By value: the bus takes a handler only with the exact argument type its event declares.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoardSuggestionManager::OnShowBlockSuggestion(BlockPtr block) {
     Init();
     _canUpdateStatus = false;

@@ -48,6 +48,15 @@ void GameScene::Start() {
     AdmobController::Instance().RequestAds();
 }
 
+void GameScene::OnDestroy() {
+    // Only a controller that lives can be asked; at the end of the run it may have gone first,
+    // and Instance() would make a new one in a scene that is being torn down.
+    if (AdmobController::HasInstance()) {
+        AdmobController::Instance().HideBannerAd();
+    }
+    BaseScene::OnDestroy();
+}
+
 void GameScene::PauseGame() {
     _gameState = GameState::Paused;
     OpenPopup<PausePopUp>(true, _pausePopUp.Get());

@@ -64,6 +64,8 @@ protected:
     void Start() override;
     // Desktop manners: Escape pauses (or answers the top pop-up), losing the focus pauses.
     void Update() override;
+    // The banner is this game's: the home screen shows none, so leaving the scene hides it.
+    void OnDestroy() override;
 
 private:
     void OnGameFail() { _hasLost = true; }

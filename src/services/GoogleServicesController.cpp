@@ -88,7 +88,7 @@ void GoogleServicesController::LoadLeaderBoard() {
     const engine::Handle<GoogleServicesController> self(this);
     service->LoadScores(leaderboardHighScoreID, sdk::games::LeaderboardStart::TopScores, LeaderboardRowCount,
                         sdk::games::LeaderboardCollection::Public, sdk::games::LeaderboardTimeSpan::AllTime,
-                        [self](sdk::games::LeaderboardScoreData data) {
+                        [self](const sdk::games::LeaderboardScoreData& data) {
                             if (GoogleServicesController* controller = self.Get()) {
                                 controller->OnScoresLoaded(data);
                             }
@@ -106,7 +106,8 @@ void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScore
         userIds.push_back(score.userId);
     }
     const engine::Handle<GoogleServicesController> self(this);
-    Service()->LoadUsers(std::move(userIds), [self, data](std::vector<sdk::games::UserProfile> profiles) {
+    Service()->LoadUsers(std::move(userIds), [self,
+                                              data](const std::vector<sdk::games::UserProfile>& profiles) {
         if (self) {
             EventManager::Publish<GameEventType::LoadLeaderboardSucceeded>(BuildUserScores(data, profiles));
         }
@@ -126,6 +127,8 @@ GoogleServicesController::BuildUserScores(const sdk::games::LeaderboardScoreData
 
 // A best the service holds (from another device, say) comes into the saved data; a lower one,
 // such as a value read before this run's post was recorded, never lowers the stored best.
+// By value: the bus takes a handler only with the exact argument type its event declares.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void GoogleServicesController::OnFirstLeaderboardLoad(UserScoreManager userScoreManager) {
     SavedData& savedData = PlayerPrefsManager::Instance().savedData();
     if (userScoreManager.localUserScore.score > savedData.BestScore()) {

@@ -24,6 +24,10 @@ engine::Text* RowText(const engine::SceneObject& row, RowPart part) {
 
 SavedData& Saved() { return PlayerPrefsManager::Instance().savedData(); }
 
+// Ranks start at 1; the stored -1 of a player never ranked is no position to show, so the label
+// shows a dash instead of a number that reads like one.
+std::string RankText(int32_t rank) { return rank >= 1 ? std::to_string(rank) : "-"; }
+
 } // namespace
 
 void RankPopUp::Awake() { FindParts(); }
@@ -118,7 +122,7 @@ void RankPopUp::ShowMedalRankAndScore(engine::SceneObject& row, const UserScore&
         }
     }
     if (engine::Text* rank = RowText(row, RankLabel)) {
-        rank->text = std::to_string(userScore.rank);
+        rank->text = RankText(userScore.rank);
     }
     if (engine::Text* score = RowText(row, ScoreLabel)) {
         score->text = std::to_string(userScore.score);

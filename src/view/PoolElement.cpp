@@ -46,28 +46,32 @@ void PoolElement::FreeQueue::Clear() {
 
 PoolElement::PoolElement(engine::SceneObject* poolTemplate, engine::Transform* root, PoolKey key,
                          int32_t size) {
-    if (poolTemplate == nullptr) {
+    if (!TakeTemplate(poolTemplate, root, key, size)) {
         return;
     }
-    this->poolTemplate = poolTemplate;
-    rootTransform = root != nullptr ? &root->GetSceneObject() : nullptr;
-    objectType = key;
-    _initialCount = std::max(size, 1);
     CreateObjectPool(size);
 }
 
 PoolElement::PoolElement(engine::SceneObject* poolTemplate, engine::Transform* root, PoolKey key,
                          const std::vector<engine::Handle<engine::SceneObject>>& objects, int32_t size) {
-    if (poolTemplate == nullptr) {
+    if (!TakeTemplate(poolTemplate, root, key, size)) {
         return;
+    }
+    for (const auto& object : objects) {
+        AddObjectToPool(object.Get());
+    }
+}
+
+bool PoolElement::TakeTemplate(engine::SceneObject* poolTemplate, engine::Transform* root, PoolKey key,
+                               int32_t size) {
+    if (poolTemplate == nullptr) {
+        return false;
     }
     this->poolTemplate = poolTemplate;
     rootTransform = root != nullptr ? &root->GetSceneObject() : nullptr;
     objectType = key;
     _initialCount = std::max(size, 1);
-    for (const auto& object : objects) {
-        AddObjectToPool(object.Get());
-    }
+    return true;
 }
 
 engine::Transform* PoolElement::RootTransform() const {

@@ -71,6 +71,9 @@ private:
         std::size_t _count = 0;
     };
 
+    // What both constructors keep of their arguments; false, keeping nothing, without a template.
+    [[nodiscard]] bool TakeTemplate(engine::SceneObject* poolTemplate, engine::Transform* root, PoolKey key,
+                                    int32_t size);
     void ReserveFor(int32_t total);
 
     FreeQueue _availableObjectsQueue;

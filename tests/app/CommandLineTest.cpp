@@ -67,6 +67,38 @@ TEST(CommandLine, StoresTheNewOptions) {
     EXPECT_EQ(house.result.options->ads, app::AdsMode::House);
 }
 
+TEST(CommandLine, SelfPlayIsOfflineWithAdsOffUnlessAdsAreAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        app::AdsMode ads;
+        app::AdvisorSearch advisor;
+    };
+    const std::vector<Case> cases = {
+        {{"--simulate", "2"}, app::AdsMode::Off, app::AdvisorSearch::Fast},
+        {{"--simulate", "2", "--ads", "house"}, app::AdsMode::House, app::AdvisorSearch::Fast},
+        {{"--simulate", "2", "--headless", "--advisor", "literal"},
+         app::AdsMode::Off,
+         app::AdvisorSearch::Literal},
+        {{"--simulate", "1", "--advisor", "fast", "--events", "e.jsonl", "--data-dir", "d"},
+         app::AdsMode::Off,
+         app::AdvisorSearch::Fast},
+    };
+    for (const Case& one : cases) {
+        const Parsed parsed = ParseArguments(one.arguments);
+        ASSERT_TRUE(parsed.result.options) << Joined(one.arguments) << parsed.err;
+        const app::AppOptions& options = *parsed.result.options;
+        EXPECT_EQ(options.ads, one.ads) << Joined(one.arguments);
+        EXPECT_EQ(options.advisor, one.advisor) << Joined(one.arguments);
+        EXPECT_TRUE(options.offline) << Joined(one.arguments);
+        EXPECT_TRUE(options.simulate) << Joined(one.arguments);
+    }
+    // Without self-play the services are as the player asked.
+    const Parsed play = ParseArguments({"--data-dir", "d"});
+    ASSERT_TRUE(play.result.options);
+    EXPECT_EQ(play.result.options->ads, app::AdsMode::House);
+    EXPECT_FALSE(play.result.options->offline);
+}
+
 TEST(CommandLine, StoresPicturesAndSizes) {
     const Parsed parsed =
         ParseArguments({"--headless", "--frames", "3", "--screenshot", "shot.PNG", "--size", "300x900"});
@@ -100,6 +132,13 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
         {"--headless", "--art-sheet", "sheet.bmp"},
         {"--frames", "0"},
         {"--size", "100000x900"},
+        // Self-play draws nothing and stops by itself after its games.
+        {"--simulate", "2", "--frames", "10"},
+        {"--simulate", "2", "--headless", "--art-sheet", "sheet.png"},
+        {"--simulate", "2", "--size", "540x960"},
+        {"--simulate", "2", "--fullscreen"},
+        {"--advisor", "literal"},
+        {"--simulate", "2", "--advisor", "slow"},
     };
     for (const std::vector<std::string>& arguments : mistakes) {
         const Parsed parsed = ParseArguments(arguments);
@@ -125,6 +164,9 @@ TEST(CommandLine, HelpReadsCleanly) {
                              "--frames N", "--size WxH", "--screenshot FILE.png", "--fullscreen"}) {
         EXPECT_NE(parsed.out.find(flag), std::string::npos) << flag << "\n" << parsed.out;
     }
+    // The advisor setting is for measuring, not for players.
+    EXPECT_EQ(parsed.out.find("--advisor"), std::string::npos) << parsed.out;
+    EXPECT_NE(parsed.out.find("ads off"), std::string::npos) << parsed.out;
     // Validator and dependency notes belong in no help line.
     for (const char* noise : {"Excludes", "Needs", "INT", "[1 - ", "WxH:WxH"}) {
         EXPECT_EQ(parsed.out.find(noise), std::string::npos) << noise << "\n" << parsed.out;

@@ -216,3 +216,51 @@ TEST(AudioMixer, SixteenBitClipSoundsAsItsFloatFormWithinOneStepAndLoopsAlike) {
         EXPECT_EQ(sixteen.PlayingCount(), reference.PlayingCount());
     }
 }
+
+// A device that only keeps time moves the voices on as mixing would: the next mixed sample
+// (a ramp shows the position), whether the voice still plays and the ends reported agree.
+TEST(AudioMixer, AdvanceMovesVoicesOnAsMixingWould) {
+    struct Ends final : engine::AudioMixerObserver {
+        void OnVoiceStarted(engine::VoiceId, const AudioClip&, float, bool, bool) override {}
+        void OnVoiceChanged(engine::VoiceId, float, bool) override {}
+        void OnVoiceStopped(engine::VoiceId, bool finished) override { ended += finished ? 1 : 0; }
+        int ended = 0;
+    };
+    struct Case {
+        size_t length;
+        bool loop;
+        std::vector<int32_t> steps;
+    };
+    const std::vector<Case> cases = {
+        {10, false, {3}}, {10, false, {10}},   {10, false, {4, 6}}, {10, false, {25}},
+        {10, true, {3}},  {10, true, {10}},    {10, true, {10, 1}}, {10, true, {7, 7, 7}},
+        {10, true, {20}}, {10, true, {0, 31}}, {1, true, {5}},      {0, false, {1}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << one.length << (one.loop ? " loop" : "") << " steps " << one.steps.size());
+        std::vector<float> ramp(one.length);
+        for (size_t i = 0; i < ramp.size(); ++i) {
+            ramp[i] = 0.01f * static_cast<float>(i + 1);
+        }
+        AudioMixer mixed;
+        AudioMixer advanced;
+        Ends mixedEnds;
+        Ends advancedEnds;
+        mixed.SetObserver(&mixedEnds);
+        advanced.SetObserver(&advancedEnds);
+        const auto a = mixed.Play(MakeClip("ramp", ramp), 1.0f, one.loop);
+        const auto b = advanced.Play(MakeClip("ramp", ramp), 1.0f, one.loop);
+        for (const int32_t step : one.steps) {
+            if (step > 0) {
+                (void)MixFrames(mixed, step, 2);
+            }
+            advanced.Advance(step);
+        }
+        EXPECT_EQ(mixedEnds.ended, advancedEnds.ended);
+        EXPECT_EQ(mixed.IsPlaying(a), advanced.IsPlaying(b));
+        EXPECT_EQ(MixFrames(mixed, 3, 1), MixFrames(advanced, 3, 1));
+        mixed.SetObserver(nullptr);
+        advanced.SetObserver(nullptr);
+    }
+}

@@ -132,6 +132,48 @@ TEST(Lifecycle, UpdatesRunInCreationOrderAndLateComersStartNextFrame) {
     EXPECT_EQ(log, (Log{"late.Start", "b.Update", "a.Update", "late.Update"}));
 }
 
+// The frame walks only enabled components, but in creation order as if it walked them all: one
+// enabled during an Update runs later in the same pass only if it comes after the one running,
+// one disabled there does not run, and one enabled for the first time starts in this frame's
+// next Start pass only if the pass has not gone by it.
+TEST(Lifecycle, UpdateThatEnablesAndDisablesOthersKeepsTheCreationOrder) {
+    Log log;
+    HeadlessEngine headless;
+    struct Toggler : engine::Behaviour<Toggler> {
+        std::vector<engine::Component*> enable;
+        std::vector<engine::Component*> disable;
+        void Update() override {
+            for (engine::Component* component : disable) {
+                component->SetEnabled(false);
+            }
+            for (engine::Component* component : enable) {
+                component->SetEnabled(true);
+            }
+            enable.clear();
+            disable.clear();
+        }
+    };
+    SceneObject* object = SceneObject::Create("Object");
+    Probe* before = object->AddComponent<Probe>(log, "before");
+    auto* toggler = object->AddComponent<Toggler>();
+    Probe* after = object->AddComponent<Probe>(log, "after");
+    Probe* leaving = object->AddComponent<Probe>(log, "leaving");
+    Probe* fresh = object->AddComponent<Probe>(log, "fresh");
+    fresh->SetEnabled(false); // awake, but never enabled yet, so never started
+    headless.StepFrame();
+    before->SetEnabled(false);
+    after->SetEnabled(false);
+    log.clear();
+    toggler->enable = {before, after, fresh};
+    toggler->disable = {leaving};
+    headless.StepFrame();
+    EXPECT_EQ(log, (Log{"leaving.OnDisable", "before.OnEnable", "after.OnEnable", "fresh.OnEnable",
+                        "after.Update"}));
+    log.clear();
+    headless.StepFrame();
+    EXPECT_EQ(log, (Log{"fresh.Start", "before.Update", "after.Update", "fresh.Update"}));
+}
+
 TEST(Lifecycle, HandlesReadNullOnceDestructionIsCarriedOut) {
     Log log; // before the engine: teardown hooks still write to it
     HeadlessEngine headless;

@@ -14,6 +14,7 @@
 #include "generation/BlockTypeConcrete.h"
 #include "support/BoardText.h"
 
+#include "engine/Handle.h"
 #include "engine/UIImage.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,9 @@ TEST(PlayThrough, HomeToAContinuedGameLostReplayedAndLostAgainThenHome) {
     run.Tap("GameOverPopUp", "ReplayButton");
     EXPECT_EQ(BlockTypeConcrete::BlocksSpawningTurns(), 0);
     EXPECT_EQ(BlockTypeConcrete::RainbowColorWaitingTurns(), 0);
-    ASSERT_TRUE(run.headless.StepUntil(
-        [&] { return GameRun::Scene() != nullptr && GameRun::Scene() != scene; }, 600));
+    // Through a handle, not the old pointer: the new scene may be built where the old one stood.
+    const engine::Handle<GameScene> lost = scene;
+    ASSERT_TRUE(run.headless.StepUntil([&] { return !lost && GameRun::Scene() != nullptr; }, 600));
     run.FinishTransition();
     run.SettleAds();
     scene = GameRun::Scene();
@@ -215,4 +217,38 @@ TEST(PlayThrough, ARestartFindsTheSwitchesTheBestScoreAndTheLevelKept) {
     EXPECT_EQ(sound->image->sprite, sound->disabledSprite);
     EXPECT_FALSE(PlayerPrefsManager::Instance().savedData().SoundBGMOn());
     EXPECT_FALSE(PlayerPrefsManager::Instance().savedData().SoundSFXOn());
+}
+
+// The banner belongs to a game: it comes with the game scene, leaves with it (the home screen
+// asks for no advertisement) and the next game brings a new one.
+TEST(PlayThrough, TheBannerShowsInAGameAndLeavesTheScreenWithIt) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    const auto banner = [] {
+        return GameRun::Find(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::BannerName);
+    };
+    run.SettleAds();
+    EXPECT_EQ(banner(), nullptr);
+
+    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    EXPECT_NE(banner(), nullptr);
+
+    ASSERT_TRUE(run.PlayUntilFull()) << run.recorder.Describe();
+    run.headless.StepFrame();
+    ASSERT_TRUE(OfferIsOpen());
+    run.Tap("AskContinueGamePopUp", "DeclineButton");
+    ASSERT_TRUE(
+        run.headless.StepUntil([&] { return run.recorder.Count(GameEventType::GameOver) == 1; }, 1200));
+    run.headless.StepSeconds(1.5 + sdk::ads::HouseAdViews::InterstitialCloseDelaySeconds);
+    run.Tap(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::CloseButtonName);
+    run.SettleAds();
+    EXPECT_NE(banner(), nullptr);
+    run.Tap("GameOverPopUp", "HomeButton");
+    run.FinishTransition();
+    run.SettleAds();
+    ASSERT_NE(engine::FindObjectOfType<HomeScene>(), nullptr);
+    EXPECT_EQ(banner(), nullptr);
+
+    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    EXPECT_NE(banner(), nullptr);
 }

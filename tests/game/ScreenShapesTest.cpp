@@ -72,6 +72,40 @@ TEST(ScreenShapes, TheBoardAndItsScoresFitFrom3To4To9To21AndFollowAResize) {
     }
 }
 
+// Under the board is room for the banner on every shape, from a tall phone to a landscape desktop
+// on the whole screen, and after a resize in play: no square of the bottom row is hidden.
+TEST(ScreenShapes, TheBannerLeavesTheBottomRowInView) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    const auto expectBannerBelowTheBoard = [](engine::PixelSize screen) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const engine::SceneObject* banner =
+            GameRun::Find(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::BannerName);
+        ASSERT_NE(banner, nullptr);
+        constexpr float Square = BoardDefinition::DistanceBetweenSquares;
+        const float boardBottom = engine::Camera::main()->WorldToScreen2D({-Square / 2.0f, -Square / 2.0f}).y;
+        const engine::UIRect strip = OnScreen(*banner);
+        EXPECT_GE(strip.y, boardBottom - 0.5f);
+        EXPECT_NEAR(strip.y + strip.height, static_cast<float>(screen.height), 0.5f);
+        EXPECT_GE(strip.x, -0.5f);
+        EXPECT_LE(strip.x + strip.width, static_cast<float>(screen.width) + 0.5f);
+    };
+    for (const engine::PixelSize screen :
+         {engine::PixelSize{540, 960}, engine::PixelSize{720, 960}, engine::PixelSize{700, 700},
+          engine::PixelSize{1920, 1080}, engine::PixelSize{540, 1260}}) {
+        run.headless.SetScreenSize(screen);
+        engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+        run.headless.StepFrame();
+        run.SettleAds();
+        expectBannerBelowTheBoard(screen);
+    }
+    for (const engine::PixelSize screen : {engine::PixelSize{1280, 720}, engine::PixelSize{450, 1050}}) {
+        run.headless.SetScreenSize(screen);
+        run.headless.StepFrame();
+        expectBannerBelowTheBoard(screen);
+    }
+}
+
 TEST(ScreenShapes, ThePopUpPanelsStayOnTheScreen) {
     const TemporaryDirectory folder;
     GameRun run(folder.Path());

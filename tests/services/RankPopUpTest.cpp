@@ -140,7 +140,9 @@ TEST_F(RankPopUpTest, SignedOutShowsOnlyTheOwnRowFromTheStoredData) {
     headless.StepFrames(3);
     engine::SceneObject* own = Part(RankPopUp::LocalScorePanelName);
     EXPECT_TRUE(own->ActiveSelf());
-    EXPECT_EQ(Texts(*own), (std::vector<std::string>{"-1", "Ada", "300"}));
+    // Never ranked: a dash on the screen, -1 kept in the saved data.
+    EXPECT_EQ(Texts(*own), (std::vector<std::string>{"-", "Ada", "300"}));
+    EXPECT_EQ(Saved().Rank(), -1);
     EXPECT_FALSE(Medal(*own)->IsEnabled());
     EXPECT_EQ(ActiveRows(), 0u);
     EXPECT_FALSE(Part(RankPopUp::LoadingPanelName)->ActiveSelf());

@@ -5,14 +5,8 @@
 
 namespace platform {
 
-namespace {
-constexpr int32_t Channels = 2;
-constexpr int32_t ChunkFrames = 1024;
-} // namespace
-
 RecordingAudioDevice::RecordingAudioDevice(engine::AudioMixer& mixer, std::function<double()> clock)
-    : _mixer(mixer), _clock(clock ? std::move(clock) : [] { return 0.0; }),
-      _buffer(static_cast<size_t>(ChunkFrames) * Channels) {
+    : _mixer(mixer), _clock(clock ? std::move(clock) : [] { return 0.0; }) {
     _mixer.SetObserver(this);
 }
 
@@ -26,11 +20,8 @@ void RecordingAudioDevice::Pull(double seconds) {
 }
 
 void RecordingAudioDevice::PullFrames(int64_t frames) {
-    while (frames > 0) {
-        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(frames, ChunkFrames));
-        _mixer.Mix(_buffer.data(), chunk, Channels);
-        frames -= chunk;
-    }
+    // Nothing is heard here: the voices only move on and end when they would.
+    _mixer.Advance(frames);
 }
 
 std::vector<AudioRecord> RecordingAudioDevice::Records() const {

@@ -54,8 +54,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<AudioRecord> _records;
     std::unordered_map<engine::VoiceId, AudioRecord> _live; // the last state of each playing voice
-    std::vector<float> _buffer;
-    double _pending = 0.0; // fraction of a frame carried between pulls
+    double _pending = 0.0;                                  // fraction of a frame carried between pulls
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdCard.h"
+#include "sdk/ads/HouseAdsCanvasFit.h"
 
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
@@ -64,6 +65,7 @@ engine::SceneObject* HouseAdViews::Canvas() {
     }
     engine::SceneObject* canvas = engine::SceneObject::Create(CanvasName);
     canvas->AddComponent<engine::Canvas>()->sortingOrder = CanvasSortingOrder;
+    canvas->AddComponent<HouseAdsCanvasFit>();
     canvas->DontDestroyOnLoad();
     _canvas = canvas;
     return canvas;

@@ -42,7 +42,7 @@ public:
 
     // After the load delay, on the worker: onLoaded when the load is filled, else onFailed.
     // With ads off nothing loads: onFailed(AdsDisabled) at once.
-    void Load(std::function<void()> onLoaded, std::function<void(AdError)> onFailed) const {
+    void Load(std::function<void()> onLoaded, const std::function<void(AdError)>& onFailed) const {
         const std::shared_ptr<HouseAdsContext> context = Context();
         if (!context) {
             return;

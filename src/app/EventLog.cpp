@@ -1,0 +1,198 @@
+// The bus's events as JSON lines.
+#include "app/EventLog.h"
+
+#include "flow/EventManager.h"
+#include "flow/GameEventType.h"
+#include "services/UserScoreManager.h"
+
+#include "board/Block.h"
+#include "board/BlockType.h"
+#include "engine/Time.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// Shortest text that reads back as the same value; JSON has no infinities or NaN.
+std::string Number(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} ? std::string(text.data(), end) : std::string("null");
+}
+
+// The length of the valid UTF-8 sequence at text[at], or 0 when the byte starts none (a lone
+// continuation byte, an overlong form, a surrogate or a code point past U+10FFFF).
+size_t Utf8Length(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    uint32_t point = 0;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        point = (point << 6) | (byte(at + i) & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    return overlong || surrogate || point > 0x10FFFF ? 0 : length;
+}
+
+std::string Argument(const std::any& argument) {
+    if (const auto* value = std::any_cast<int32_t>(&argument)) {
+        return std::to_string(*value);
+    }
+    if (const auto* value = std::any_cast<int64_t>(&argument)) {
+        return std::to_string(*value);
+    }
+    if (const auto* value = std::any_cast<bool>(&argument)) {
+        return *value ? "true" : "false";
+    }
+    if (const auto* value = std::any_cast<float>(&argument)) {
+        return Number(*value);
+    }
+    if (const auto* value = std::any_cast<double>(&argument)) {
+        return Number(*value);
+    }
+    if (const auto* value = std::any_cast<std::string>(&argument)) {
+        return EventLog::Quoted(*value);
+    }
+    if (const auto* value = std::any_cast<std::shared_ptr<Block>>(&argument)) {
+        if (!*value) {
+            return "null";
+        }
+        const Block& block = **value;
+        return "{\"id\":" + std::to_string(block.ID) +
+               ",\"color\":" + std::to_string(block.blockColorAndType.blockColor) +
+               ",\"shape\":" + EventLog::Quoted(BlockTypeName(block.Type())) +
+               ",\"x\":" + std::to_string(block.worldCoordinate.x) +
+               ",\"y\":" + std::to_string(block.worldCoordinate.y) +
+               ",\"dragging\":" + std::to_string(block.DraggingSquaresCount()) + "}";
+    }
+    if (const auto* value = std::any_cast<UserScoreManager>(&argument)) {
+        const UserScore& local = value->localUserScore;
+        return "{\"local\":{\"name\":" + EventLog::Quoted(local.name) +
+               ",\"score\":" + std::to_string(local.score) + ",\"rank\":" + std::to_string(local.rank) +
+               "},\"rows\":" + std::to_string(value->internetUserScores.size()) + "}";
+    }
+    return "null";
+}
+
+} // namespace
+
+EventLog::EventLog(const std::string& path) : _path(path) {
+    _file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!_file) {
+        const int error = errno;
+        throw std::runtime_error(path + ": " + (error != 0 ? std::strerror(error) : "cannot be opened"));
+    }
+    _observer = EventManager::AddObserver([this](const EventKey& key, const std::vector<std::any>& arguments,
+                                                 std::size_t) { Write(key, arguments); });
+}
+
+EventLog::~EventLog() { EventManager::RemoveObserver(_observer); }
+
+std::optional<std::string> EventLog::Finish() {
+    _file.flush();
+    if (_failed || !_file) {
+        return _path + ": the events could not all be written";
+    }
+    return std::nullopt;
+}
+
+void EventLog::Write(const EventKey& key, const std::vector<std::any>& arguments) {
+    if (_failed) {
+        return;
+    }
+    _file << Line(engine::Time::frameCount(), engine::Time::time(), key, arguments) << '\n';
+    _failed = !_file;
+}
+
+std::string EventLog::Line(int64_t frame, double time, const EventKey& key,
+                           const std::vector<std::any>& arguments) {
+    std::string line = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + Number(time) + ",\"event\":";
+    if (key.Is<GameEventType>()) {
+        line += Quoted(GameEventTypeName(static_cast<GameEventType>(key.GetValue())));
+    } else {
+        // A key of another enumeration has no name here; its value tells it apart.
+        line += "null,\"key\":" + std::to_string(key.GetValue());
+    }
+    line += ",\"args\":[";
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        line += Argument(arguments[i]);
+    }
+    line += "]}";
+    return line;
+}
+
+std::string EventLog::Quoted(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            quoted += "\\u00";
+            quoted += Hex[byte >> 4];
+            quoted += Hex[byte & 0x0Fu];
+        } else if (byte >= 0x80) {
+            // A line of the log stays valid UTF-8 whatever a name holds.
+            const size_t length = Utf8Length(text, at);
+            if (length == 0) {
+                quoted += "\\ufffd";
+                ++at;
+                continue;
+            }
+            quoted.append(text.substr(at, length));
+            at += length;
+            continue;
+        } else {
+            quoted += c;
+        }
+        ++at;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+} // namespace app
