@@ -171,14 +171,18 @@ int Play(const app::AppOptions& options) {
         // software renderer's scratch images cost.
         started.platform->Drawing().SetSmoothSoftwareScaling(true);
     }
+    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
+    // copy the images into their atlas, so the library itself is not kept. Made while the saved
+    // data opens (a first run creates its store and writes the defaults).
+    const int32_t cellPixels = content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize());
+    std::future<std::shared_ptr<const content::SpriteLibrary>> art =
+        std::async(std::launch::async, [cellPixels] {
+            return std::make_shared<const content::SpriteLibrary>(content::ArtLibrary(cellPixels));
+        });
     OpenSettings(options);
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
-
-    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
-    // copy the images into their atlas, so the library itself is not kept.
-    auto sprites = std::make_shared<const content::SpriteLibrary>(
-        content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
+    const std::shared_ptr<const content::SpriteLibrary> sprites = art.get();
     const Services services(options, engine, *sprites);
     content::Scenes::Register({nullptr, sounds.get(), sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
