@@ -229,7 +229,7 @@ engine::Image SoundSheet(const content::SoundLibrary& sounds) {
     const auto& names = sounds.Names();
     engine::Image sheet(Width, RowHeight * static_cast<int32_t>(names.size()), {20, 20, 30, 255});
     for (size_t row = 0; row < names.size(); ++row) {
-        const engine::AudioClip& clip = *sounds.Get(names[row]);
+        const engine::AudioClip clip = engine::AudioClip::ToFloat(*sounds.Get(names[row]));
         // Short clips are drawn at 2 s across the row, the music at its whole length.
         const float seconds = std::max(2.0f, clip.Length());
         const float samplesPerColumn = seconds * engine::AudioClip::SampleRate / Width;
@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
     std::printf("sound: %zu clips in %.1f ms\n", sounds.Names().size(),
                 std::chrono::duration<double, std::milli>(soundMade - soundStart).count());
     for (const std::string& name : sounds.Names()) {
-        const engine::AudioClip& clip = *sounds.Get(name);
+        const engine::AudioClip clip = engine::AudioClip::ToFloat(*sounds.Get(name));
         float peak = 0.0f;
         double energy = 0.0;
         for (const float sample : clip.samples) {
@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
             std::replace(file.begin(), file.end(), '/', '-');
             file.insert(0, wavDir + "/");
             file += ".wav";
-            ok = SaveWav(*sounds.Get(name), file) && ok;
+            ok = SaveWav(engine::AudioClip::ToFloat(*sounds.Get(name)), file) && ok;
         }
     }
     if (!soundSheetPath.empty()) {

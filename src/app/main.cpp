@@ -13,6 +13,7 @@
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
 #include "content/ArtSheet.h"
+#include "content/BackgroundMusicLoader.h"
 #include "content/Scenes.h"
 #include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
@@ -41,6 +42,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int StartFailureExitCode = 1;
@@ -66,6 +71,19 @@ void StampFirstFrame(engine::Engine& engine) {
         std::fprintf(stderr, "glowtile: first frame %lld\n",
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     });
+}
+
+// The big buffers (the atlas page, sound being synthesised, the music while it is made) are made
+// once and freed. glibc would raise its mmap threshold past the first one freed and serve the
+// later ones from the heap, and give each start-up thread an arena of its own: both keep freed
+// megabytes resident. A fixed threshold hands every big buffer back when it goes; one arena
+// serves threads that allocate little after the start (the audio thread allocates nothing).
+void KeepPeakMemoryLow() {
+#if defined(__GLIBC__)
+    constexpr int BigBufferBytes = 128 * 1024; // glibc's starting threshold, kept fixed
+    (void)mallopt(M_MMAP_THRESHOLD, BigBufferBytes);
+    (void)mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 uint32_t ClockSeed() {
@@ -127,9 +145,10 @@ int Play(const app::AppOptions& options) {
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // The sounds take longest to make; they are made while the window and the store open.
-    std::future<std::shared_ptr<const content::SoundLibrary>> sounds =
-        std::async(std::launch::async, [] { return std::make_shared<const content::SoundLibrary>(); });
+    // The sounds are made while the window and the store open; the music after the first frame.
+    std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
+        return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
+    });
 
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
@@ -152,14 +171,18 @@ int Play(const app::AppOptions& options) {
         // software renderer's scratch images cost.
         started.platform->Drawing().SetSmoothSoftwareScaling(true);
     }
+    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
+    // copy the images into their atlas, so the library itself is not kept. Made while the saved
+    // data opens (a first run creates its store and writes the defaults).
+    const int32_t cellPixels = content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize());
+    std::future<std::shared_ptr<const content::SpriteLibrary>> art =
+        std::async(std::launch::async, [cellPixels] {
+            return std::make_shared<const content::SpriteLibrary>(content::ArtLibrary(cellPixels));
+        });
     OpenSettings(options);
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
-
-    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
-    // copy the images into their atlas, so the library itself is not kept.
-    auto sprites = std::make_shared<const content::SpriteLibrary>(
-        content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
+    const std::shared_ptr<const content::SpriteLibrary> sprites = art.get();
     const Services services(options, engine, *sprites);
     content::Scenes::Register({nullptr, sounds.get(), sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
@@ -171,6 +194,7 @@ int Play(const app::AppOptions& options) {
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
+    const content::BackgroundMusicLoader music(engine);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }
@@ -215,6 +239,7 @@ int WriteArtSheet(const app::AppOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepPeakMemoryLow();
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         return parsed.exitCode;

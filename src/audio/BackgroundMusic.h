@@ -1,4 +1,6 @@
 // Starts the sound manager's music when its scene starts; the same clip already playing carries on.
+// The music is made after the game has started: until the manager has its clip, the component
+// waits, and starts the music the frame the clip arrives.
 #pragma once
 
 #include "engine/Behaviour.h"
@@ -11,11 +13,17 @@ public:
 
     [[nodiscard]] float FadeDuration() const { return _fadeDuration; }
     [[nodiscard]] float Volume() const { return _volume; }
+    // The music was asked of the manager (it had its clip); until then Update keeps looking.
+    [[nodiscard]] bool Started() const { return _started; }
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    void StartWhenReady();
+
     float _fadeDuration;
     float _volume;
+    bool _started = false;
 };

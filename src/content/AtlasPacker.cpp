@@ -15,21 +15,27 @@ struct Spot {
 };
 
 // Copies the image into the page at (x, y) and repeats its edge pixels outwards over the padding.
+// Row by row: each row is its left edge pixel repeated, the image's row, its right edge pixel
+// repeated, and the padding rows above and below copy the first and last rows.
 void Blit(const engine::Image& image, engine::Image& page, int32_t x, int32_t y) {
     constexpr int32_t Pad = AtlasPacker::Padding;
+    const int32_t left = std::max(x - Pad, 0);
+    const int32_t right = std::min(x + image.width + Pad, page.width);
+    if (left >= right) {
+        return;
+    }
     for (int32_t row = -Pad; row < image.height + Pad; ++row) {
-        const int32_t sourceRow = std::clamp(row, 0, image.height - 1);
         const int32_t targetRow = y + row;
         if (targetRow < 0 || targetRow >= page.height) {
             continue;
         }
-        for (int32_t column = -Pad; column < image.width + Pad; ++column) {
-            const int32_t targetColumn = x + column;
-            if (targetColumn < 0 || targetColumn >= page.width) {
-                continue;
-            }
-            page.At(targetColumn, targetRow) = image.At(std::clamp(column, 0, image.width - 1), sourceRow);
-        }
+        const engine::Rgba8* source = &image.At(0, std::clamp(row, 0, image.height - 1));
+        engine::Rgba8* target = &page.At(0, targetRow);
+        const int32_t innerLeft = std::clamp(x, left, right);
+        const int32_t innerRight = std::clamp(x + image.width, left, right);
+        std::fill(target + left, target + innerLeft, source[0]);
+        std::copy(source + (innerLeft - x), source + (innerRight - x), target + innerLeft);
+        std::fill(target + innerRight, target + right, source[image.width - 1]);
     }
 }
 
@@ -91,9 +97,7 @@ AtlasPacker::Result AtlasPacker::Pack(std::span<const engine::Image* const> imag
             copied(index); // the image may be gone after this
         }
     }
-    for (engine::Image& page : pages) {
-        result.pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
-    }
+    result.pages = std::move(pages);
     return result;
 }
 

@@ -29,7 +29,7 @@ public:
         engine::PixelRect rect{}; // the image's own pixels within the page
     };
     struct Result {
-        std::vector<std::shared_ptr<const engine::Image>> pages;
+        std::vector<engine::Image> pages;
         std::vector<Placement> placements; // one per image, in the order given
     };
 

@@ -71,8 +71,8 @@ engine::AudioClip MusicLoop::Make() {
     constexpr bool Wrap = true; // every note that runs past the end sounds on at the start
 
     const int chordBeats = 2 * BeatsPerBar;
-    // The layers are independent, so the melody and the pads render on threads of their own
-    // while this one plays the rhythm section.
+    // The layers are independent, so the melody renders on a thread of its own while this one
+    // plays the rhythm section and the pads.
     std::future<void> melodyLayer = std::async(std::launch::async, [&] {
         // Melody: a mellow electric-piano tone, with two echoes that also wrap round the loop.
         for (const MelodyNote& entry : Melody) {
@@ -87,28 +87,6 @@ engine::AudioClip MusicLoop::Make() {
             key.partialLevels = {1.0f, 0.32f, 0.1f, 0.04f, 0.0f, 0.0f};
             AddNote(melody, at(entry.beat), key, Wrap);
         }
-    });
-    std::future<std::vector<float>> padLayer = std::async(std::launch::async, [&] {
-        std::vector<float> pads(pass.size(), 0.0f);
-        for (int chordIndex = 0; chordIndex < passBeats / chordBeats; ++chordIndex) {
-            const Chord& chord = Progression[static_cast<size_t>(chordIndex) % Progression.size()];
-            const float chordStart = static_cast<float>(chordIndex * chordBeats);
-            // Pad: two slightly detuned partials per tone give a slow chorus.
-            for (const float tone : chord.pad) {
-                Note pad;
-                pad.frequency = NoteFrequency(tone);
-                pad.duration = chordBeats * beatSeconds;
-                pad.attack = 0.7f;
-                pad.decay = 3.0f;
-                pad.sustain = 0.75f;
-                pad.release = 0.45f;
-                pad.gain = 0.075f;
-                pad.partialRatios = {1.0f, 1.0035f, 2.0f, 3.0f, 4.0f, 5.0f};
-                pad.partialLevels = {0.6f, 0.6f, 0.22f, 0.07f, 0.0f, 0.0f};
-                AddNote(pads, at(chordStart), pad, Wrap);
-            }
-        }
-        return pads;
     });
     for (int chordIndex = 0; chordIndex < passBeats / chordBeats; ++chordIndex) {
         const Chord& chord = Progression[static_cast<size_t>(chordIndex) % Progression.size()];
@@ -183,12 +161,25 @@ engine::AudioClip MusicLoop::Make() {
         }
     }
 
-    // The pads join the pass at once and the melody's echoes are mixed into the melody's own
-    // buffer, so the render holds two loop-long buffers at most instead of four.
-    {
-        const std::vector<float> pads = padLayer.get();
-        for (size_t i = 0; i < pass.size(); ++i) {
-            pass[i] += pads[i];
+    // The pads go straight into the pass and the melody's echoes are mixed into the melody's own
+    // buffer, so the render holds one loop and one pass at most. The music is made in the
+    // background once the game has started, so its memory counts more than its time.
+    for (int chordIndex = 0; chordIndex < passBeats / chordBeats; ++chordIndex) {
+        const Chord& chord = Progression[static_cast<size_t>(chordIndex) % Progression.size()];
+        const float chordStart = static_cast<float>(chordIndex * chordBeats);
+        // Pad: two slightly detuned partials per tone give a slow chorus.
+        for (const float tone : chord.pad) {
+            Note pad;
+            pad.frequency = NoteFrequency(tone);
+            pad.duration = chordBeats * beatSeconds;
+            pad.attack = 0.7f;
+            pad.decay = 3.0f;
+            pad.sustain = 0.75f;
+            pad.release = 0.45f;
+            pad.gain = 0.075f;
+            pad.partialRatios = {1.0f, 1.0035f, 2.0f, 3.0f, 4.0f, 5.0f};
+            pad.partialLevels = {0.6f, 0.6f, 0.22f, 0.07f, 0.0f, 0.0f};
+            AddNote(pass, at(chordStart), pad, Wrap);
         }
     }
     melodyLayer.get();

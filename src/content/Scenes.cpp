@@ -23,7 +23,8 @@ void Scenes::Register(const SceneContent& content) {
 }
 
 void Scenes::AssignClips(SoundManager& manager, const SoundLibrary& sounds) {
-    manager.backgroundMusicClip = sounds.Get(SoundLibrary::BackgroundMusic);
+    // Null while the music is still being made; BackgroundMusicLoader hands it over then.
+    manager.backgroundMusicClip = sounds.Find(SoundLibrary::BackgroundMusic);
     manager.moveABlockSFXClip = sounds.Get(SoundLibrary::Move);
     manager.blocksFallSFXClip = sounds.Get(SoundLibrary::Fall);
     manager.blockHasRainbowComboSFXClip = sounds.Get(SoundLibrary::RainbowCombo);

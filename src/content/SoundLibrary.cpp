@@ -14,9 +14,16 @@ namespace content {
 std::string SoundLibrary::ComboStepName(int32_t steps) { return "Combo/" + std::to_string(steps); }
 std::string SoundLibrary::ComboCallName(int32_t steps) { return "ComboCall/" + std::to_string(steps); }
 
-SoundLibrary::SoundLibrary() {
+engine::AudioClipPtr SoundLibrary::MakeMusic() {
+    return std::make_shared<const engine::AudioClip>(engine::AudioClip::To16Bit(MusicLoop::Make()));
+}
+
+SoundLibrary::SoundLibrary(Music music) {
     // The music is by far the longest to render, so it runs on its own thread meanwhile.
-    std::future<engine::AudioClip> music = std::async(std::launch::async, [] { return MusicLoop::Make(); });
+    std::future<engine::AudioClipPtr> musicClip;
+    if (music == Music::Included) {
+        musicClip = std::async(std::launch::async, [] { return MakeMusic(); });
+    }
     Add(SoundEffects::MakeMove());
     Add(SoundEffects::MakeFall());
     Add(SoundEffects::MakeRainbowCombo());
@@ -34,13 +41,18 @@ SoundLibrary::SoundLibrary() {
     Add(SoundEffects::MakeScoreTick());
     Add(SoundEffects::MakeContinueOffer());
     Add(SoundEffects::MakeGameOver());
-    Add(music.get());
+    if (musicClip.valid()) {
+        engine::AudioClipPtr made = musicClip.get();
+        _names.push_back(made->name);
+        _clips.emplace(made->name, std::move(made));
+    }
 }
 
 void SoundLibrary::Add(engine::AudioClip clip) {
     std::string name = clip.name;
     _names.push_back(name);
-    _clips.emplace(std::move(name), std::make_shared<const engine::AudioClip>(std::move(clip)));
+    _clips.emplace(std::move(name),
+                   std::make_shared<const engine::AudioClip>(engine::AudioClip::To16Bit(std::move(clip))));
 }
 
 engine::AudioClipPtr SoundLibrary::Find(std::string_view name) const {

@@ -29,9 +29,17 @@ public:
     [[nodiscard]] static std::string ComboStepName(int32_t steps);
     [[nodiscard]] static std::string ComboCallName(int32_t steps);
 
-    SoundLibrary();
+    // Whether the library holds the music: the game makes it later, after its first frame
+    // (BackgroundMusicLoader), and the library without it is made in a third of the time.
+    enum class Music { Included, Later };
 
-    // The clip of that name, or null if there is none.
+    explicit SoundLibrary(Music music = Music::Included);
+
+    // The music loop as the library holds it. Every clip is held in 16-bit form, at half the
+    // memory of floats.
+    [[nodiscard]] static engine::AudioClipPtr MakeMusic();
+
+    // The clip of that name, or null if there is none (the music, when it comes later).
     [[nodiscard]] engine::AudioClipPtr Find(std::string_view name) const;
     // The clip of that name; throws std::out_of_range naming it if there is none.
     [[nodiscard]] engine::AudioClipPtr Get(std::string_view name) const;

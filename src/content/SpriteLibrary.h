@@ -23,7 +23,9 @@ public:
     // one batch; the art library may go once this is made.
     explicit SpriteLibrary(const ArtLibrary& art);
     // As above, but each image leaves the library once it is copied into its page, so the art and
-    // the atlas do not both sit in memory whole.
+    // the atlas do not both sit in memory whole; and the pages keep no pixels of their own: they
+    // hand the packed pixels to the first back end that uploads them, and any later upload (the
+    // device lost its textures) makes the art at the same cell size again and packs it anew.
     explicit SpriteLibrary(ArtLibrary&& art);
 
     // The sprite of that name, or null if there is none.
@@ -42,7 +44,9 @@ public:
 private:
     std::map<std::string, engine::SpritePtr, std::less<>> _sprites;
     std::vector<std::string> _names;
-    void Place(const ArtLibrary& art, AtlasPacker::Result atlas);
+    // rebuildCellPixels: 0 keeps the pages' pixels; otherwise they are handed over once and then
+    // made again from the art at that size.
+    void Place(const ArtLibrary& art, AtlasPacker::Result atlas, int32_t rebuildCellPixels);
 
     std::vector<std::shared_ptr<const engine::Image>> _pages;
 };

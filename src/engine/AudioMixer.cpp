@@ -14,7 +14,7 @@ constexpr size_t ReservedVoices = 64;
 AudioMixer::AudioMixer() { _voices.reserve(ReservedVoices); }
 
 VoiceId AudioMixer::Play(AudioClipPtr clip, float volume, bool loop, bool mute) {
-    if (!clip || clip->samples.empty()) {
+    if (!clip || clip->Empty()) {
         return NoVoice;
     }
     const std::lock_guard lock(_mutex);
@@ -113,27 +113,12 @@ void AudioMixer::Mix(float* out, int32_t frames, int32_t channels) {
             continue;
         }
         mixedAny = true;
-        const std::vector<float>& samples = voice.clip->samples;
         const float gain = voice.mute ? 0.0f : voice.volume;
-        for (int32_t frame = 0; frame < frames; ++frame) {
-            if (voice.position >= samples.size()) {
-                if (!voice.loop) {
-                    voice.finished = true;
-                    break;
-                }
-                voice.position = 0;
-            }
-            const float value = samples[voice.position++] * gain;
-            float* slot = out + static_cast<size_t>(frame) * static_cast<size_t>(channels);
-            // A mono clip sounds the same on both sides; extra channels stay silent.
-            slot[0] += value;
-            if (channels > 1) {
-                slot[1] += value;
-            }
-        }
-        // A clip that ends exactly at the end of the buffer is over too.
-        if (!voice.finished && !voice.loop && voice.position >= samples.size()) {
-            voice.finished = true;
+        // One loop per form, so the inner loop reads its samples without a branch.
+        if (voice.clip->samples.empty()) {
+            MixVoice(voice, voice.clip->samples16, AudioClip::Pcm16Scale * gain, out, frames, channels);
+        } else {
+            MixVoice(voice, voice.clip->samples, gain, out, frames, channels);
         }
         if (voice.finished && _observer != nullptr) {
             _observer->OnVoiceStopped(voice.id, true);
@@ -147,6 +132,31 @@ void AudioMixer::Mix(float* out, int32_t frames, int32_t channels) {
     }
 }
 
+template <typename Sample>
+void AudioMixer::MixVoice(Voice& voice, const std::vector<Sample>& samples, float gain, float* out,
+                          int32_t frames, int32_t channels) {
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        if (voice.position >= samples.size()) {
+            if (!voice.loop) {
+                voice.finished = true;
+                return;
+            }
+            voice.position = 0;
+        }
+        const float value = static_cast<float>(samples[voice.position++]) * gain;
+        float* slot = out + static_cast<size_t>(frame) * static_cast<size_t>(channels);
+        // A mono clip sounds the same on both sides; extra channels stay silent.
+        slot[0] += value;
+        if (channels > 1) {
+            slot[1] += value;
+        }
+    }
+    // A clip that ends exactly at the end of the buffer is over too.
+    if (!voice.loop && voice.position >= samples.size()) {
+        voice.finished = true;
+    }
+}
+
 void AudioMixer::Advance(int64_t frames) {
     if (frames <= 0) {
         return;
@@ -157,7 +167,7 @@ void AudioMixer::Advance(int64_t frames) {
         if (voice.finished) {
             continue;
         }
-        const size_t length = voice.clip->samples.size();
+        const size_t length = voice.clip->SampleCount();
         if (voice.loop && length > 0) {
             // Mix goes back to the start when a frame begins at the end, so the position runs
             // 1 .. length, never 0, once it has moved.

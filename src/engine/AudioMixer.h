@@ -66,6 +66,10 @@ private:
         bool finished = false; // ran out while mixing; freed later on the game thread
     };
 
+    // Adds one voice's next frames (samples times gain) to out; marks it finished at its end.
+    template <typename Sample>
+    static void MixVoice(Voice& voice, const std::vector<Sample>& samples, float gain, float* out,
+                         int32_t frames, int32_t channels);
     [[nodiscard]] Voice* Find(VoiceId voice);
     [[nodiscard]] const Voice* Find(VoiceId voice) const;
     // Drops finished voices; clips are released here so the audio thread never frees memory.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,10 @@ struct Image {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<Rgba8> pixels; // width * height, top row first
+    // Set on an image kept without pixels of its own (pixels empty): makes them, width * height.
+    // Large images that are only ever uploaded (the atlas pages) are kept so, and the back end's
+    // texture is then their one copy in memory: it asks again only when the device loses it.
+    std::function<std::vector<Rgba8>()> remake{};
 
     Image() = default;
     Image(int32_t w, int32_t h, Rgba8 fill = {})
@@ -28,6 +33,21 @@ struct Image {
     [[nodiscard]] Rgba8& At(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + x]; }
     [[nodiscard]] const Rgba8& At(int32_t x, int32_t y) const {
         return pixels[static_cast<size_t>(y) * width + x];
+    }
+
+    // Holds width * height pixels of its own, or can make them.
+    [[nodiscard]] bool HasPixels() const {
+        return width > 0 && height > 0 &&
+               (pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) ||
+                (pixels.empty() && remake));
+    }
+    // A copy with pixels of its own, remade if it keeps none (for tests and tools that read them).
+    [[nodiscard]] Image WithPixels() const {
+        Image copy;
+        copy.width = width;
+        copy.height = height;
+        copy.pixels = pixels.empty() && remake ? remake() : pixels;
+        return copy;
     }
 };
 

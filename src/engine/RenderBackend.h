@@ -70,7 +70,9 @@ public:
 
     // Registers an image as a texture. The same image object gives the same id every time, so a
     // sprite may ask for its texture each frame; it is uploaded once and kept (the back end holds
-    // the image, so it can upload it again when the device loses its textures).
+    // the image, so it can upload it again when the device loses its textures). An image without
+    // pixels of its own but with a remake (Image::remake) is uploaded from what that makes, and
+    // those pixels are not kept.
     [[nodiscard]] virtual TextureId RegisterTexture(std::shared_ptr<const Image> image) = 0;
     // Forgets a texture; drawing with a released id draws nothing.
     virtual void ReleaseTexture(TextureId texture) = 0;

@@ -36,12 +36,12 @@ void ExpectPacked(const std::vector<engine::Image>& images, size_t expectedPages
     ASSERT_EQ(atlas.pages.size(), expectedPages);
     ASSERT_EQ(atlas.placements.size(), images.size());
     for (const auto& page : atlas.pages) {
-        EXPECT_LE(page->height, AtlasPacker::MaxPageSide);
+        EXPECT_LE(page.height, AtlasPacker::MaxPageSide);
     }
     for (size_t i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(i);
         const AtlasPacker::Placement& placed = atlas.placements[i];
-        const engine::Image& page = *atlas.pages.at(placed.page);
+        const engine::Image& page = atlas.pages.at(placed.page);
         const auto x0 = static_cast<int32_t>(placed.rect.x);
         const auto y0 = static_cast<int32_t>(placed.rect.y);
         ASSERT_EQ(placed.rect.width, static_cast<float>(images[i].width));

@@ -37,7 +37,7 @@ float Fundamental(const engine::AudioClip& clip) {
     for (int32_t lag = shortest; lag <= longest + 1; ++lag) {
         for (size_t i = start; i < start + window; ++i) {
             correlation[static_cast<size_t>(lag)] +=
-                static_cast<double>(clip.samples[i]) * clip.samples[i + static_cast<size_t>(lag)];
+                static_cast<double>(clip.SampleAt(i)) * clip.SampleAt(i + static_cast<size_t>(lag));
         }
     }
     const double best = *std::max_element(correlation.begin(), correlation.end());
@@ -81,8 +81,9 @@ TEST(SoundLibrary, EveryClipIsAudibleBelowFullScaleAndFitsItsUse) {
     EXPECT_EQ(Sounds().Names().size(), uses.size()) << "a clip without a use, or a use without a clip";
     for (const Use& use : uses) {
         SCOPED_TRACE(use.name);
-        const engine::AudioClipPtr clip = Sounds().Get(use.name);
-        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(Sounds().Get(use.name), nullptr);
+        const auto clip =
+            std::make_shared<const engine::AudioClip>(engine::AudioClip::ToFloat(*Sounds().Get(use.name)));
         EXPECT_EQ(clip->name, use.name);
         EXPECT_GE(clip->Length(), use.shortest);
         EXPECT_LE(clip->Length(), use.longest);
@@ -122,7 +123,7 @@ TEST(SoundLibrary, SpokenCallsAreFiveDistinctWords) {
     for (int32_t index = 0; index < content::SpokenCalls::Count; ++index) {
         EXPECT_EQ(calls[static_cast<size_t>(index)], Sounds().Get(SoundLibrary::ComboCallName(index + 2)));
         words.insert(content::SpokenCalls::Text(index));
-        lengths.insert(calls[static_cast<size_t>(index)]->samples.size());
+        lengths.insert(calls[static_cast<size_t>(index)]->SampleCount());
     }
     EXPECT_EQ(words.size(), 5u);
     EXPECT_EQ(words.count(""), 0u);
@@ -130,7 +131,9 @@ TEST(SoundLibrary, SpokenCallsAreFiveDistinctWords) {
 }
 
 TEST(SoundLibrary, MusicLoopJoinsItsEndToItsStartWithoutAClick) {
-    const std::vector<float>& music = Sounds().Get(SoundLibrary::BackgroundMusic)->samples;
+    const engine::AudioClipPtr clip = Sounds().Get(SoundLibrary::BackgroundMusic);
+    EXPECT_TRUE(clip->samples.empty()) << "the clips are held in 16-bit form";
+    const std::vector<float> music = engine::AudioClip::ToFloat(*clip).samples;
     ASSERT_GT(music.size(), 30u * engine::AudioClip::SampleRate);
     // The loop plays on at both ends (no fade to silence hides the seam)...
     const size_t stretch = engine::AudioClip::SampleRate / 20;
@@ -145,4 +148,12 @@ TEST(SoundLibrary, MusicLoopJoinsItsEndToItsStartWithoutAClick) {
     EXPECT_LT(std::fabs(across), 0.005f);
     EXPECT_LT(std::fabs(across - before), 0.002f);
     EXPECT_LT(std::fabs(after - across), 0.002f);
+}
+
+TEST(SoundLibrary, WithTheMusicLaterItHoldsEveryOtherClip) {
+    const SoundLibrary effects(SoundLibrary::Music::Later);
+    EXPECT_EQ(effects.Find(SoundLibrary::BackgroundMusic), nullptr);
+    std::vector<std::string> expected = Sounds().Names();
+    std::erase(expected, std::string(SoundLibrary::BackgroundMusic));
+    EXPECT_EQ(effects.Names(), expected);
 }

@@ -66,3 +66,27 @@ TEST(SpriteLibrary, EveryImageBecomesACentredSpriteSizedInBoardSquares) {
     EXPECT_EQ(sprites.Find("NoSuchImage"), nullptr);
     EXPECT_THROW((void)sprites.Get("NoSuchImage"), std::out_of_range);
 }
+
+TEST(SpriteLibrary, TakenArtLeavesPagesWithoutPixelsThatHandOverOnceThenAreMadeAlike) {
+    const ArtLibrary reference(24);
+    const SpriteLibrary kept(reference);
+    const SpriteLibrary taken{ArtLibrary(24)};
+    ASSERT_EQ(taken.Pages().size(), kept.Pages().size());
+    for (size_t index = 0; index < taken.Pages().size(); ++index) {
+        SCOPED_TRACE(index);
+        const engine::Image& page = *taken.Pages()[index];
+        EXPECT_TRUE(page.pixels.empty()) << "the back end's texture is the one copy";
+        ASSERT_TRUE(page.HasPixels());
+        EXPECT_EQ(page.width, kept.Pages()[index]->width);
+        EXPECT_EQ(page.height, kept.Pages()[index]->height);
+        // The packed pixels are handed over the first time; after that (a lost device) the same
+        // pixels are made again from the art.
+        const std::vector<engine::Rgba8> first = page.remake();
+        const std::vector<engine::Rgba8> again = page.remake();
+        EXPECT_TRUE(first == kept.Pages()[index]->pixels);
+        EXPECT_TRUE(again == first);
+    }
+    for (const std::string& name : taken.Names()) {
+        EXPECT_EQ(taken.Get(name)->GetRect(), kept.Get(name)->GetRect()) << name;
+    }
+}

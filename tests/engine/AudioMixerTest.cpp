@@ -188,6 +188,35 @@ TEST(AudioMixer, StaysConsistentWhileAnotherThreadMixes) {
     EXPECT_EQ(longClip.use_count(), 1);
 }
 
+TEST(AudioMixer, SixteenBitClipSoundsAsItsFloatFormWithinOneStepAndLoopsAlike) {
+    const std::vector<float> wave = {0.5f, -0.25f, 1.0f, -1.0f, 0.0f, 0.123f, -0.987f};
+    AudioClip floats;
+    floats.samples = wave;
+    const AudioClip halved = AudioClip::To16Bit(floats);
+    EXPECT_TRUE(halved.samples.empty());
+    ASSERT_EQ(halved.SampleCount(), wave.size());
+    EXPECT_EQ(halved.Length(), floats.Length());
+    EXPECT_EQ(halved.samples16[2], 32767);
+    EXPECT_EQ(halved.samples16[3], -32767);
+    // Out of range is clamped to full scale rather than wrapping round to the other side.
+    AudioClip loud;
+    loud.samples = {1.5f, -2.0f};
+    EXPECT_EQ(AudioClip::To16Bit(loud).samples16, (std::vector<int16_t>{32767, -32767}));
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        AudioMixer reference;
+        AudioMixer sixteen;
+        (void)reference.Play(std::make_shared<const AudioClip>(floats), 0.5f, loop);
+        (void)sixteen.Play(std::make_shared<const AudioClip>(halved), 0.5f, loop);
+        const std::vector<float> expected = MixFrames(reference, 11, 2);
+        const std::vector<float> got = MixFrames(sixteen, 11, 2);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(got[i], expected[i], AudioClip::Pcm16Scale) << i;
+        }
+        EXPECT_EQ(sixteen.PlayingCount(), reference.PlayingCount());
+    }
+}
+
 // A device that only keeps time moves the voices on as mixing would: the next mixed sample
 // (a ramp shows the position), whether the voice still plays and the ends reported agree.
 TEST(AudioMixer, AdvanceMovesVoicesOnAsMixingWould) {

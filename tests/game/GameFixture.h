@@ -57,7 +57,8 @@ inline const content::SceneContent& Content() {
 class GameRun {
 public:
     explicit GameRun(const std::filesystem::path& folder,
-                     sdk::ads::AdsMode adsMode = sdk::ads::AdsMode::House, uint32_t seed = 1) {
+                     sdk::ads::AdsMode adsMode = sdk::ads::AdsMode::House, uint32_t seed = 1,
+                     const content::SceneContent& sceneContent = Content()) {
         engine::Random::InitState(seed);
         engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(folder));
         (void)PlayerPrefsManager::Instance().savedData();
@@ -70,7 +71,7 @@ public:
             folder, headless.GetEngine().GetMainThreadQueue(),
             sdk::games::LocalGamesServiceSettings{
                 .offline = false, .device = "test-device", .displayName = "Tester"}));
-        content::Scenes::Register(Content());
+        content::Scenes::Register(sceneContent);
         engine::SceneManager::LoadSceneNow(content::Scenes::Home);
         headless.StepFrame();
     }

@@ -40,6 +40,9 @@ SdlDrivers::Environment SdlDrivers::Current() {
     environment.waylandDisplay = EnvironmentText("WAYLAND_DISPLAY");
     environment.runtimeDirIsFolder = IsFolder(EnvironmentText("XDG_RUNTIME_DIR"));
     environment.soundCards = IsFolder("/dev/snd");
+    environment.askedRender = EnvironmentText("SDL_RENDER_DRIVER");
+    std::error_code error;
+    environment.graphicsDevice = IsFolder("/dev/dri") || std::filesystem::exists("/dev/nvidia0", error);
     return environment;
 }
 
@@ -82,6 +85,10 @@ std::vector<std::string> SdlDrivers::AudioDrivers(const Environment& environment
     }
     drivers.emplace_back(SilentAudio);
     return drivers;
+}
+
+bool SdlDrivers::SoftwareDrawing(const Environment& environment) {
+    return environment.askedRender.empty() && !environment.graphicsDevice;
 }
 
 std::string SdlDrivers::NoDisplayReason(const Environment& environment) {

@@ -84,6 +84,12 @@ std::string SdlPlatform::StartWindow(const SdlOptions& options) {
         // Override: an empty SDL_VIDEODRIVER in the environment would otherwise win over the list.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
     }
+    if (SdlDrivers::SoftwareDrawing(environment)) {
+        // Both, or SDL shows the software renderer's window surface through an OpenGL texture of
+        // its own. Default priority: the user's SDL_FRAMEBUFFER_ACCELERATION still wins.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     if (!options.appId.empty()) {
         // The window manager matches the window to the desktop entry (its icon, its name) by this.
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);

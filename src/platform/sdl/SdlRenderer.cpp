@@ -121,6 +121,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
 }
 
 TextureHandle SdlRenderer::Upload(const engine::Image& image) {
+    // An image kept without pixels makes them for the upload; they go once SDL has its copy.
+    std::vector<engine::Rgba8> made;
+    if (image.pixels.empty() && image.remake) {
+        made = image.remake();
+        if (made.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+            std::fprintf(stderr, "glowtile: a %dx%d texture's pixels could not be made\n", image.width,
+                         image.height);
+            return {};
+        }
+    }
+    const engine::Rgba8* pixels = made.empty() ? image.pixels.data() : made.data();
     TextureHandle texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                             image.width, image.height));
     if (!texture) {
@@ -128,8 +139,7 @@ TextureHandle SdlRenderer::Upload(const engine::Image& image) {
                      SDL_GetError());
         return texture;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, image.pixels.data(),
-                      image.width * static_cast<int>(sizeof(engine::Rgba8)));
+    SDL_UpdateTexture(texture.get(), nullptr, pixels, image.width * static_cast<int>(sizeof(engine::Rgba8)));
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // The software renderer resamples smoothly only through a scratch image as large as the
     // drawn quad, made and freed on every draw; art is drawn at the size it is shown, so what
@@ -141,8 +151,7 @@ TextureHandle SdlRenderer::Upload(const engine::Image& image) {
 }
 
 engine::TextureId SdlRenderer::RegisterTexture(std::shared_ptr<const engine::Image> image) {
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->pixels.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height)) {
+    if (!image || !image->HasPixels()) {
         return engine::NoTexture;
     }
     if (const auto found = _byImage.find(image.get()); found != _byImage.end()) {

@@ -1,6 +1,6 @@
 // The drawing back end on an SDL renderer: textures kept as their images (so they can be uploaded
-// again when the device loses them), triangle batches through SDL_RenderGeometry, and text
-// through SDL_ttf with a cache of rendered lines.
+// again when the device loses them; an image kept without pixels makes them again then), triangle batches
+// through SDL_RenderGeometry, and text through SDL_ttf with a cache of rendered lines.
 #pragma once
 
 #include "engine/RenderBackend.h"

@@ -53,6 +53,27 @@ TEST(SdlDrivers, AudioTriesServersThenTheCardThenSilence) {
     EXPECT_EQ(SdlDrivers::AudioDrivers(environment), (std::vector<std::string>{"alsa"}));
 }
 
+TEST(SdlDrivers, SoftwareDrawingOnlyWithoutAGpuAndUnlessTheUserNamedARenderer) {
+    struct Case {
+        const char* label;
+        std::string askedRender;
+        bool graphicsDevice;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"no GPU: OpenGL would be a software rasteriser", "", false, true},
+        {"a GPU draws through OpenGL", "", true, false},
+        {"the user's renderer wins without a GPU", "opengl", false, false},
+        {"and with one", "software", true, false},
+    };
+    for (const Case& c : cases) {
+        SdlDrivers::Environment environment;
+        environment.askedRender = c.askedRender;
+        environment.graphicsDevice = c.graphicsDevice;
+        EXPECT_EQ(SdlDrivers::SoftwareDrawing(environment), c.expected) << c.label;
+    }
+}
+
 TEST(SdlDrivers, TheBuiltSdlHasTheOffscreenDriverTheTestsUse) {
     const std::vector<std::string> available = SdlDrivers::AvailableVideoDrivers();
     EXPECT_NE(std::find(available.begin(), available.end(), "offscreen"), available.end());

@@ -4,6 +4,7 @@
 #include "engine/AudioMixer.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlDrivers.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,11 @@ TEST(SdlPlatform, WindowPumpsQuitAndReloadsTexturesWhenTheDeviceResets) {
     ASSERT_TRUE(sdl);
     EXPECT_FALSE(sdl->IsHeadless());
     EXPECT_EQ(sdl->Renderer().OutputSize(), (engine::PixelSize{270, 480}));
+    // Without a GPU the window is drawn by SDL's own software renderer, not a software OpenGL.
+    if (platform::SdlDrivers::SoftwareDrawing(platform::SdlDrivers::Current())) {
+        EXPECT_TRUE(sdl->Drawing().IsSoftware());
+        EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    }
 
     const auto image = std::make_shared<engine::Image>(8, 8, engine::Rgba8{255, 255, 0, 255});
     const engine::TextureId texture = sdl->Renderer().RegisterTexture(image);

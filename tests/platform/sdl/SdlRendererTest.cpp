@@ -303,6 +303,44 @@ TEST_F(SdlRendererTest, ReloadUploadsEveryImageAgainAndDrawingGoesOn) {
     ExpectNear(frame.At(150, 50), {0, 0, 0, 255}, 1, "released texture");
 }
 
+TEST_F(SdlRendererTest, AnImageWithoutPixelsIsUploadedFromItsRemakeOnFirstUseAndAfterAReset) {
+    struct Case {
+        const char* label;
+        size_t madePixels; // what the remake gives: the whole image, or too few
+        bool registered;
+    };
+    const std::vector<Case> cases = {{"whole", 16, true}, {"too few pixels", 15, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto made = std::make_shared<int>(0);
+        auto green = std::make_shared<engine::Image>();
+        green->width = 4;
+        green->height = 4;
+        green->remake = [made, count = c.madePixels] {
+            ++*made;
+            return std::vector<Rgba8>(count, Rgba8{0, 255, 0, 255});
+        };
+        const int64_t uploads = Renderer().TextureUploads();
+        const engine::TextureId id = Renderer().RegisterTexture(green);
+        EXPECT_EQ(id != engine::NoTexture, c.registered);
+        EXPECT_EQ(*made, 1);
+        EXPECT_TRUE(green->pixels.empty());
+        if (!c.registered) {
+            continue;
+        }
+        EXPECT_EQ(Renderer().TextureSize(id), (engine::PixelSize{4, 4}));
+        EXPECT_EQ(Renderer().RegisterTexture(green), id);
+        EXPECT_EQ(*made, 1) << "uploaded once";
+        Renderer().ReloadTextures();
+        EXPECT_EQ(*made, 2) << "made again for the lost device";
+        EXPECT_EQ(Renderer().TextureUploads(), uploads + 2);
+        Renderer().BeginFrame(Black);
+        Renderer().DrawTriangles(id, Quad({0, 0, 100, 100}, {255, 255, 255, 255}));
+        Renderer().EndFrame();
+        ExpectNear(Renderer().ReadPixels().At(50, 50), {0, 255, 0, 255}, 1, "remade texture");
+    }
+}
+
 // A score label that shrinks its text to fit draws a long number inside its rectangle, where
 // the same label left to overflow spills past it.
 TEST_F(SdlRendererTest, AShrinkingLabelKeepsALongNumberInsideItsBox) {
