@@ -7,9 +7,10 @@
 #include "app/FrameLoop.h"
 #include "content/ArtLibrary.h"
 #include "content/BlockPalette.h"
+#include "content/GameSceneContent.h"
 #include "content/Scenes.h"
 #include "content/SpriteLibrary.h"
-#include "view/BoardCameraFit.h"
+#include "view/CameraManager.h"
 #include "view/ViewBackdrop.h"
 
 #include "board/BlockFactory.h"
@@ -93,15 +94,17 @@ SceneObject* Label(const char* name, SceneObject* parent, engine::Vector2 at, co
 // rows faded as the game shows them.
 void BuildFullBoard(const content::SpriteLibrary& sprites) {
     constexpr float Square = BoardDefinition::DistanceBetweenSquares;
-    const engine::Vector2 boardSize{BoardDefinition::Width * Square, BoardDefinition::Height * Square};
     const engine::Vector2 boardCenter{(BoardDefinition::Width - 1) * Square / 2.0f,
                                       (BoardDefinition::Height - 1) * Square / 2.0f};
+    // The game's camera, so the blocks are shown at the size their art is made for, as in play.
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->GetTransform().SetPosition(
+        {boardCenter.x,
+         -Square / 2.0f - content::GameSceneContent::RoomBelowBoard + content::GameSceneContent::CameraSize,
+         -10.0f});
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0.03f, 0.04f, 0.08f, 1.0f};
-    // The board framed with a margin and room above it for a band of labels, in world units.
-    constexpr float BoardMargin = 0.35f;
-    constexpr float RoomAboveBoard = 2.6f;
-    cameraObject->AddComponent<BoardCameraFit>(boardCenter, boardSize, BoardMargin, RoomAboveBoard);
+    cameraObject->AddComponent<CameraManager>()->_defaultOrthographicSize =
+        content::GameSceneContent::CameraSize;
 
     SceneObject* backdrop = SceneObject::Create("Backdrop");
     backdrop->AddComponent<engine::SpriteRenderer>(sprites.Get("Backdrop"), content::Scenes::BackdropOrder)
