@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <utility>
 #include <vector>
 
@@ -62,32 +61,59 @@ engine::AudioClip MusicLoop::Make() {
     const float beatSeconds = 60.0f / BeatsPerMinute;
     const int64_t beatSamples = synth::Samples(beatSeconds);
     const int totalBeats = Bars * BeatsPerBar;
-    // The chords, bass, arpeggio and beat repeat every pass through the progression, so one pass
-    // is rendered as a loop of its own and laid down twice; only the melody runs the whole loop.
+    // The chords, bass, arpeggio and beat repeat every pass through the progression, so each of
+    // their notes is laid down twice, once in each half; only the melody runs the whole loop.
     const int passBeats = static_cast<int>(Progression.size()) * 2 * BeatsPerBar;
-    std::vector<float> pass(static_cast<size_t>(beatSamples * passBeats), 0.0f);
+    const int64_t passSize = beatSamples * passBeats;
+    // One loop-long buffer holds it all: the melody first, then its echoes mixed in place, then
+    // the pass laid down twice. The music is made in the background once the game has started,
+    // so its memory counts for more than its time.
     std::vector<float> melody(static_cast<size_t>(beatSamples * totalBeats), 0.0f);
+    std::vector<float>& mix = melody;
     auto at = [beatSamples](float beat) { return static_cast<int64_t>(std::lround(beat * beatSamples)); };
     constexpr bool Wrap = true; // every note that runs past the end sounds on at the start
 
     const int chordBeats = 2 * BeatsPerBar;
-    // The layers are independent, so the melody renders on a thread of its own while this one
-    // plays the rhythm section and the pads.
-    std::future<void> melodyLayer = std::async(std::launch::async, [&] {
-        // Melody: a mellow electric-piano tone, with two echoes that also wrap round the loop.
-        for (const MelodyNote& entry : Melody) {
-            Note key;
-            key.frequency = NoteFrequency(entry.semitones);
-            key.duration = entry.beats * beatSeconds * 0.9f;
-            key.attack = 0.006f;
-            key.decay = 0.45f;
-            key.sustain = 0.25f;
-            key.release = 0.18f;
-            key.gain = 0.2f;
-            key.partialLevels = {1.0f, 0.32f, 0.1f, 0.04f, 0.0f, 0.0f};
-            AddNote(melody, at(entry.beat), key, Wrap);
-        }
-    });
+    // Melody: a mellow electric-piano tone, with two echoes that also wrap round the loop.
+    for (const MelodyNote& entry : Melody) {
+        Note key;
+        key.frequency = NoteFrequency(entry.semitones);
+        key.duration = entry.beats * beatSeconds * 0.9f;
+        key.attack = 0.006f;
+        key.decay = 0.45f;
+        key.sustain = 0.25f;
+        key.release = 0.18f;
+        key.gain = 0.2f;
+        key.partialLevels = {1.0f, 0.32f, 0.1f, 0.04f, 0.0f, 0.0f};
+        AddNote(melody, at(entry.beat), key, Wrap);
+    }
+    const auto size = static_cast<int64_t>(melody.size());
+    const int64_t echo = at(0.75f);
+    // Going down from the end, each sample's echoes come from earlier samples not yet mixed,
+    // except at the start, where they wrap round to the loop's end: that end is kept as it was.
+    const int64_t wrapped = std::min<int64_t>(2 * echo, size);
+    const std::vector<float> end(melody.end() - wrapped, melody.end());
+    const auto dry = [&](int64_t index) {
+        const int64_t from = (index % size + size) % size;
+        return from >= size - wrapped ? end[static_cast<size_t>(from - (size - wrapped))]
+                                      : melody[static_cast<size_t>(from)];
+    };
+    for (int64_t i = size - 1; i >= 0; --i) {
+        const float first = i - echo >= 0 ? melody[static_cast<size_t>(i - echo)] : dry(i - echo);
+        const float second =
+            i - 2 * echo >= 0 ? melody[static_cast<size_t>(i - 2 * echo)] : dry(i - 2 * echo);
+        mix[static_cast<size_t>(i)] = melody[static_cast<size_t>(i)] + 0.3f * first + 0.12f * second;
+    }
+
+    // The pass, at its place in both halves of the loop.
+    auto lay = [&](int64_t start, const Note& note) {
+        AddNote(mix, start, note, Wrap);
+        AddNote(mix, start + passSize, note, Wrap);
+    };
+    auto layNoise = [&](int64_t start, const synth::NoiseBurst& burst) {
+        AddNoise(mix, start, burst, Wrap);
+        AddNoise(mix, start + passSize, burst, Wrap);
+    };
     for (int chordIndex = 0; chordIndex < passBeats / chordBeats; ++chordIndex) {
         const Chord& chord = Progression[static_cast<size_t>(chordIndex) % Progression.size()];
         const float chordStart = static_cast<float>(chordIndex * chordBeats);
@@ -106,7 +132,7 @@ engine::AudioClip MusicLoop::Make() {
                     bass.release = 0.08f;
                     bass.gain = 0.3f;
                     bass.partialLevels = {1.0f, 0.45f, 0.18f, 0.06f, 0.0f, 0.0f};
-                    AddNote(pass, at(beatStart + offset), bass, Wrap);
+                    lay(at(beatStart + offset), bass);
                 }
             }
             // Arpeggio in eighths.
@@ -122,7 +148,7 @@ engine::AudioClip MusicLoop::Make() {
                 pluck.release = 0.1f;
                 pluck.gain = half == 0 ? 0.06f : 0.045f;
                 pluck.partialLevels = {1.0f, 0.35f, 0.15f, 0.05f, 0.0f, 0.0f};
-                AddNote(pass, at(beatStart + 0.5f * static_cast<float>(half)), pluck, Wrap);
+                lay(at(beatStart + 0.5f * static_cast<float>(half)), pluck);
             }
             // A soft beat: kick on one and three, a brushed snare on two and four, hats in eighths.
             if (inBar % 2 == 0) {
@@ -134,36 +160,31 @@ engine::AudioClip MusicLoop::Make() {
                 kick.decay = 0.09f;
                 kick.release = 0.05f;
                 kick.gain = 0.42f;
-                AddNote(pass, at(beatStart), kick, Wrap);
+                lay(at(beatStart), kick);
             } else {
-                AddNoise(pass, at(beatStart),
-                         {.duration = 0.2f,
-                          .attack = 0.002f,
-                          .decay = 0.07f,
-                          .gain = 0.2f,
-                          .lowCut = 900.0f,
-                          .highCut = 6000.0f,
-                          .seed = static_cast<uint32_t>(beatStart) + 100u},
-                         Wrap);
+                layNoise(at(beatStart), {.duration = 0.2f,
+                                         .attack = 0.002f,
+                                         .decay = 0.07f,
+                                         .gain = 0.2f,
+                                         .lowCut = 900.0f,
+                                         .highCut = 6000.0f,
+                                         .seed = static_cast<uint32_t>(beatStart) + 100u});
             }
             for (int half = 0; half < 2; ++half) {
-                AddNoise(
-                    pass, at(beatStart + 0.5f * static_cast<float>(half)),
+                layNoise(
+                    at(beatStart + 0.5f * static_cast<float>(half)),
                     {.duration = 0.06f,
                      .attack = 0.001f,
                      .decay = 0.018f,
                      .gain = half == 1 ? 0.08f : 0.05f,
                      .lowCut = 7000.0f,
                      .highCut = 15000.0f,
-                     .seed = static_cast<uint32_t>(beatStart * 2.0f) + static_cast<uint32_t>(half) + 500u},
-                    Wrap);
+                     .seed = static_cast<uint32_t>(beatStart * 2.0f) + static_cast<uint32_t>(half) + 500u});
             }
         }
     }
 
-    // The pads go straight into the pass and the melody's echoes are mixed into the melody's own
-    // buffer, so the render holds one loop and one pass at most. The music is made in the
-    // background once the game has started, so its memory counts more than its time.
+    // Pads.
     for (int chordIndex = 0; chordIndex < passBeats / chordBeats; ++chordIndex) {
         const Chord& chord = Progression[static_cast<size_t>(chordIndex) % Progression.size()];
         const float chordStart = static_cast<float>(chordIndex * chordBeats);
@@ -179,32 +200,9 @@ engine::AudioClip MusicLoop::Make() {
             pad.gain = 0.075f;
             pad.partialRatios = {1.0f, 1.0035f, 2.0f, 3.0f, 4.0f, 5.0f};
             pad.partialLevels = {0.6f, 0.6f, 0.22f, 0.07f, 0.0f, 0.0f};
-            AddNote(pass, at(chordStart), pad, Wrap);
+            lay(at(chordStart), pad);
         }
     }
-    melodyLayer.get();
-    const auto size = static_cast<int64_t>(melody.size());
-    const auto passSize = static_cast<int64_t>(pass.size());
-    const int64_t echo = at(0.75f);
-    // Going down from the end, each sample's echoes come from earlier samples not yet mixed,
-    // except at the start, where they wrap round to the loop's end: that end is kept as it was.
-    const int64_t wrapped = std::min<int64_t>(2 * echo, size);
-    const std::vector<float> end(melody.end() - wrapped, melody.end());
-    const auto dry = [&](int64_t index) {
-        const int64_t from = (index % size + size) % size;
-        return from >= size - wrapped ? end[static_cast<size_t>(from - (size - wrapped))]
-                                      : melody[static_cast<size_t>(from)];
-    };
-    std::vector<float>& mix = melody;
-    for (int64_t i = size - 1; i >= 0; --i) {
-        const float first = i - echo >= 0 ? melody[static_cast<size_t>(i - echo)] : dry(i - echo);
-        const float second =
-            i - 2 * echo >= 0 ? melody[static_cast<size_t>(i - 2 * echo)] : dry(i - 2 * echo);
-        mix[static_cast<size_t>(i)] = pass[static_cast<size_t>(i % passSize)] +
-                                      melody[static_cast<size_t>(i)] + 0.3f * first + 0.12f * second;
-    }
-    std::vector<float>().swap(pass);
-
     synth::SoftClip(mix, 1.3f);
     synth::Normalize(mix, 0.8f);
     return engine::AudioClip{"BackgroundMusic", std::move(mix)};

@@ -202,6 +202,19 @@ TEST(AudioMixer, SixteenBitClipSoundsAsItsFloatFormWithinOneStepAndLoopsAlike) {
     AudioClip loud;
     loud.samples = {1.5f, -2.0f};
     EXPECT_EQ(AudioClip::To16Bit(loud).samples16, (std::vector<int16_t>{32767, -32767}));
+    // A long clip is converted piece by piece, its float pages handed back behind: every sample
+    // still comes out as its own rounding, across the pieces' seams.
+    AudioClip ramp;
+    for (int32_t i = 0; i < 200000; ++i) {
+        ramp.samples.push_back(static_cast<float>(i % 65535 - 32767) / 32767.0f);
+    }
+    const AudioClip rampHalved = AudioClip::To16Bit(ramp);
+    ASSERT_EQ(rampHalved.samples16.size(), ramp.samples.size());
+    bool exact = true;
+    for (size_t i = 0; i < ramp.samples.size() && exact; ++i) {
+        exact = rampHalved.samples16[i] == static_cast<int16_t>(i % 65535 - 32767);
+    }
+    EXPECT_TRUE(exact);
     for (const bool loop : {false, true}) {
         SCOPED_TRACE(loop);
         AudioMixer reference;
