@@ -1,6 +1,8 @@
 // The settings store on disk: one SQLite file in the data directory, one transaction per write.
 #include "engine/SqliteSettingsStore.h"
 
+#include "engine/SqliteStatement.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -11,22 +13,6 @@
 namespace engine {
 
 namespace {
-
-// Resets a statement when the query that used it ends, also when it ends by an exception, so
-// that no read transaction is left open.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-private:
-    sqlite3_stmt* _statement;
-};
 
 void EnsureWritableDirectory(const std::filesystem::path& directory) {
     std::error_code error;
@@ -95,8 +81,8 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirect
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
 bool SqliteSettingsStore::HasKey(const std::string& key) const {
-    const StatementUse use(_select.get());
-    sqlite3_bind_text(_select.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const SqliteStatementUse use(_select.get());
+    SqliteBindText(_select.get(), 1, key);
     const int result = sqlite3_step(_select.get());
     if (result != SQLITE_ROW && result != SQLITE_DONE) {
         Fail("cannot read the settings database");
@@ -105,8 +91,8 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const {
 }
 
 std::string SqliteSettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    const StatementUse use(_select.get());
-    sqlite3_bind_text(_select.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const SqliteStatementUse use(_select.get());
+    SqliteBindText(_select.get(), 1, key);
     const int result = sqlite3_step(_select.get());
     if (result == SQLITE_DONE) {
         return defaultValue;
@@ -121,9 +107,9 @@ std::string SqliteSettingsStore::GetString(const std::string& key, const std::st
 
 void SqliteSettingsStore::SetString(const std::string& key, const std::string& value) {
     EnsureFileInPlace();
-    const StatementUse use(_upsert.get());
-    sqlite3_bind_text(_upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(_upsert.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    const SqliteStatementUse use(_upsert.get());
+    SqliteBindText(_upsert.get(), 1, key);
+    SqliteBindText(_upsert.get(), 2, value);
     // Outside an explicit transaction the statement is its own transaction, committed when
     // the step finishes.
     if (sqlite3_step(_upsert.get()) != SQLITE_DONE) {
@@ -134,8 +120,8 @@ void SqliteSettingsStore::SetString(const std::string& key, const std::string& v
 
 void SqliteSettingsStore::DeleteKey(const std::string& key) {
     EnsureFileInPlace();
-    const StatementUse use(_delete.get());
-    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const SqliteStatementUse use(_delete.get());
+    SqliteBindText(_delete.get(), 1, key);
     if (sqlite3_step(_delete.get()) != SQLITE_DONE) {
         FailWrite();
     }

@@ -1,6 +1,8 @@
 // The local games service: one SQLite file, prepared statements, answers through the main-thread queue.
 #include "sdk/games/LocalGamesService.h"
 
+#include "engine/SqliteStatement.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -15,25 +17,6 @@
 namespace sdk::games {
 
 namespace {
-
-// Resets a statement when its use ends, also by an exception, so no transaction is left open.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-private:
-    sqlite3_stmt* _statement;
-};
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -55,7 +38,7 @@ std::string NewPlayerId() {
 
 // Runs a statement that returns no rows; false when it failed.
 bool StepDone(sqlite3_stmt* statement) {
-    const StatementUse use(statement);
+    const engine::SqliteStatementUse use(statement);
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
@@ -240,8 +223,8 @@ std::optional<std::string> LocalGamesService::SignInPlayer() {
     }
     std::optional<std::string> player;
     {
-        const StatementUse use(_findDevice.get());
-        BindText(_findDevice.get(), 1, _settings.device);
+        const engine::SqliteStatementUse use(_findDevice.get());
+        engine::SqliteBindText(_findDevice.get(), 1, _settings.device);
         if (sqlite3_step(_findDevice.get()) == SQLITE_ROW) {
             player = ColumnText(_findDevice.get(), 0);
         }
@@ -254,15 +237,15 @@ std::optional<std::string> LocalGamesService::SignInPlayer() {
             name = "Player";
         }
         {
-            const StatementUse use(_insertPlayer.get());
-            BindText(_insertPlayer.get(), 1, id);
-            BindText(_insertPlayer.get(), 2, name);
+            const engine::SqliteStatementUse use(_insertPlayer.get());
+            engine::SqliteBindText(_insertPlayer.get(), 1, id);
+            engine::SqliteBindText(_insertPlayer.get(), 2, name);
             ok = sqlite3_step(_insertPlayer.get()) == SQLITE_DONE;
         }
         if (ok) {
-            const StatementUse use(_insertDevice.get());
-            BindText(_insertDevice.get(), 1, _settings.device);
-            BindText(_insertDevice.get(), 2, id);
+            const engine::SqliteStatementUse use(_insertDevice.get());
+            engine::SqliteBindText(_insertDevice.get(), 1, _settings.device);
+            engine::SqliteBindText(_insertDevice.get(), 2, id);
             ok = sqlite3_step(_insertDevice.get()) == SQLITE_DONE;
         }
         player = id;
@@ -289,9 +272,9 @@ bool LocalGamesService::RecordScore(int64_t score, const std::string& leaderboar
     if (!_connection) {
         return false;
     }
-    const StatementUse use(_upsertScore.get());
-    BindText(_upsertScore.get(), 1, leaderboardId);
-    BindText(_upsertScore.get(), 2, _playerId);
+    const engine::SqliteStatementUse use(_upsertScore.get());
+    engine::SqliteBindText(_upsertScore.get(), 1, leaderboardId);
+    engine::SqliteBindText(_upsertScore.get(), 2, _playerId);
     sqlite3_bind_int64(_upsertScore.get(), 3, score);
     if (sqlite3_step(_upsertScore.get()) != SQLITE_DONE) {
         _error = sqlite3_errmsg(_connection.get());
@@ -329,8 +312,8 @@ LeaderboardScoreData LocalGamesService::ReadScores(const std::string& leaderboar
     // Rows and own entry from one snapshot, so the own rank agrees with the rows.
     bool ok = true;
     {
-        const StatementUse use(_topScores.get());
-        BindText(_topScores.get(), 1, leaderboardId);
+        const engine::SqliteStatementUse use(_topScores.get());
+        engine::SqliteBindText(_topScores.get(), 1, leaderboardId);
         sqlite3_bind_int(_topScores.get(), 2, rowCount);
         int result = SQLITE_ROW;
         while ((result = sqlite3_step(_topScores.get())) == SQLITE_ROW) {
@@ -340,9 +323,9 @@ LeaderboardScoreData LocalGamesService::ReadScores(const std::string& leaderboar
         ok = result == SQLITE_DONE;
     }
     if (ok) {
-        const StatementUse use(_ownScore.get());
-        BindText(_ownScore.get(), 1, leaderboardId);
-        BindText(_ownScore.get(), 2, _playerId);
+        const engine::SqliteStatementUse use(_ownScore.get());
+        engine::SqliteBindText(_ownScore.get(), 1, leaderboardId);
+        engine::SqliteBindText(_ownScore.get(), 2, _playerId);
         const int result = sqlite3_step(_ownScore.get());
         if (result == SQLITE_ROW) {
             data.playerScore.value = sqlite3_column_int64(_ownScore.get(), 0);
@@ -380,8 +363,8 @@ std::vector<UserProfile> LocalGamesService::ReadProfiles(const std::vector<std::
         return profiles;
     }
     for (const std::string& id : userIds) {
-        const StatementUse use(_profile.get());
-        BindText(_profile.get(), 1, id);
+        const engine::SqliteStatementUse use(_profile.get());
+        engine::SqliteBindText(_profile.get(), 1, id);
         if (sqlite3_step(_profile.get()) == SQLITE_ROW) {
             profiles.push_back({ColumnText(_profile.get(), 0), ColumnText(_profile.get(), 1)});
         }
