@@ -12,6 +12,7 @@
 #include "board/BlockType.h"
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
+#include "content/ArtRefresh.h"
 #include "content/ArtSheet.h"
 #include "content/BackgroundMusicLoader.h"
 #include "content/Scenes.h"
@@ -31,6 +32,7 @@
 #include "engine/Settings.h"
 #include "engine/SqliteSettingsStore.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
@@ -140,7 +142,33 @@ platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl
     return started;
 }
 
+// The sprites for an output of this size: the home screen's art made now, the rest once the
+// first frame is drawn (so on few cores it does not compete with it), long before a player can
+// reach the game, whose load would wait for it otherwise.
+std::shared_ptr<content::SpriteLibrary> MakeHomeArtFirst(engine::PixelSize output) {
+    return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output));
+}
+
+void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<content::SpriteLibrary>& sprites) {
+    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd,
+                              [weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
+                                  if (const auto library = weak.lock()) {
+                                      library->MakeRest();
+                                  }
+                              });
+}
+
 int Play(const app::AppOptions& options) {
+    platform::SdlOptions sdl;
+    sdl.headless = options.headless;
+    sdl.fullscreen = options.fullscreen;
+    if (options.size) {
+        sdl.windowSize = *options.size;
+    }
+    sdl.appId = GLOWTILE_APP_ID;
+    // fontconfig reads its whole configuration to find the font: meanwhile the window opens and
+    // the art and the saved data are made.
+    sdl.fontLookup = platform::FontLocator::StartFinding(platform::FontLocator::DefaultFamily);
     // Offscreen, time moves a frame at a time; in a window it is the real time.
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
@@ -149,14 +177,13 @@ int Play(const app::AppOptions& options) {
     std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
         return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
     });
-
-    platform::SdlOptions sdl;
-    sdl.headless = options.headless;
-    sdl.fullscreen = options.fullscreen;
-    if (options.size) {
-        sdl.windowSize = *options.size;
+    // Made for the output's pixels, so the board's art is shown at its own size, while the saved
+    // data opens (a first run creates its store and writes the defaults). Offscreen the output is
+    // the asked size, known before the platform starts; a window's is known once it is open.
+    std::future<std::shared_ptr<content::SpriteLibrary>> art;
+    if (options.headless) {
+        art = std::async(std::launch::async, MakeHomeArtFirst, sdl.windowSize);
     }
-    sdl.appId = GLOWTILE_APP_ID;
     if (!options.headless) {
         sdl.icon = content::AppIcon::Draw(WindowIconPixels);
     }
@@ -171,18 +198,18 @@ int Play(const app::AppOptions& options) {
         // software renderer's scratch images cost.
         started.platform->Drawing().SetSmoothSoftwareScaling(true);
     }
-    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
-    // copy the images into their atlas, so the library itself is not kept. Made while the saved
-    // data opens (a first run creates its store and writes the defaults).
-    const int32_t cellPixels = content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize());
-    std::future<std::shared_ptr<const content::SpriteLibrary>> art =
-        std::async(std::launch::async, [cellPixels] {
-            return std::make_shared<const content::SpriteLibrary>(content::ArtLibrary(cellPixels));
-        });
+    if (!art.valid()) {
+        art = std::async(std::launch::async, MakeHomeArtFirst, started.platform->Renderer().OutputSize());
+    }
     OpenSettings(options);
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
-    const std::shared_ptr<const content::SpriteLibrary> sprites = art.get();
+    // The texts are measured from the scene's build on.
+    if (const std::string noFont = started.platform->AwaitFont(); !noFont.empty()) {
+        std::fprintf(stderr, "glowtile: %s\n", noFont.c_str());
+        return StartFailureExitCode;
+    }
+    const std::shared_ptr<content::SpriteLibrary> sprites = art.get();
     const Services services(options, engine, *sprites);
     content::Scenes::Register({nullptr, sounds.get(), sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
@@ -194,6 +221,9 @@ int Play(const app::AppOptions& options) {
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
+    MakeRestAfterFirstFrame(engine, sprites);
+    // A window made much larger (or smaller) gets its board's art made again at the new size.
+    const content::ArtRefresh refresh(engine, sprites);
     const content::BackgroundMusicLoader music(engine);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;

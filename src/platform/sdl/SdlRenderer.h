@@ -21,6 +21,8 @@ public:
 
     // The renderer must outlive this object; TTF_Init must have run. The font opens lazily per size.
     SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+    // The font file, when it was not known yet at construction; before any text is measured or drawn.
+    void SetFontFile(std::string fontFile) { _fontFile = std::move(fontFile); }
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
