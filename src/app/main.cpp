@@ -9,6 +9,7 @@
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "app/Simulation.h"
+#include "audio/SoundManager.h"
 #include "board/BlockType.h"
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
@@ -158,6 +159,23 @@ void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<conte
                               });
 }
 
+// The clips reach the run's sound manager at the start of the first frame after they are made:
+// the home screen is shown without waiting for them, and a click before then plays nothing.
+void HandOverSoundsWhenMade(engine::Engine& engine,
+                            std::future<std::shared_ptr<const content::SoundLibrary>> sounds) {
+    auto pending =
+        std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>(std::move(sounds));
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [pending] {
+        if (!pending->valid() || pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return;
+        }
+        const std::shared_ptr<const content::SoundLibrary> library = pending->get();
+        if (SoundManager::HasInstance()) {
+            content::Scenes::AssignClips(SoundManager::Instance(), *library);
+        }
+    });
+}
+
 int Play(const app::AppOptions& options) {
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
@@ -173,7 +191,8 @@ int Play(const app::AppOptions& options) {
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // The sounds are made while the window and the store open; the music after the first frame.
+    // The sounds are made while the window, the store and the home screen open, and handed over
+    // when made; the music after the first frame.
     std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
         return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
     });
@@ -211,7 +230,7 @@ int Play(const app::AppOptions& options) {
     }
     const std::shared_ptr<content::SpriteLibrary> sprites = art.get();
     const Services services(options, engine, *sprites);
-    content::Scenes::Register({nullptr, sounds.get(), sprites});
+    content::Scenes::Register({nullptr, nullptr, sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
 
     app::FrameLoop loop(engine, *started.platform);
@@ -221,6 +240,7 @@ int Play(const app::AppOptions& options) {
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
+    HandOverSoundsWhenMade(engine, std::move(sounds));
     MakeRestAfterFirstFrame(engine, sprites);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
     const content::ArtRefresh refresh(engine, sprites);

@@ -254,3 +254,21 @@ TEST(Scenes, TheArtIsMadeAgainOnlyWhenTheScreenMovesFarFromIt) {
         EXPECT_EQ(content::ArtRefresh::NeedsRemake(art, screen), remake) << art << " " << screen;
     }
 }
+
+TEST(Scenes, AHomeScreenBuiltBeforeTheSoundsAreMadeGetsThemLaterAndKeepsItsMusic) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path(), sdk::ads::AdsMode::House, 1, {nullptr, nullptr, Content().sprites});
+    run.headless.StepSeconds(0.5);
+    SoundManager& sound = SoundManager::Instance();
+    EXPECT_EQ(sound.buttonClickSFXClip, nullptr);
+    run.Tap("Canvas", "MusicButton"); // plays nothing, and nothing breaks
+    const engine::AudioClipPtr music = Content().sounds->Get(SoundLibrary::BackgroundMusic);
+    sound.backgroundMusicClip = music; // the music handed over first, on its own
+    const SoundLibrary effects(SoundLibrary::Music::Later);
+    content::Scenes::AssignClips(sound, effects);
+    EXPECT_EQ(sound.backgroundMusicClip, music);
+    EXPECT_EQ(sound.buttonClickSFXClip, effects.Get(SoundLibrary::ButtonClick));
+    EXPECT_EQ(sound.gameOverSFXClip, effects.Get(SoundLibrary::GameOver));
+    EXPECT_EQ(sound.blocksCombosSFXClips.size(), effects.ComboSteps().size());
+    run.headless.StepSeconds(0.5);
+}
