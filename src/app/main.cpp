@@ -244,7 +244,13 @@ int Play(const app::AppOptions& options) {
     MakeRestAfterFirstFrame(engine, sprites);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
     const content::ArtRefresh refresh(engine, sprites);
-    const content::BackgroundMusicLoader music(engine);
+    // The music is made once the rest of the art is: made at once, their buffers would add up.
+    std::optional<content::BackgroundMusicLoader> music;
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [&engine, &music, &sprites = *sprites] {
+        if (!music && sprites.IsComplete()) {
+            music.emplace(engine);
+        }
+    });
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }
