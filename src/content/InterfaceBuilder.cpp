@@ -209,7 +209,7 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
         SceneObject* medal = Place("Medal", object, {0.0f, 0.5f}, {60.0f, 60.0f}, {RowPadding + 30.0f, 0.0f});
         AddImage(medal, content.sprites->Get("Medal/1"))->raycastTarget = false;
         AddLabel(Place("Rank", object, {0.0f, 0.5f}, {70.0f, 60.0f}, {125.0f, 0.0f}), "", 40, DimTextColor);
-        AddLabel(Place("Name", object, {0.0f, 0.5f}, {290.0f, 60.0f}, {320.0f, 0.0f}), "", 40, TextColor,
+        AddLabel(Place("Name", object, {0.0f, 0.5f}, {280.0f, 60.0f}, {310.0f, 0.0f}), "", 40, TextColor,
                  engine::TextAnchor::MiddleLeft);
         AddLabel(Place("Score", object, {1.0f, 0.5f}, {170.0f, 60.0f}, {-RowPadding - 85.0f, 0.0f}), "", 40,
                  AccentTextColor, engine::TextAnchor::MiddleRight);
