@@ -86,6 +86,24 @@ void KeepPeakMemoryLow() {
 #endif
 }
 
+// The start-up work (the art made over threads, the sounds, the scene) leaves the heap full of
+// freed blocks between live ones, some megabytes that glibc keeps resident since only the heap's
+// top is ever handed back by itself. Handed back once, as the first frame starts: the atlas's
+// first upload, the largest moment of the run, comes in that frame.
+void TrimHeapAtFirstFrame(engine::Engine& engine) {
+#if defined(__GLIBC__)
+    auto trimmed = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [trimmed] {
+        if (!*trimmed) {
+            *trimmed = true;
+            (void)malloc_trim(0);
+        }
+    });
+#else
+    (void)engine;
+#endif
+}
+
 uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -194,6 +212,7 @@ int Play(const app::AppOptions& options) {
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
+    TrimHeapAtFirstFrame(engine);
     const content::BackgroundMusicLoader music(engine);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
