@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,18 @@ void KeepPeakMemoryLow() {
     (void)mallopt(M_MMAP_THRESHOLD, BigBufferBytes);
     (void)mallopt(M_ARENA_MAX, 1);
 #endif
+}
+
+// The music loop is made after the first frame only where it can be heard: a headless run opens
+// no sound device, nor does a window where none could be opened, and making the loop holds up
+// to 7 MB (3.4 MB kept) for a clip nothing would play. Without it the scenes play on as they do
+// while it is being made.
+std::unique_ptr<content::BackgroundMusicLoader> LoadMusicWhereHeard(engine::Engine& engine,
+                                                                    platform::SdlPlatform& platform) {
+    if (platform.AudioDevice() == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<content::BackgroundMusicLoader>(engine);
 }
 
 // The start-up work (the art made over threads, the sounds, the scene) leaves the heap full of
@@ -213,7 +226,8 @@ int Play(const app::AppOptions& options) {
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
     TrimHeapAtFirstFrame(engine);
-    const content::BackgroundMusicLoader music(engine);
+    const std::unique_ptr<content::BackgroundMusicLoader> music =
+        LoadMusicWhereHeard(engine, *started.platform);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }
