@@ -1,23 +1,16 @@
 // The stored form of the saved data: XML text, enciphered with two-key Triple DES, written as Base64.
 #include "persistence/XMLHelper.h"
 
-// The cipher and the digest come from OpenSSL's DES and MD5 functions rather than its EVP
-// interface: the first EVP use starts the default provider, which reads its configuration and
-// builds its algorithm tables, some 2 MB of memory held for the whole run for one digest of the
-// passphrase and a few blocks of Triple DES. OpenSSL 3 marks these functions deprecated and keeps
-// them; Base64 is EVP's plain block coder, which needs no provider.
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/des.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/md5.h>
 #include <pugixml.hpp>
 
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -104,82 +97,59 @@ std::optional<Integer> ParseInteger(std::string_view text) {
 
 // [SECTION] Cipher and Base64
 
-constexpr std::size_t BlockSize = 8;
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
 
 // The 16-byte MD5 digest of the passphrase, used as a two-key Triple DES key (bytes 0-7 are
-// the first and third DES keys, bytes 8-15 the second), and its two key schedules. Wiped when
-// it goes.
+// the first and third DES keys, bytes 8-15 the second). Wiped when it goes.
 class DerivedKey {
 public:
     explicit DerivedKey(const std::string& passphrase) {
-        (void)MD5(reinterpret_cast<const unsigned char*>(passphrase.data()), passphrase.size(),
-                  _bytes.data());
-        // Unchecked: DES parity bits are ignored, as the EVP cipher ignores them.
-        DES_set_key_unchecked(Half(0), &_first);
-        DES_set_key_unchecked(Half(1), &_second);
+        unsigned int length = 0;
+        if (EVP_Digest(passphrase.data(), passphrase.size(), _bytes.data(), &length, EVP_md5(), nullptr) !=
+                1 ||
+            length != _bytes.size()) {
+            ERR_clear_error();
+            throw std::runtime_error("MD5 is not available from OpenSSL");
+        }
     }
-    ~DerivedKey() {
-        OPENSSL_cleanse(_bytes.data(), _bytes.size());
-        OPENSSL_cleanse(&_first, sizeof(_first));
-        OPENSSL_cleanse(&_second, sizeof(_second));
-    }
+    ~DerivedKey() { OPENSSL_cleanse(_bytes.data(), _bytes.size()); }
     DerivedKey(const DerivedKey&) = delete;
     DerivedKey& operator=(const DerivedKey&) = delete;
 
-    // One block enciphered or deciphered in place: encrypt with the first key, decrypt with the
-    // second, encrypt with the first again (or the reverse).
-    void Run(unsigned char* block, bool encrypt) {
-        DES_cblock in;
-        DES_cblock out;
-        std::memcpy(in, block, BlockSize);
-        DES_ecb3_encrypt(&in, &out, &_first, &_second, &_first, encrypt ? DES_ENCRYPT : DES_DECRYPT);
-        std::memcpy(block, out, BlockSize);
-        OPENSSL_cleanse(in, sizeof(in));
-        OPENSSL_cleanse(out, sizeof(out));
-    }
+    [[nodiscard]] const unsigned char* Data() const { return _bytes.data(); }
 
 private:
-    [[nodiscard]] const_DES_cblock* Half(std::size_t index) {
-        return reinterpret_cast<const_DES_cblock*>(_bytes.data() + index * BlockSize);
-    }
-
-    std::array<unsigned char, MD5_DIGEST_LENGTH> _bytes{};
-    DES_key_schedule _first{};
-    DES_key_schedule _second{};
+    std::array<unsigned char, 16> _bytes{};
 };
 
-// Triple DES in ECB mode with PKCS #7 padding, either way. Nothing when the ciphertext is not a
-// whole, non-zero number of blocks or its final block does not decipher to valid padding.
+// Triple DES in ECB mode with PKCS #7 padding, either way. Nothing when the final block does
+// not decipher to valid padding or the ciphertext is not a whole number of blocks.
 std::optional<std::string> RunCipher(std::string_view input, const std::string& passphrase, bool encrypt) {
-    if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - 2 * BlockSize) {
+    const DerivedKey key(passphrase);
+    const std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    if (!context || EVP_CipherInit_ex(context.get(), EVP_des_ede_ecb(), nullptr, key.Data(), nullptr,
+                                      encrypt ? 1 : 0) != 1) {
+        ERR_clear_error();
+        throw std::runtime_error("two-key Triple DES is not available from OpenSSL");
+    }
+    if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - 16) {
         throw std::runtime_error("the saved data is too long to encipher");
     }
-    if (!encrypt && (input.empty() || input.size() % BlockSize != 0)) {
+    std::string output(input.size() + 16, '\0');
+    int written = 0;
+    int finalWritten = 0;
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    const bool ok =
+        EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) == 1 &&
+        EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) == 1;
+    if (!ok) {
+        ERR_clear_error();
         return std::nullopt;
     }
-    std::string output(input);
-    if (encrypt) {
-        // One to eight bytes, each holding their count: a whole block after a whole block.
-        const std::size_t padding = BlockSize - input.size() % BlockSize;
-        output.append(padding, static_cast<char>(padding));
-    }
-    DerivedKey key(passphrase);
-    auto* bytes = reinterpret_cast<unsigned char*>(output.data());
-    for (std::size_t at = 0; at < output.size(); at += BlockSize) {
-        key.Run(bytes + at, encrypt);
-    }
-    if (!encrypt) {
-        const auto padding = static_cast<std::size_t>(bytes[output.size() - 1]);
-        if (padding == 0 || padding > BlockSize) {
-            return std::nullopt;
-        }
-        for (std::size_t i = output.size() - padding; i < output.size(); ++i) {
-            if (bytes[i] != padding) {
-                return std::nullopt;
-            }
-        }
-        output.resize(output.size() - padding);
-    }
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return output;
 }
 
