@@ -139,7 +139,7 @@ void AddHud(const SceneContent& content, SceneObject* canvas, GameScene* scene, 
     AnimatedButton* pause = IB::IconButton(content, "PauseButton", canvas, 120.0f, {-455.0f, rowY}, "Pause");
     pause->onClick().AddListener(*scene, [scene] { scene->PauseGame(); });
 
-    auto* score = IB::Label("Score", canvas, {480.0f, 120.0f}, {0.0f, rowY}, "0", 104)
+    auto* score = IB::Label("Score", canvas, {480.0f, 124.0f}, {0.0f, rowY}, "0", 104)
                       ->GetSceneObject()
                       ->AddComponent<UI::Score>();
     IB::Label("BestCaption", canvas, {220.0f, 40.0f}, {415.0f, rowY + 36.0f}, "BEST", 32, IB::DimTextColor);
@@ -241,23 +241,23 @@ PausePopUp* AddPausePopUp(const SceneContent& content, SceneObject* canvas) {
 
 AskContinueGamePopUp* AddAskContinuePopUp(const SceneContent& content, SceneObject* canvas) {
     AskContinueGamePopUp* offer = nullptr;
-    SceneObject* panel = IB::PopUpPanel(content, "AskContinueGamePopUp", canvas, {860.0f, 1240.0f}, offer);
+    SceneObject* panel = IB::PopUpPanel(content, "AskContinueGamePopUp", canvas, {860.0f, 1360.0f}, offer);
     IB::Title(panel, "Continue?");
-    IB::Label("ScoreCaption", panel, {600.0f, 50.0f}, {0.0f, 395.0f}, "SCORE", 36, IB::DimTextColor);
+    IB::Label("ScoreCaption", panel, {600.0f, 44.0f}, {0.0f, 378.0f}, "SCORE", 36, IB::DimTextColor);
     offer->_scoreText =
-        IB::Label("Score", panel, {640.0f, 100.0f}, {0.0f, 325.0f}, "0", 84, IB::AccentTextColor);
-    SceneObject* ring = IB::Place("CountRing", panel, {0.5f, 0.5f}, {250.0f, 250.0f}, {0.0f, 125.0f});
+        IB::Label("Score", panel, {640.0f, 100.0f}, {0.0f, 304.0f}, "0", 84, IB::AccentTextColor);
+    SceneObject* ring = IB::Place("CountRing", panel, {0.5f, 0.5f}, {250.0f, 250.0f}, {0.0f, 107.0f});
     IB::AddImage(ring, content.sprites->Get("Button/Round"), {1.0f, 1.0f, 1.0f, 0.35f})->raycastTarget =
         false;
     offer->_countTimeText = IB::Label("CountTime", ring, {200.0f, 180.0f}, {}, "5", 150);
     offer->_timeCount = GameSceneContent::ContinueCountDownSeconds;
-    IB::Label("Offer", panel, {700.0f, 110.0f}, {0.0f, -75.0f}, "Watch a video to clear\nthe bottom rows",
+    IB::Label("Offer", panel, {640.0f, 100.0f}, {0.0f, -103.0f}, "Watch a video to clear\nthe bottom rows",
               42);
-    AnimatedButton* watch = IB::TextButton(content, "WatchButton", panel, {600.0f, 150.0f}, {0.0f, -240.0f},
+    AnimatedButton* watch = IB::TextButton(content, "WatchButton", panel, {600.0f, 150.0f}, {0.0f, -263.0f},
                                            "Primary", "Watch video", "Video");
     watch->onClick().AddListener(*offer, [offer] { offer->WatchAds(); });
     AnimatedButton* decline = IB::TextButton(content, "DeclineButton", panel, {420.0f, 110.0f},
-                                             {0.0f, -445.0f}, "Secondary", "No thanks");
+                                             {0.0f, -440.0f}, "Secondary", "No thanks");
     decline->onClick().AddListener(*offer, [offer] { offer->AcceptToLose(); });
     return offer;
 }
@@ -266,28 +266,28 @@ GameOverPopUp* AddGameOverPopUp(const SceneContent& content, SceneObject* canvas
     GameOverPopUp* over = nullptr;
     SceneObject* panel = IB::PopUpPanel(content, "GameOverPopUp", canvas, {900.0f, 1300.0f}, over);
     IB::Title(panel, "Game Over");
-    IB::Label("ScoreCaption", panel, {600.0f, 50.0f}, {0.0f, 400.0f}, "SCORE", 38, IB::DimTextColor);
-    over->_scoreText = IB::Label("Score", panel, {720.0f, 140.0f}, {0.0f, 315.0f}, "0", 124);
-    IB::Label("BestCaption", panel, {600.0f, 50.0f}, {0.0f, 200.0f}, "BEST", 38, IB::DimTextColor);
+    IB::Label("ScoreCaption", panel, {600.0f, 46.0f}, {0.0f, 350.0f}, "SCORE", 38, IB::DimTextColor);
+    over->_scoreText = IB::Label("Score", panel, {660.0f, 148.0f}, {0.0f, 245.0f}, "0", 124);
+    IB::Label("BestCaption", panel, {600.0f, 46.0f}, {0.0f, 140.0f}, "BEST", 38, IB::DimTextColor);
     over->_bestScoreText =
-        IB::Label("Best", panel, {720.0f, 100.0f}, {0.0f, 130.0f}, "0", 84, IB::AccentTextColor);
+        IB::Label("Best", panel, {660.0f, 100.0f}, {0.0f, 66.0f}, "0", 84, IB::AccentTextColor);
 
-    AnimatedButton* replay = IB::TextButton(content, "ReplayButton", panel, {580.0f, 170.0f}, {0.0f, -80.0f},
+    AnimatedButton* replay = IB::TextButton(content, "ReplayButton", panel, {580.0f, 170.0f}, {0.0f, -110.0f},
                                             "Primary", "Replay", "Replay");
     replay->onClick().AddListener(*over, [over] { over->ReplayGame(); });
     TransitionTo(replay, Scenes::Game);
     over->_replayButton = replay->GetSceneObject();
 
-    constexpr float RowY = -320.0f;
+    constexpr float RowY = -340.0f;
     AnimatedButton* home = IB::IconButton(content, "HomeButton", panel, 150.0f, {-230.0f, RowY}, "Home");
     TransitionTo(home, Scenes::Home);
     AnimatedButton* rank = IB::IconButton(content, "RankButton", panel, 150.0f, {0.0f, RowY}, "Rank");
     rank->onClick().AddListener(*over, [over] { over->OpenRankPopUp(); });
     AnimatedButton* rate = IB::IconButton(content, "RateButton", panel, 150.0f, {230.0f, RowY}, "Rate");
     rate->onClick().AddListener(*over, [over] { over->Rate(); });
-    IB::Label("HomeCaption", panel, {220.0f, 50.0f}, {-230.0f, RowY - 110.0f}, "Home", 36, IB::DimTextColor);
-    IB::Label("RankCaption", panel, {220.0f, 50.0f}, {0.0f, RowY - 110.0f}, "Leaders", 36, IB::DimTextColor);
-    IB::Label("RateCaption", panel, {220.0f, 50.0f}, {230.0f, RowY - 110.0f}, "Rate", 36, IB::DimTextColor);
+    IB::Label("HomeCaption", panel, {200.0f, 46.0f}, {-230.0f, RowY - 108.0f}, "Home", 36, IB::DimTextColor);
+    IB::Label("RankCaption", panel, {200.0f, 46.0f}, {0.0f, RowY - 108.0f}, "Leaders", 36, IB::DimTextColor);
+    IB::Label("RateCaption", panel, {200.0f, 46.0f}, {230.0f, RowY - 108.0f}, "Rate", 36, IB::DimTextColor);
 
     over->_appRateLink = std::string(AppRateLink);
     over->_scoreTextTransformingSpeed = GameSceneContent::ScoreTextTransformingSpeed;

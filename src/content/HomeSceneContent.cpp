@@ -89,8 +89,8 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     fit->AddCanvas(*canvas->AddComponent<engine::Canvas>());
 
     AddTitleBlocks(content, canvas);
-    IB::Label("Title", canvas, {1000.0f, 170.0f}, {0.0f, 530.0f}, "Glow Tile", 150);
-    IB::Label("Subtitle", canvas, {1000.0f, 170.0f}, {0.0f, 380.0f}, "Cascade", 150, IB::AccentTextColor);
+    IB::Label("Title", canvas, {1000.0f, 178.0f}, {0.0f, 530.0f}, "Glow Tile", 150);
+    IB::Label("Subtitle", canvas, {1000.0f, 178.0f}, {0.0f, 380.0f}, "Cascade", 150, IB::AccentTextColor);
     AddRecords(canvas);
 
     AnimatedButton* play = IB::TextButton(content, "PlayButton", canvas, {640.0f, 200.0f}, {0.0f, -130.0f},

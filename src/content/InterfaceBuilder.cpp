@@ -169,11 +169,11 @@ SceneObject* InterfaceBuilder::PopUpPlate(const SceneContent& content, SceneObje
     // The panel's art is see-through inside its border: an opaque backing under it keeps what is
     // behind the pop-up (another pop-up's numbers) from showing through.
     // Two crossed rectangles, so the rounded corners stay clear.
-    AddImage(Place("Backing", plate, {0.5f, 0.5f},
-                   {size.x - 2.0f * PanelInset, size.y - 2.0f * PanelCornerInset}, {}),
+    const float side = 1.0f - 2.0f * PanelBackingInset;
+    const float bend = 1.0f - 2.0f * PanelCorner;
+    AddImage(Place("Backing", plate, {0.5f, 0.5f}, {size.x * side, size.y * bend}, {}),
              content.sprites->Get("White"), PanelBacking);
-    AddImage(Place("BackingAcross", plate, {0.5f, 0.5f},
-                   {size.x - 2.0f * PanelCornerInset, size.y - 2.0f * PanelInset}, {}),
+    AddImage(Place("BackingAcross", plate, {0.5f, 0.5f}, {size.x * bend, size.y * side}, {}),
              content.sprites->Get("White"), PanelBacking);
     AddImage(Stretch("Frame", plate), content.sprites->Get("Panel"));
     return plate;
@@ -181,7 +181,9 @@ SceneObject* InterfaceBuilder::PopUpPlate(const SceneContent& content, SceneObje
 
 engine::Text* InterfaceBuilder::Title(SceneObject* panel, const std::string& text) {
     const Vector2 size = panel->GetComponent<engine::RectTransform>()->sizeDelta;
-    SceneObject* title = Place("Title", panel, {0.5f, 1.0f}, {size.x - 200.0f, 110.0f}, {0.0f, -140.0f});
+    SceneObject* title =
+        Place("Title", panel, {0.5f, 1.0f}, {size.x * (1.0f - 2.0f * PanelCorner), TitleHeight},
+              {0.0f, -TitleDepth(size.y)});
     return AddLabel(title, text, 76, AccentTextColor);
 }
 
@@ -193,51 +195,67 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
     rank->SetTopSprites(
         {content.sprites->Get("Medal/1"), content.sprites->Get("Medal/2"), content.sprites->Get("Medal/3")});
 
-    constexpr float RowWidth = 740.0f;
-    constexpr float RowHeight = 84.0f;
+    // Rows as wide as the panel's border leaves room for, each side, and short enough that ten
+    // of them, the name field above and the own row below sit between the title and the
+    // bottom corners' bend.
+    constexpr float RowWidth = PanelSize.x * (1.0f - 2.0f * PanelBorder) - 2.0f * PanelMargin;
+    constexpr float RowHeight = 72.0f;
+    constexpr float RowGap = 8.0f;
+    constexpr float RowPadding = 22.0f;
     // Medal, rank, name and score, in the order the pop-up reads them.
     auto row = [&](const std::string& name, SceneObject* parent, float y, engine::Color tint) {
         SceneObject* object = Place(name, parent, {0.5f, 1.0f}, {RowWidth, RowHeight}, {0.0f, y});
         AddImage(object, content.sprites->Get("White"), tint)->raycastTarget = false;
-        SceneObject* medal = Place("Medal", object, {0.0f, 0.5f}, {70.0f, 70.0f}, {50.0f, 0.0f});
+        SceneObject* medal = Place("Medal", object, {0.0f, 0.5f}, {60.0f, 60.0f}, {RowPadding + 30.0f, 0.0f});
         AddImage(medal, content.sprites->Get("Medal/1"))->raycastTarget = false;
-        AddLabel(Place("Rank", object, {0.0f, 0.5f}, {90.0f, 60.0f}, {140.0f, 0.0f}), "", 40, DimTextColor);
-        AddLabel(Place("Name", object, {0.0f, 0.5f}, {320.0f, 60.0f}, {370.0f, 0.0f}), "", 40, TextColor,
+        AddLabel(Place("Rank", object, {0.0f, 0.5f}, {70.0f, 60.0f}, {125.0f, 0.0f}), "", 40, DimTextColor);
+        AddLabel(Place("Name", object, {0.0f, 0.5f}, {280.0f, 60.0f}, {310.0f, 0.0f}), "", 40, TextColor,
                  engine::TextAnchor::MiddleLeft);
-        AddLabel(Place("Score", object, {1.0f, 0.5f}, {190.0f, 60.0f}, {-105.0f, 0.0f}), "", 40,
+        AddLabel(Place("Score", object, {1.0f, 0.5f}, {170.0f, 60.0f}, {-RowPadding - 85.0f, 0.0f}), "", 40,
                  AccentTextColor, engine::TextAnchor::MiddleRight);
         return object;
     };
 
     // From the top: the title, the name, the field with Rename, ten rows, the own row.
-    constexpr Vector2 RowsSize{RowWidth, 10 * (RowHeight + 10.0f)};
-    constexpr float RowsTop = -852.0f;
+    const float titleBottom = TitleDepth(PanelSize.y) + TitleHeight / 2.0f;
+    const float nameDepth = titleBottom + 30.0f;
+    const float fieldDepth = nameDepth + 85.0f;
+    constexpr float FieldHeight = 84.0f;
+    const float rowsTop = fieldDepth + FieldHeight / 2.0f + 24.0f;
+    constexpr Vector2 RowsSize{RowWidth, 10.0f * RowHeight + 9.0f * RowGap};
+    const float rowsMiddle = -rowsTop - RowsSize.y / 2.0f;
     SceneObject* rows =
-        Place(RankPopUp::InternetScorePanelsName, panel, {0.5f, 1.0f}, RowsSize, {0.0f, RowsTop});
+        Place(RankPopUp::InternetScorePanelsName, panel, {0.5f, 1.0f}, RowsSize, {0.0f, rowsMiddle});
     for (int i = 0; i < 10; ++i) {
         const float shade = i % 2 == 0 ? 0.10f : 0.05f;
         row("Row" + std::to_string(i + 1), rows,
-            -RowHeight / 2.0f - static_cast<float>(i) * (RowHeight + 10.0f), {1.0f, 1.0f, 1.0f, shade});
+            -RowHeight / 2.0f - static_cast<float>(i) * (RowHeight + RowGap), {1.0f, 1.0f, 1.0f, shade});
     }
-    Label("YouCaption", panel, {RowWidth, 44.0f}, {0.0f, -540.0f}, "Your best", 34, DimTextColor);
-    SceneObject* own = row(RankPopUp::LocalScorePanelName, panel, -1405.0f, {1.0f, 0.84f, 0.36f, 0.18f});
+    const float captionDepth = rowsTop + RowsSize.y + 28.0f;
+    AddLabel(Place("YouCaption", panel, {0.5f, 1.0f}, {RowWidth, 44.0f}, {0.0f, -captionDepth}), "Your best",
+             34, DimTextColor);
+    SceneObject* own = row(RankPopUp::LocalScorePanelName, panel, -(captionDepth + 26.0f + RowHeight / 2.0f),
+                           {1.0f, 0.84f, 0.36f, 0.18f});
     own->SetActive(false);
 
-    AddLabel(Place(RankPopUp::UserNameTextName, panel, {0.5f, 1.0f}, {RowWidth, 50.0f}, {0.0f, -230.0f}), "",
-             38, DimTextColor);
-    SceneObject* field =
-        Place(RankPopUp::NameInputFieldName, panel, {0.5f, 1.0f}, {470.0f, 84.0f}, {-125.0f, -320.0f});
+    AddLabel(Place(RankPopUp::UserNameTextName, panel, {0.5f, 1.0f}, {RowWidth, 50.0f}, {0.0f, -nameDepth}),
+             "", 38, DimTextColor);
+    constexpr Vector2 RenameSize{230.0f, FieldHeight};
+    constexpr float FieldWidth = RowWidth - RenameSize.x - 20.0f;
+    SceneObject* field = Place(RankPopUp::NameInputFieldName, panel, {0.5f, 1.0f}, {FieldWidth, FieldHeight},
+                               {(FieldWidth - RowWidth) / 2.0f, -fieldDepth});
     AddImage(field, content.sprites->Get("White"), {1.0f, 1.0f, 1.0f, 0.14f});
     auto* input = field->AddComponent<engine::InputField>();
-    input->textComponent = AddLabel(Place("Text", field, {0.5f, 0.5f}, {440.0f, 64.0f}, {}), "", 40,
-                                    TextColor, engine::TextAnchor::MiddleLeft);
-    SceneObject* placeholder = Place("Placeholder", field, {0.5f, 0.5f}, {440.0f, 64.0f}, {});
+    input->textComponent = AddLabel(Place("Text", field, {0.5f, 0.5f}, {FieldWidth - 30.0f, 64.0f}, {}), "",
+                                    40, TextColor, engine::TextAnchor::MiddleLeft);
+    SceneObject* placeholder = Place("Placeholder", field, {0.5f, 0.5f}, {FieldWidth - 30.0f, 64.0f}, {});
     AddLabel(placeholder, "Type a new name", 36, {1.0f, 1.0f, 1.0f, 0.4f}, engine::TextAnchor::MiddleLeft);
     input->placeholder = placeholder;
-    TextButton(content, RankPopUp::RenameButtonName, panel, {230.0f, 84.0f},
-               {245.0f, PanelSize.y / 2.0f - 320.0f}, "Secondary", "Rename");
+    TextButton(content, RankPopUp::RenameButtonName, panel, RenameSize,
+               {(RowWidth - RenameSize.x) / 2.0f, PanelSize.y / 2.0f - fieldDepth}, "Secondary", "Rename");
 
-    SceneObject* loading = Place(RankPopUp::LoadingPanelName, panel, {0.5f, 1.0f}, RowsSize, {0.0f, RowsTop});
+    SceneObject* loading =
+        Place(RankPopUp::LoadingPanelName, panel, {0.5f, 1.0f}, RowsSize, {0.0f, rowsMiddle});
     AddImage(loading, content.sprites->Get("White"), {0.02f, 0.03f, 0.08f, 0.85f});
     Label("LoadingText", loading, {RowWidth, 80.0f}, {}, "Loading...", 48, DimTextColor);
     loading->SetActive(false);

@@ -36,10 +36,26 @@ public:
     // hide delay of 0.5 s).
     static constexpr float PopUpOpenSeconds = 0.25f;
     static constexpr float PopUpCloseSeconds = 0.25f;
-    // The opaque backing of a pop-up's panel: inset from the panel's edges (canvas units, each
-    // side) to within its border, further near the rounded corners; and its colour.
-    static constexpr float PanelInset = 80.0f;
-    static constexpr float PanelCornerInset = 140.0f;
+    // The panel's art is stretched over the whole panel, so its parts scale with the panel's
+    // size, each way: the glowing border ends PanelBorder of the size in from each edge, and
+    // the rounded corners bend from PanelCorner of it in.
+    static constexpr float PanelBorder = 0.092f;
+    static constexpr float PanelCorner = 0.19f;
+    // The room left between the border and what the panel holds, in canvas units: as much above
+    // the title as beside the buttons and under the last of them.
+    static constexpr float PanelMargin = 60.0f;
+    // The title's line, in canvas units: its height, and how far the tops of its capitals are
+    // above its middle.
+    static constexpr float TitleHeight = 110.0f;
+    static constexpr float TitleCapital = 30.0f;
+    // The middle of the title of a panel of this height, down from the panel's top edge.
+    static constexpr float TitleDepth(float panelHeight) {
+        return PanelBorder * panelHeight + PanelMargin + TitleCapital;
+    }
+    // The opaque backing of a pop-up's panel: two crossed rectangles within the panel's body
+    // (inset by PanelBackingInset of the size on the long sides, to the corners' bend on the
+    // others), so the rounded corners stay clear; and its colour.
+    static constexpr float PanelBackingInset = 0.06f;
     static constexpr engine::Color PanelBacking{0.075f, 0.09f, 0.2f, 1.0f};
 
     // A rectangle under parent: anchored (and pivoted) at anchor, size in canvas units, placed

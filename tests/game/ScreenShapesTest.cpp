@@ -1,15 +1,20 @@
 // The game scene on screens from 3:4 to 9:21, and through window resizes in play: the whole board
 // stays in view, the score, best and level sit on the screen above the board, the pause button
-// beside them, and the pop-ups' panels stay on the screen.
+// beside them, and the pop-ups' panels stay on the screen, with what they hold inside their
+// border.
 #include "game/GameFixture.h"
 
+#include "content/InterfaceBuilder.h"
+#include "services/RankPopUp.h"
 #include "view/CameraManager.h"
 
 #include "engine/Camera.h"
+#include "engine/UIImage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using gametest::GameRun;
 
@@ -49,6 +54,31 @@ void ExpectLaidOut(engine::PixelSize screen) {
         EXPECT_GE(rect.y, 0.0f) << name;
         EXPECT_LE(rect.y + rect.height, boardTop + 1.0f) << name;
     }
+}
+
+// Whether a point of a panel of this size (canvas units, from the panel's lower left corner) is
+// inside the panel's border by `margin` at least. With `corners`, the border bends round the
+// rounded corners too.
+bool InsideBorder(engine::Vector2 point, engine::Vector2 panel, float margin, bool corners) {
+    using IB = content::InterfaceBuilder;
+    const float fromSide = std::min(point.x, panel.x - point.x);
+    const float fromEnd = std::min(point.y, panel.y - point.y);
+    if (fromSide < IB::PanelBorder * panel.x + margin || fromEnd < IB::PanelBorder * panel.y + margin) {
+        return false;
+    }
+    const engine::Vector2 bend{IB::PanelCorner * panel.x, IB::PanelCorner * panel.y};
+    if (!corners || fromSide >= bend.x || fromEnd >= bend.y) {
+        return true;
+    }
+    const float radiusX = (IB::PanelCorner - IB::PanelBorder) * panel.x - margin;
+    const float radiusY = (IB::PanelCorner - IB::PanelBorder) * panel.y - margin;
+    const float dx = (bend.x - fromSide) / radiusX;
+    const float dy = (bend.y - fromEnd) / radiusY;
+    return dx * dx + dy * dy <= 1.0f;
+}
+
+bool Overlap(const engine::UIRect& a, const engine::UIRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 } // namespace
@@ -125,5 +155,58 @@ TEST(ScreenShapes, ThePopUpPanelsStayOnTheScreen) {
             EXPECT_LE(rect.y + rect.height, static_cast<float>(screen.height)) << popUp->GetName();
             popUp->SetActive(false);
         }
+    }
+}
+
+// Every piece of every pop-up (the title, the labels, the buttons, the leaderboard's rows) lies
+// inside the panel's glowing border with room to spare, pictures clear of its rounded corners too,
+// and no two pieces cover each other. The close button sits on the leaderboard's corner on
+// purpose; the loading panel covers the rows while they load.
+TEST(ScreenShapes, ThePopUpsHoldTheirPiecesInsideTheirBorderAndApart) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    run.headless.SetScreenSize({540, 960});
+    engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+    run.headless.StepFrames(2);
+    constexpr float Margin = 30.0f;
+    GameScene* scene = GameRun::Scene();
+    for (const engine::Handle<engine::SceneObject>& popUp :
+         {scene->_pausePopUp, scene->_askContinueGamePopUp, scene->_gameOverPopUp, scene->_rankPopUp}) {
+        SCOPED_TRACE(popUp->GetName());
+        popUp->SetActive(true);
+        const engine::SceneObject* plate = popUp->FindInChildren("Plate");
+        ASSERT_NE(plate, nullptr);
+        const engine::UIRect panel = engine::RectTransform::ResolveFrame(*plate)->CanvasRect();
+        std::vector<std::pair<std::string, engine::UIRect>> pieces;
+        for (const engine::SceneObject* child : plate->GetChildren()) {
+            const std::string& name = child->GetName();
+            if (name == "Backing" || name == "BackingAcross" || name == "Frame" ||
+                name == RankPopUp::CloseButtonName) {
+                continue;
+            }
+            const engine::UIRect rect = engine::RectTransform::ResolveFrame(*child)->CanvasRect();
+            // A label's rectangle is wider than its words, which stand in its middle: only
+            // pictures must keep clear of the corners' bend.
+            const bool picture = child->GetComponentInChildren<engine::UIImage>(true) != nullptr;
+            for (const engine::Vector2 corner :
+                 {engine::Vector2{rect.x, rect.y}, engine::Vector2{rect.x + rect.width, rect.y},
+                  engine::Vector2{rect.x, rect.y + rect.height},
+                  engine::Vector2{rect.x + rect.width, rect.y + rect.height}}) {
+                EXPECT_TRUE(InsideBorder({corner.x - panel.x, corner.y - panel.y},
+                                         {panel.width, panel.height}, Margin, picture))
+                    << name << " at " << corner.x - panel.x << ", " << corner.y - panel.y;
+            }
+            if (name != RankPopUp::LoadingPanelName) {
+                pieces.emplace_back(name, rect);
+            }
+        }
+        EXPECT_GE(pieces.size(), 4u);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second))
+                    << pieces[i].first << " and " << pieces[j].first;
+            }
+        }
+        popUp->SetActive(false);
     }
 }
