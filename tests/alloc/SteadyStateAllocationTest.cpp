@@ -2,12 +2,13 @@
 // every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
 // text field, and a pointer pressing, dragging and clicking; and the game's board view in play
 // on its pools, between the turn loop's calls; and the game scene waiting for a move while a block
-// is held and dragged. Its own program, because it replaces the global operator new.
+// is held and dragged. Its own program, because it counts through the replaced global operator new
+// of alloc/CountingAllocator.cpp.
 //
-// [SECTION] counting allocator
 // [SECTION] the engine's widgets
 // [SECTION] the board view in play
 // [SECTION] the game scene waiting for a move
+#include "alloc/CountingAllocator.h"
 #include "content/ArtLibrary.h"
 #include "content/BoardViewTemplates.h"
 #include "content/GameSceneContent.h"
@@ -46,42 +47,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
-
-// [SECTION] counting allocator
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 // [SECTION] the engine's widgets
 namespace {
@@ -253,14 +221,12 @@ TEST(SteadyState, FramesOfDrawingPickingAndInterfaceDoNotAllocate) {
     const long hitsBefore = picker->hits;
     const long clicksBefore = clicks->count;
     const long batchesBefore = platform.backend.batches;
-    allocations = 0;
-    counting = true;
+    alloctest::Start();
     for (int frame = 0; frame < Frames; ++frame) {
         fill->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
         headless.StepFrame();
     }
-    counting = false;
-    const long counted = allocations.load();
+    const long counted = alloctest::Stop();
 
     // The scene really was drawn, picked and clicked during the measured frames.
     EXPECT_GT(picker->hits - hitsBefore, 0);
@@ -417,16 +383,15 @@ TEST(SteadyState, ABoardViewInPlayCreatesNoObjectOnceWarmAndAllocatesNothingBetw
     long quietAllocations = 0;
     long callAllocations = 0;
     for (int frame = 0; frame < Frames; ++frame) {
-        allocations = 0;
-        counting = true;
+        alloctest::Start();
         const bool called = script.Frame();
         headless.StepFrame();
-        counting = false;
+        const long counted = alloctest::Stop();
         if (called) {
-            callAllocations += allocations.load();
+            callAllocations += counted;
         } else {
             ++quietFrames;
-            quietAllocations += allocations.load();
+            quietAllocations += counted;
         }
     }
 
@@ -527,11 +492,9 @@ TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesNothingEvenWithABlockHeld)
         for (int frame = 0; frame < frames; ++frame) {
             platform.next = what;
             platform.position = place(frame);
-            allocations = 0;
-            counting = true;
+            alloctest::Start();
             headless.StepFrame();
-            counting = false;
-            counted += allocations.load();
+            counted += alloctest::Stop();
         }
         return counted;
     };
