@@ -1,13 +1,14 @@
 // Counts heap allocations of whole frames in a steady scene: world sprites, colliders picked
 // every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
 // text field, and a pointer pressing, dragging and clicking; and the game's board view in play
-// on its pools, between the turn loop's calls; and the game scene waiting for a move while a block
-// is held and dragged. Its own program, because it counts through the replaced global operator new
-// of alloc/CountingAllocator.cpp.
+// on its pools, between the turn loop's calls; the game scene waiting for a move while a block
+// is held and dragged; and routines, tweens and delayed calls started over and over. Its own program, because
+// it counts through the replaced global operator new of alloc/CountingAllocator.cpp.
 //
 // [SECTION] the engine's widgets
 // [SECTION] the board view in play
 // [SECTION] the game scene waiting for a move
+// [SECTION] animations started again and again
 #include "alloc/CountingAllocator.h"
 #include "content/ArtLibrary.h"
 #include "content/BoardViewTemplates.h"
@@ -40,6 +41,8 @@
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
 #include "engine/UIImage.h"
 #include "platform/headless/HeadlessEngine.h"
 
@@ -532,4 +535,58 @@ TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesNothingEvenWithABlockHeld)
     EXPECT_EQ(press, 0);
     EXPECT_EQ(dragged, 0);
     EXPECT_EQ(held, 0);
+}
+
+// [SECTION] animations started again and again
+namespace {
+
+// Every 10 frames: a routine that waits a few frames and then a nested routine on the clock, a
+// delayed call and a scale tween, all of them over before the next round starts.
+class Restarter : public engine::Behaviour<Restarter> {
+public:
+    long routinesEnded = 0;
+    long callsRun = 0;
+
+protected:
+    void Update() override {
+        if (engine::Time::frameCount() % 10 != 0) {
+            return;
+        }
+        StartRoutine(Blink(3));
+        engine::Tween::DelayedCall(*this, 0.1f, [this] { ++callsRun; });
+        const float grown = engine::Time::frameCount() % 20 == 0 ? 1.1f : 1.0f;
+        engine::Tween::ScaleTo(*GetSceneObject(), {grown, grown, 1.0f}, 0.1f);
+    }
+
+private:
+    engine::Routine Blink(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            co_await engine::NextFrame{};
+        }
+        co_await Settle();
+        ++routinesEnded;
+    }
+    static engine::Routine Settle() { co_await engine::WaitForSeconds{0.05f}; }
+};
+
+} // namespace
+
+TEST(SteadyState, RoutinesTweensAndDelayedCallsStartedAgainReuseTheRoomOfThoseThatEnded) {
+    engine::HeadlessEngine headless;
+    auto* restarter = SceneObject::Create("Pulse")->AddComponent<Restarter>();
+    headless.StepFrames(60); // the first rounds: the pool gets its blocks
+
+    constexpr int Frames = 600;
+    const long endedBefore = restarter->routinesEnded;
+    const long callsBefore = restarter->callsRun;
+    alloctest::Start();
+    headless.StepFrames(Frames);
+    const long counted = alloctest::Stop();
+
+    // They really ran: one round every 10 frames, each to its end.
+    EXPECT_GE(restarter->routinesEnded - endedBefore, Frames / 10 - 1);
+    EXPECT_GE(restarter->callsRun - callsBefore, Frames / 10 - 1);
+    std::printf("animations: %ld allocations in %d frames of %ld routines and %ld delayed calls\n", counted,
+                Frames, restarter->routinesEnded - endedBefore, restarter->callsRun - callsBefore);
+    EXPECT_EQ(counted, 0);
 }
