@@ -6,7 +6,12 @@
 #include <array>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOWTILE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(GLOWTILE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define GLOWTILE_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
 #define GLOWTILE_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)

@@ -2,19 +2,22 @@
 // every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
 // text field, and a pointer pressing, dragging and clicking; and the game's board view in play
 // on its pools, between the turn loop's calls; the game scene waiting for a move while a block
-// is held and dragged; and routines, tweens and delayed calls started over and over. Its own program, because
+// is held and dragged; routines, tweens and delayed calls started over and over; and publishes
+// on the bus while an observer looks on. Its own program, because
 // it counts through the replaced global operator new of alloc/CountingAllocator.cpp.
 //
 // [SECTION] the engine's widgets
 // [SECTION] the board view in play
 // [SECTION] the game scene waiting for a move
 // [SECTION] animations started again and again
+// [SECTION] the bus observed
 #include "alloc/CountingAllocator.h"
 #include "content/ArtLibrary.h"
 #include "content/BoardViewTemplates.h"
 #include "content/GameSceneContent.h"
 #include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
+#include "flow/EventManager.h"
 #include "flow/GameplayManager.h"
 #include "view/BoardGUI.h"
 
@@ -589,4 +592,41 @@ TEST(SteadyState, RoutinesTweensAndDelayedCallsStartedAgainReuseTheRoomOfThoseTh
     std::printf("animations: %ld allocations in %d frames of %ld routines and %ld delayed calls\n", counted,
                 Frames, restarter->routinesEnded - endedBefore, restarter->callsRun - callsBefore);
     EXPECT_EQ(counted, 0);
+}
+
+// [SECTION] the bus observed
+TEST(SteadyState, AnObservedPublishAllocatesOnlyTheCopiesOfItsArgumentsHandedToTheObservers) {
+    engine::HeadlessEngine headless;
+    long seen = 0;
+    std::size_t argumentsSeen = 0;
+    const uint64_t first = EventManager::AddObserver(
+        [&seen](const EventKey&, const std::vector<std::any>&, std::size_t) { ++seen; });
+    const uint64_t second =
+        EventManager::AddObserver([&argumentsSeen](const EventKey&, const std::vector<std::any>& arguments,
+                                                   std::size_t) { argumentsSeen += arguments.size(); });
+    EventManager::Publish<GameEventType::GameFail>(); // the bus is made
+    struct Case {
+        const char* name;
+        void (*publish)();
+        long allocationsEach;
+    };
+    const std::vector<Case> cases{
+        {"no argument", [] { EventManager::Publish<GameEventType::GameFail>(); }, 0},
+        {"two arguments", [] { EventManager::Publish<GameEventType::ClearRows>(2, 1); }, 1},
+        {"three arguments", [] { EventManager::Publish<GameEventType::ShowBoardHint>(1, 2, 3); }, 1},
+    };
+    for (const Case& c : cases) {
+        constexpr int Publishes = 50;
+        const long seenBefore = seen;
+        alloctest::Start();
+        for (int i = 0; i < Publishes; ++i) {
+            c.publish();
+        }
+        const long counted = alloctest::Stop();
+        EXPECT_EQ(seen - seenBefore, Publishes) << c.name;
+        EXPECT_EQ(counted, c.allocationsEach * Publishes) << c.name;
+    }
+    EXPECT_EQ(argumentsSeen, 50u * 2 + 50u * 3);
+    EventManager::RemoveObserver(first);
+    EventManager::RemoveObserver(second);
 }
