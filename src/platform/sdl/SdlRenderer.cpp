@@ -90,6 +90,39 @@ void SnapQuad(std::span<SDL_Vertex, 4> corner, float textureWidth, float texture
     corner[3].position = {x0, y1};
 }
 
+// The 32-bit format with alpha whose colour channels lie as in `output`, RGBA32 if none does. SDL's
+// software blitters blend and scale quickly only between formats of the same channel order; any
+// other pair takes its slow per-pixel path.
+Uint32 TextureFormatFor(Uint32 output) {
+    if (output == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(output) != 4 ||
+        !SDL_ISPIXELFORMAT_PACKED(output)) {
+        return SDL_PIXELFORMAT_RGBA32;
+    }
+    int bits = 0;
+    Uint32 red = 0;
+    Uint32 green = 0;
+    Uint32 blue = 0;
+    Uint32 alpha = 0;
+    if (SDL_PixelFormatEnumToMasks(output, &bits, &red, &green, &blue, &alpha) == SDL_FALSE) {
+        return SDL_PIXELFORMAT_RGBA32;
+    }
+    for (const Uint32 candidate : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
+                                   SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888}) {
+        Uint32 r = 0;
+        Uint32 g = 0;
+        Uint32 b = 0;
+        Uint32 a = 0;
+        if (SDL_PixelFormatEnumToMasks(candidate, &bits, &r, &g, &b, &a) == SDL_TRUE && r == red &&
+            g == green && b == blue) {
+            return candidate;
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+// Rows converted to the texture's format at a time, so an upload needs no second whole image.
+constexpr size_t ConversionBytes = 256 * 1024;
+
 bool IsEmpty(const std::optional<engine::PixelRect>& clip) {
     return clip && (clip->width <= 0.0f || clip->height <= 0.0f);
 }
@@ -113,11 +146,20 @@ size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& key) const {
     return std::hash<std::string_view>{}(key.text) ^ (static_cast<size_t>(key.size) * 0x9E3779B97F4A7C15ull);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 outputFormat)
     : _renderer(renderer), _fontFile(std::move(fontFile)) {
     _vertices.reserve(1024);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
+        outputFormat = SDL_GetWindowPixelFormat(window);
+    }
+    if (_software && outputFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        // A GPU converts for free; the software renderer converts per pixel on every draw.
+        _textureFormat = TextureFormatFor(outputFormat);
+        // The layer in the output's own format is copied over it as plain memory.
+        _layerFormat = SDL_BYTESPERPIXEL(outputFormat) == 4 ? outputFormat : _textureFormat;
+    }
 }
 
 TextureHandle SdlRenderer::Upload(const engine::Image& image) {
@@ -132,14 +174,29 @@ TextureHandle SdlRenderer::Upload(const engine::Image& image) {
         }
     }
     const engine::Rgba8* pixels = made.empty() ? image.pixels.data() : made.data();
-    TextureHandle texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                            image.width, image.height));
+    TextureHandle texture(
+        SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
     if (!texture) {
         std::fprintf(stderr, "glowtile: cannot create a %dx%d texture: %s\n", image.width, image.height,
                      SDL_GetError());
         return texture;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels, image.width * static_cast<int>(sizeof(engine::Rgba8)));
+    const int pitch = image.width * static_cast<int>(sizeof(engine::Rgba8));
+    if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture.get(), nullptr, pixels, pitch);
+    } else {
+        const int rows = std::max(1, static_cast<int>(ConversionBytes / static_cast<size_t>(pitch)));
+        std::vector<Uint32> strip(static_cast<size_t>(std::min(rows, image.height)) *
+                                  static_cast<size_t>(image.width));
+        for (int top = 0; top < image.height; top += rows) {
+            const int count = std::min(rows, image.height - top);
+            SDL_ConvertPixels(image.width, count, SDL_PIXELFORMAT_RGBA32,
+                              pixels + static_cast<size_t>(top) * static_cast<size_t>(image.width), pitch,
+                              _textureFormat, strip.data(), pitch);
+            const SDL_Rect part{0, top, image.width, count};
+            SDL_UpdateTexture(texture.get(), &part, strip.data(), pitch);
+        }
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // The software renderer resamples smoothly only through a scratch image as large as the
     // drawn quad, made and freed on every draw; art is drawn at the size it is shown, so what
@@ -206,8 +263,8 @@ bool SdlRenderer::BeginLayer(engine::Color clearColor) {
         return false;
     }
     if (!_layer || _layerSize != size) {
-        _layer.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       size.width, size.height));
+        _layer.reset(
+            SDL_CreateTexture(_renderer, _layerFormat, SDL_TEXTUREACCESS_TARGET, size.width, size.height));
         _layerSize = size;
         if (!_layer) {
             return false;
@@ -249,18 +306,36 @@ bool SdlRenderer::DrawLayer() {
     if (!_layer || _inLayer || _layerSize != OutputSize()) {
         return false;
     }
-    return SDL_RenderCopy(_renderer, _layer.get(), nullptr, nullptr) == 0;
+    if (_clip) {
+        ClearIfPending(); // the layer covers the clip only
+    }
+    if (SDL_RenderCopy(_renderer, _layer.get(), nullptr, nullptr) != 0) {
+        return false;
+    }
+    // Opaque and output-sized, copied unblended: every pixel is the layer's, the clear's included.
+    _clearPending = false;
+    return true;
 }
 
 void SdlRenderer::BeginFrame(engine::Color clearColor) {
     ++_frame;
     _clip.reset();
     SDL_RenderSetClipRect(_renderer, nullptr);
-    const engine::Rgba8 clear = engine::ToRgba8(clearColor);
-    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(_renderer);
+    // Cleared on the first draw, unless the cached layer covers the output first.
+    _clearColor = engine::ToRgba8(clearColor);
+    _clearPending = true;
     // Untextured geometry blends with the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ClearIfPending() {
+    if (!_clearPending || _inLayer) {
+        return;
+    }
+    _clearPending = false;
+    // SDL's clear ignores the clip rectangle.
+    SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    SDL_RenderClear(_renderer);
 }
 
 void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
@@ -283,6 +358,7 @@ void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engin
     if (usable == 0 || (!indices.empty() && indexCount == 0)) {
         return;
     }
+    ClearIfPending();
     _vertices.clear();
     for (size_t i = 0; i < usable; ++i) {
         const engine::Vertex& v = vertices[i];
@@ -374,6 +450,7 @@ void SdlRenderer::DrawText(const engine::TextRequest& request) {
     if (request.text.empty()) {
         return;
     }
+    ClearIfPending();
     const std::optional<engine::PixelRect> outer = _clip;
     if (request.clip) {
         _clip = outer ? Intersect(*outer, *request.clip) : *request.clip;
@@ -431,6 +508,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::EndFrame() {
+    ClearIfPending();
     if (_frame % TextSweepInterval == 0) {
         SweepText();
     }
@@ -449,6 +527,7 @@ engine::PixelSize SdlRenderer::OutputSize() const {
 }
 
 engine::Image SdlRenderer::ReadPixels() {
+    ClearIfPending();
     const engine::PixelSize size = OutputSize();
     engine::Image image(size.width, size.height);
     if (size.width <= 0 || size.height <= 0) {

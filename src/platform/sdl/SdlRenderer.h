@@ -20,7 +20,10 @@ public:
     static constexpr int64_t TextSweepInterval = 60;
 
     // The renderer must outlive this object; TTF_Init must have run. The font opens lazily per size.
-    SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+    // `outputFormat` is the pixel format drawn into when the renderer has no window (a software
+    // renderer on a surface); with a window, the window's is used. A software renderer keeps its
+    // textures in a format whose colour channels lie as the output's, so its blits swap none.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -51,6 +54,9 @@ public:
     [[nodiscard]] bool IsSoftware() const { return _software; }
     [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
     [[nodiscard]] int64_t TextureUploads() const { return _uploads; }
+    // The pixel format textures are made in (RGBA32 unless the software renderer draws into
+    // another order).
+    [[nodiscard]] Uint32 TextureFormat() const { return _textureFormat; }
 
 private:
     struct TextureEntry {
@@ -96,6 +102,9 @@ private:
     [[nodiscard]] TextLine* Line(std::string_view line, int32_t pixelSize);
     [[nodiscard]] int32_t LineHeight(int32_t pixelSize);
     void ApplyClip();
+    // Clears the output if the frame's clear is still to be done; the cached layer, copied over
+    // the whole output, replaces the clear instead.
+    void ClearIfPending();
     void SweepText();
 
     SDL_Renderer* _renderer;
@@ -109,6 +118,10 @@ private:
     TextureHandle _layer;              // the cached layer, output-sized; null until first drawn
     engine::PixelSize _layerSize{};
     bool _inLayer = false;
+    bool _clearPending = false;
+    engine::Rgba8 _clearColor{};
+    Uint32 _textureFormat = SDL_PIXELFORMAT_RGBA32;
+    Uint32 _layerFormat = SDL_PIXELFORMAT_RGBA32;
     std::optional<engine::PixelRect> _clip;
     bool _software = false;
     bool _smoothSoftwareScaling = false;
