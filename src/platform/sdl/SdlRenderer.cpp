@@ -123,6 +123,22 @@ Uint32 TextureFormatFor(Uint32 output) {
 // Rows converted to the texture's format at a time, so an upload needs no second whole image.
 constexpr size_t ConversionBytes = 256 * 1024;
 
+// Quads seen in a frame that could be drawn from a copy; more are drawn as geometry only.
+constexpr size_t SightingCapacity = 64;
+
+// Whole texels of the region a texture coordinate pair names, if it names whole texels.
+bool WholeTexels(float from, float to, float size, int& start, int& length) {
+    const float first = from * size;
+    const float last = to * size;
+    if (!(last > first) || std::abs(first - std::round(first)) > 0.01f ||
+        std::abs(last - std::round(last)) > 0.01f) {
+        return false;
+    }
+    start = static_cast<int>(std::round(first));
+    length = static_cast<int>(std::round(last)) - start;
+    return length > 0;
+}
+
 bool IsEmpty(const std::optional<engine::PixelRect>& clip) {
     return clip && (clip->width <= 0.0f || clip->height <= 0.0f);
 }
@@ -142,6 +158,17 @@ void ForEachLine(std::string_view text, Visit visit) {
 
 } // namespace
 
+size_t SdlRenderer::ShownQuadHash::operator()(const ShownQuad& quad) const {
+    size_t hash = quad.texture;
+    for (const int32_t part :
+         {quad.source.x, quad.source.y, quad.source.w, quad.source.h, quad.width, quad.height,
+          static_cast<int32_t>(quad.tint.r | quad.tint.g << 8 | quad.tint.b << 16) ^
+              static_cast<int32_t>(quad.tint.a) << 24}) {
+        hash = hash * 0x100000001B3ull ^ static_cast<uint32_t>(part);
+    }
+    return hash;
+}
+
 size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& key) const {
     return std::hash<std::string_view>{}(key.text) ^ (static_cast<size_t>(key.size) * 0x9E3779B97F4A7C15ull);
 }
@@ -149,6 +176,8 @@ size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& key) const {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 outputFormat)
     : _renderer(renderer), _fontFile(std::move(fontFile)) {
     _vertices.reserve(1024);
+    _seenBefore.reserve(SightingCapacity);
+    _seenNow.reserve(SightingCapacity);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
@@ -231,6 +260,17 @@ void SdlRenderer::ReleaseTexture(engine::TextureId texture) {
     }
     _byImage.erase(found->second.image.get());
     _textures.erase(found);
+    DropShownCopies(texture);
+}
+
+void SdlRenderer::DropShownCopies(engine::TextureId texture) {
+    std::erase_if(_copies, [&](const auto& entry) {
+        if (texture != engine::NoTexture && entry.first.texture != texture) {
+            return false;
+        }
+        _copyPixels -= static_cast<int64_t>(entry.first.width) * entry.first.height;
+        return true;
+    });
 }
 
 engine::PixelSize SdlRenderer::TextureSize(engine::TextureId texture) const {
@@ -245,6 +285,7 @@ void SdlRenderer::ReloadTextures() {
         entry.texture = Upload(*entry.image);
     }
     _texts.clear();
+    DropShownCopies(engine::NoTexture);
     _layer.reset(); // its picture is gone with the targets; the next frame draws it again
 }
 
@@ -319,6 +360,8 @@ bool SdlRenderer::DrawLayer() {
 
 void SdlRenderer::BeginFrame(engine::Color clearColor) {
     ++_frame;
+    std::swap(_seenBefore, _seenNow);
+    _seenNow.clear();
     _clip.reset();
     SDL_RenderSetClipRect(_renderer, nullptr);
     // Cleared on the first draw, unless the cached layer covers the output first.
@@ -371,9 +414,145 @@ void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engin
         for (size_t quad = 0; quad + 4 <= _vertices.size(); quad += 4) {
             SnapQuad(std::span<SDL_Vertex, 4>(&_vertices[quad], 4), width, height);
         }
+        if (_software && !_inLayer) {
+            DrawQuads(texture, sdlTexture, *image, indices);
+            return;
+        }
     }
     SDL_RenderGeometry(_renderer, sdlTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indexCount));
+}
+
+void SdlRenderer::DrawQuads(engine::TextureId texture, SDL_Texture* sdlTexture, const engine::Image& image,
+                            std::span<const int32_t> indices) {
+    const auto textureWidth = static_cast<float>(image.width);
+    const auto textureHeight = static_cast<float>(image.height);
+    const auto drawGeometry = [&](size_t from, size_t to) {
+        if (to > from) {
+            // Quad k's indices are 4k + (0 1 2 0 2 3): the first ones serve any run of quads.
+            SDL_RenderGeometry(_renderer, sdlTexture, &_vertices[from], static_cast<int>(to - from),
+                               indices.data(), static_cast<int>((to - from) / 4 * 6));
+        }
+    };
+    size_t drawn = 0; // quads before this vertex are drawn
+    for (size_t quad = 0; quad + 4 <= _vertices.size(); quad += 4) {
+        const SDL_Vertex* corner = &_vertices[quad];
+        const SDL_Color& color = corner[0].color;
+        const auto sameColor = [&](const SDL_Color& other) {
+            return other.r == color.r && other.g == color.g && other.b == color.b && other.a == color.a;
+        };
+        // Straight, unmirrored and evenly tinted.
+        ShownQuad shown;
+        shown.texture = texture;
+        if (!(std::abs(corner[0].position.y - corner[1].position.y) < AxisTolerance &&
+              std::abs(corner[2].position.y - corner[3].position.y) < AxisTolerance &&
+              std::abs(corner[0].position.x - corner[3].position.x) < AxisTolerance &&
+              std::abs(corner[1].position.x - corner[2].position.x) < AxisTolerance &&
+              std::abs(corner[0].tex_coord.y - corner[1].tex_coord.y) < 1e-6f &&
+              std::abs(corner[0].tex_coord.x - corner[3].tex_coord.x) < 1e-6f && sameColor(corner[1].color) &&
+              sameColor(corner[2].color) && sameColor(corner[3].color) &&
+              WholeTexels(corner[0].tex_coord.x, corner[1].tex_coord.x, textureWidth, shown.source.x,
+                          shown.source.w) &&
+              WholeTexels(corner[0].tex_coord.y, corner[3].tex_coord.y, textureHeight, shown.source.y,
+                          shown.source.h))) {
+            continue;
+        }
+        // Whole pixels as SDL's software renderer takes a straight quad's: cut towards zero.
+        const int left = static_cast<int>(corner[0].position.x);
+        const int top = static_cast<int>(corner[0].position.y);
+        shown.width = static_cast<int>(corner[1].position.x - corner[0].position.x);
+        shown.height = static_cast<int>(corner[3].position.y - corner[0].position.y);
+        shown.tint = {color.r, color.g, color.b, color.a};
+        const bool plain = shown.width == shown.source.w && shown.height == shown.source.h &&
+                           shown.tint == engine::Rgba8{255, 255, 255, 255};
+        if (plain || shown.width <= 0 || shown.height <= 0) {
+            continue; // a plain blit already, or mirrored
+        }
+        SDL_Texture* copy = ShownCopyFor(shown, sdlTexture);
+        if (copy == nullptr) {
+            continue;
+        }
+        drawGeometry(drawn, quad);
+        const SDL_Rect target{left, top, shown.width, shown.height};
+        SDL_RenderCopy(_renderer, copy, nullptr, &target);
+        drawn = quad + 4;
+    }
+    drawGeometry(drawn, _vertices.size());
+}
+
+SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* source) {
+    if (const auto found = _copies.find(quad); found != _copies.end()) {
+        found->second.lastUsed = _frame;
+        return found->second.texture.get();
+    }
+    for (const Sighting& seen : _seenNow) {
+        if (seen.quad == quad) {
+            return nullptr; // already counted this frame
+        }
+    }
+    int32_t frames = 1;
+    for (const Sighting& seen : _seenBefore) {
+        if (seen.quad == quad) {
+            frames = seen.frames + 1;
+            break;
+        }
+    }
+    const int64_t pixels = static_cast<int64_t>(quad.width) * quad.height;
+    if (frames < ShownCopyFrames || _copyPixels + pixels > ShownCopyPixels) {
+        if (_seenNow.size() < SightingCapacity) {
+            _seenNow.push_back({quad, frames});
+        }
+        return nullptr;
+    }
+    TextureHandle made = MakeShownCopy(quad, source);
+    if (!made) {
+        return nullptr;
+    }
+    _copyPixels += pixels;
+    const auto [it, inserted] = _copies.emplace(quad, ShownCopy{std::move(made), _frame});
+    return it->second.texture.get();
+}
+
+TextureHandle SdlRenderer::MakeShownCopy(const ShownQuad& quad, SDL_Texture* source) {
+    TextureHandle copy(
+        SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, quad.width, quad.height));
+    if (!copy) {
+        return copy;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, copy.get()) != 0) {
+        return {};
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    // The texels tinted and smoothly resampled, alpha and all, as the blended draw would show them.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    Uint8 red = 255;
+    Uint8 green = 255;
+    Uint8 blue = 255;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_GetTextureScaleMode(source, &scale);
+    SDL_GetTextureColorMod(source, &red, &green, &blue);
+    SDL_GetTextureAlphaMod(source, &alpha);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(source, quad.tint.r, quad.tint.g, quad.tint.b);
+    SDL_SetTextureAlphaMod(source, quad.tint.a);
+    const bool drawn = SDL_RenderCopy(_renderer, source, &quad.source, nullptr) == 0;
+    SDL_SetRenderTarget(_renderer, previous); // runs the copy's draw
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureScaleMode(source, scale);
+    SDL_SetTextureColorMod(source, red, green, blue);
+    SDL_SetTextureAlphaMod(source, alpha);
+    ApplyClip();
+    if (!drawn) {
+        return {};
+    }
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    return copy;
 }
 
 TTF_Font* SdlRenderer::Font(int32_t pixelSize) {
@@ -517,6 +696,13 @@ void SdlRenderer::EndFrame() {
 void SdlRenderer::SweepText() {
     std::erase_if(_texts,
                   [this](const auto& entry) { return _frame - entry.second.lastUsed > TextUnusedFrames; });
+    std::erase_if(_copies, [this](const auto& entry) {
+        if (_frame - entry.second.lastUsed <= TextUnusedFrames) {
+            return false;
+        }
+        _copyPixels -= static_cast<int64_t>(entry.first.width) * entry.first.height;
+        return true;
+    });
 }
 
 engine::PixelSize SdlRenderer::OutputSize() const {

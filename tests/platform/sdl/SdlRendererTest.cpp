@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 using engine::PixelRect;
@@ -307,6 +308,75 @@ TEST_F(SdlRendererTest, TheLayerReplacesTheClearOnlyWhereItIsCopied) {
         ExpectNear(frame.At(100, 50), {0, 0, 0, 255}, 1, "drawn after the layer");
         first = false;
     }
+}
+
+// A quad shown scaled or tinted the same way frame after frame is drawn, from its third frame on,
+// from a copy made at its shown size and tint: smoothly scaled even where the renderer samples
+// nearest, the tint the same as before, and in its place among the batch's quads. Copies left
+// unused go.
+TEST_F(SdlRendererTest, AQuadShownAlikeFramesRunningIsDrawnFromASmoothCopyInItsPlace) {
+    // Black left column, white right column.
+    auto image = std::make_shared<engine::Image>(2, 2, Rgba8{0, 0, 0, 255});
+    image->At(1, 0) = {255, 255, 255, 255};
+    image->At(1, 1) = {255, 255, 255, 255};
+    const engine::TextureId texture = Renderer().RegisterTexture(image);
+    const auto corners = [](PixelRect rect, Rgba8 tint) {
+        return std::array<Vertex, 4>{Vertex{{rect.x, rect.y}, tint, {0, 0}},
+                                     Vertex{{rect.x + rect.width, rect.y}, tint, {1, 0}},
+                                     Vertex{{rect.x + rect.width, rect.y + rect.height}, tint, {1, 1}},
+                                     Vertex{{rect.x, rect.y + rect.height}, tint, {0, 1}}};
+    };
+    // One batch: scaled, then plain on top of it, then tinted on top of both.
+    std::vector<Vertex> batch;
+    std::vector<int32_t> indices;
+    for (const auto& quad :
+         {corners({0, 0, 100, 100}, {255, 255, 255, 255}), corners({49, 49, 2, 2}, {255, 255, 255, 255}),
+          corners({60, 0, 40, 40}, {255, 0, 0, 128})}) {
+        for (const int32_t offset : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(static_cast<int32_t>(batch.size()) + offset);
+        }
+        batch.insert(batch.end(), quad.begin(), quad.end());
+    }
+    const auto drawFrame = [&] {
+        Renderer().BeginFrame(Black);
+        Renderer().DrawTriangles(texture, batch, indices);
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    };
+
+    std::vector<engine::Image> frames;
+    for (int32_t frame = 1; frame <= platform::SdlRenderer::ShownCopyFrames; ++frame) {
+        frames.push_back(drawFrame());
+        EXPECT_EQ(Renderer().ShownCopyCount(), frame < platform::SdlRenderer::ShownCopyFrames ? 0u : 2u)
+            << "frame " << frame;
+    }
+    const engine::Image& geometry = frames.front();
+    const engine::Image& copied = frames.back();
+    for (const engine::Image* frame : {&geometry, &copied}) {
+        SCOPED_TRACE(frame == &copied ? "from the copies" : "as geometry");
+        ExpectNear(frame->At(10, 80), {0, 0, 0, 255}, 2, "black side");
+        ExpectNear(frame->At(90, 80), {255, 255, 255, 255}, 2, "white side");
+        ExpectNear(frame->At(50, 50), {255, 255, 255, 255}, 2, "plain quad over the scaled one");
+        ExpectNear(frame->At(49, 49), {0, 0, 0, 255}, 2, "plain quad's black texel");
+        ExpectNear(frame->At(90, 20), {255, 127, 127, 255}, 2, "tinted quad over the white side");
+    }
+    // Nearest sampling jumps from black to white; the copy's smooth scaling passes through grey.
+    const Rgba8 edge = copied.At(45, 80);
+    EXPECT_GT(edge.r, 30);
+    EXPECT_LT(edge.r, 225);
+    EXPECT_TRUE(geometry.At(45, 80).r < 3 || geometry.At(45, 80).r > 252);
+
+    // Shown at another size the copy is not used, and unused copies are dropped in time.
+    batch[1].position.x = 101;
+    batch[2].position.x = 101;
+    (void)drawFrame();
+    for (int64_t frame = 0;
+         frame <= platform::SdlRenderer::TextUnusedFrames + platform::SdlRenderer::TextSweepInterval;
+         ++frame) {
+        Renderer().BeginFrame(Black);
+        Renderer().EndFrame();
+    }
+    EXPECT_EQ(Renderer().ShownCopyCount(), 0u);
 }
 
 TEST_F(SdlRendererTest, TextIsMeasuredAndAlignedInsideItsBox) {
