@@ -504,7 +504,7 @@ SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* sourc
         }
         return nullptr;
     }
-    TextureHandle made = MakeShownCopy(quad, source);
+    TextureHandle made = MakeCopy(source, quad.source, quad.width, quad.height, quad.tint);
     if (!made) {
         return nullptr;
     }
@@ -513,9 +513,9 @@ SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* sourc
     return it->second.texture.get();
 }
 
-TextureHandle SdlRenderer::MakeShownCopy(const ShownQuad& quad, SDL_Texture* source) {
-    TextureHandle copy(
-        SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, quad.width, quad.height));
+TextureHandle SdlRenderer::MakeCopy(SDL_Texture* source, const SDL_Rect& region, int32_t width,
+                                    int32_t height, engine::Rgba8 tint) {
+    TextureHandle copy(SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!copy) {
         return copy;
     }
@@ -539,9 +539,9 @@ TextureHandle SdlRenderer::MakeShownCopy(const ShownQuad& quad, SDL_Texture* sou
     SDL_GetTextureAlphaMod(source, &alpha);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
-    SDL_SetTextureColorMod(source, quad.tint.r, quad.tint.g, quad.tint.b);
-    SDL_SetTextureAlphaMod(source, quad.tint.a);
-    const bool drawn = SDL_RenderCopy(_renderer, source, &quad.source, nullptr) == 0;
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(source, tint.a);
+    const bool drawn = SDL_RenderCopy(_renderer, source, &region, nullptr) == 0;
     SDL_SetRenderTarget(_renderer, previous); // runs the copy's draw
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureScaleMode(source, scale);
@@ -605,9 +605,36 @@ SdlRenderer::TextLine* SdlRenderer::Line(std::string_view line, int32_t pixelSiz
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    const auto [it, inserted] =
-        _texts.emplace(std::move(key), TextLine{std::move(texture), surface->w, surface->h, _frame});
+    TextLine made;
+    made.texture = std::move(texture);
+    made.width = surface->w;
+    made.height = surface->h;
+    made.lastUsed = _frame;
+    const auto [it, inserted] = _texts.emplace(std::move(key), std::move(made));
     return &it->second;
+}
+
+SDL_Texture* SdlRenderer::TintedLine(TextLine& line, engine::Rgba8 color) {
+    const engine::Rgba8 tint{color.r, color.g, color.b, 255};
+    if (!_software || tint == engine::Rgba8{255, 255, 255, 255}) {
+        return line.texture.get();
+    }
+    if (line.tinted && line.tint == tint) {
+        return line.tinted.get();
+    }
+    // Counted once a frame; a colour that changes every frame keeps the white line.
+    if (line.seenFrame != _frame) {
+        line.seenFrames = line.seenFrame == _frame - 1 && line.seenTint == tint ? line.seenFrames + 1 : 1;
+        line.seenFrame = _frame;
+        line.seenTint = tint;
+    }
+    if (line.seenFrames < ShownCopyFrames || line.seenTint != tint) {
+        return line.texture.get();
+    }
+    line.tinted =
+        MakeCopy(line.texture.get(), SDL_Rect{0, 0, line.width, line.height}, line.width, line.height, tint);
+    line.tint = tint;
+    return line.tinted ? line.tinted.get() : line.texture.get();
 }
 
 engine::Vector2 SdlRenderer::MeasureText(std::string_view text, int32_t pixelSize) {
@@ -657,10 +684,12 @@ void SdlRenderer::DrawText(const engine::TextRequest& request) {
                 }
                 // Whole-pixel placement keeps the glyphs as sharp as they were rendered.
                 const SDL_FRect target{std::round(x), std::round(y), width, static_cast<float>(line->height)};
-                SDL_SetTextureColorMod(line->texture.get(), request.color.r, request.color.g,
-                                       request.color.b);
-                SDL_SetTextureAlphaMod(line->texture.get(), request.color.a);
-                SDL_RenderCopyF(_renderer, line->texture.get(), nullptr, &target);
+                SDL_Texture* texture = TintedLine(*line, request.color);
+                if (texture == line->texture.get()) {
+                    SDL_SetTextureColorMod(texture, request.color.r, request.color.g, request.color.b);
+                }
+                SDL_SetTextureAlphaMod(texture, request.color.a);
+                SDL_RenderCopyF(_renderer, texture, nullptr, &target);
             }
             y += static_cast<float>(lineHeight);
         });

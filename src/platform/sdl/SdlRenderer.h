@@ -6,6 +6,7 @@
 #include "engine/RenderBackend.h"
 #include "platform/sdl/SdlHandles.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,10 @@ public:
     [[nodiscard]] bool IsSoftware() const { return _software; }
     [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
     [[nodiscard]] size_t ShownCopyCount() const { return _copies.size(); }
+    [[nodiscard]] size_t TintedTextCount() const {
+        return static_cast<size_t>(std::count_if(
+            _texts.begin(), _texts.end(), [](const auto& entry) { return entry.second.tinted != nullptr; }));
+    }
     [[nodiscard]] int64_t TextureUploads() const { return _uploads; }
     // The pixel format textures are made in (RGBA32 unless the software renderer draws into
     // another order).
@@ -73,10 +78,17 @@ private:
         TextureHandle texture;
     };
     struct TextLine {
-        TextureHandle texture;
+        TextureHandle texture; // white; tinted as drawn
         int32_t width = 0;
         int32_t height = 0;
         int64_t lastUsed = 0;
+        // On the software renderer, a copy in the colour it has been drawn in ShownCopyFrames
+        // frames running, so it blends without tinting each pixel.
+        TextureHandle tinted;
+        engine::Rgba8 tint{};
+        engine::Rgba8 seenTint{};
+        int32_t seenFrames = 0;
+        int64_t seenFrame = -1;
     };
     // Lines are cached by (size, text); lookups by string_view avoid building a key per draw.
     struct TextKey {
@@ -138,7 +150,11 @@ private:
     // The copy to draw `quad` from, made once it has been seen ShownCopyFrames frames running;
     // null to draw it as geometry.
     [[nodiscard]] SDL_Texture* ShownCopyFor(const ShownQuad& quad, SDL_Texture* source);
-    [[nodiscard]] platform::TextureHandle MakeShownCopy(const ShownQuad& quad, SDL_Texture* source);
+    // `region` of `source` resampled smoothly to width x height and tinted, alpha and all.
+    [[nodiscard]] TextureHandle MakeCopy(SDL_Texture* source, const SDL_Rect& region, int32_t width,
+                                         int32_t height, engine::Rgba8 tint);
+    // The texture to draw `line` from in `color`: its tinted copy once the colour has held.
+    [[nodiscard]] SDL_Texture* TintedLine(TextLine& line, engine::Rgba8 color);
     void DropShownCopies(engine::TextureId texture);
     void SetSpriteScaleMode(SDL_ScaleMode mode);
     [[nodiscard]] TTF_Font* Font(int32_t pixelSize);

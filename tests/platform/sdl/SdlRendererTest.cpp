@@ -379,6 +379,44 @@ TEST_F(SdlRendererTest, AQuadShownAlikeFramesRunningIsDrawnFromASmoothCopyInItsP
     EXPECT_EQ(Renderer().ShownCopyCount(), 0u);
 }
 
+// A line drawn in one colour frames running is drawn from a copy in that colour, the same to a
+// level or two; a line whose colour changes every frame keeps being tinted as drawn.
+TEST_F(SdlRendererTest, ALineKeptInOneColourIsDrawnFromACopyInThatColour) {
+    engine::TextRequest steady;
+    steady.text = "Glow Tile";
+    steady.pixelSize = 40;
+    steady.box = {0, 0, 200, 50};
+    steady.color = {255, 200, 40, 255};
+    engine::TextRequest changing = steady;
+    changing.text = "Cascade";
+    changing.box = {0, 50, 200, 50};
+    std::vector<engine::Image> frames;
+    for (int32_t frame = 1; frame <= platform::SdlRenderer::ShownCopyFrames + 2; ++frame) {
+        changing.color = {static_cast<uint8_t>(100 + frame * 20), 180, 255, 255};
+        Renderer().BeginFrame(Black);
+        Renderer().DrawText(steady);
+        Renderer().DrawText(changing);
+        Renderer().EndFrame();
+        frames.push_back(Renderer().ReadPixels());
+        EXPECT_EQ(Renderer().TintedTextCount(), frame < platform::SdlRenderer::ShownCopyFrames ? 0u : 1u)
+            << "frame " << frame;
+    }
+    const engine::Image& first = frames.front();
+    const engine::Image& last = frames.back();
+    int inked = 0;
+    int wrong = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Rgba8 a = first.At(x, y);
+            const Rgba8 b = last.At(x, y);
+            inked += a.r > 60 ? 1 : 0;
+            wrong += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(SdlRendererTest, TextIsMeasuredAndAlignedInsideItsBox) {
     const engine::Vector2 one = Renderer().MeasureText("Glow", 24);
     const engine::Vector2 longer = Renderer().MeasureText("Glow Tile", 24);
