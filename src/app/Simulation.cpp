@@ -380,7 +380,10 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
 
     auto sprites = std::make_shared<const content::SpriteLibrary>(content::ArtLibrary(UndrawnCellPixels));
     const std::shared_ptr<void> services = startServices(headless.GetEngine(), *sprites);
-    content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
+    // Nothing is heard either, so the music loop, the longest and largest clip to make, is not.
+    content::Scenes::Register(
+        {nullptr, std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later),
+         sprites});
     engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
 
     AutoPlayer player(headless, options.search);

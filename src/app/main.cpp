@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,36 @@ void KeepPeakMemoryLow() {
     constexpr int BigBufferBytes = 128 * 1024; // glibc's starting threshold, kept fixed
     (void)mallopt(M_MMAP_THRESHOLD, BigBufferBytes);
     (void)mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+// The music loop is made after the first frame only where it can be heard: a headless run opens
+// no sound device, nor does a window where none could be opened, and making the loop holds up
+// to 7 MB (3.4 MB kept) for a clip nothing would play. Without it the scenes play on as they do
+// while it is being made.
+std::unique_ptr<content::BackgroundMusicLoader> LoadMusicWhereHeard(engine::Engine& engine,
+                                                                    platform::SdlPlatform& platform) {
+    if (platform.AudioDevice() == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<content::BackgroundMusicLoader>(engine);
+}
+
+// The start-up work (the art made over threads, the sounds, the scene) leaves the heap full of
+// freed blocks between live ones, some megabytes that glibc keeps resident since only the heap's
+// top is ever handed back by itself. Handed back once, as the first frame starts: the atlas's
+// first upload, the largest moment of the run, comes in that frame.
+void TrimHeapAtFirstFrame(engine::Engine& engine) {
+#if defined(__GLIBC__)
+    auto trimmed = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [trimmed] {
+        if (!*trimmed) {
+            *trimmed = true;
+            (void)malloc_trim(0);
+        }
+    });
+#else
+    (void)engine;
 #endif
 }
 
@@ -194,7 +225,9 @@ int Play(const app::AppOptions& options) {
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
-    const content::BackgroundMusicLoader music(engine);
+    TrimHeapAtFirstFrame(engine);
+    const std::unique_ptr<content::BackgroundMusicLoader> music =
+        LoadMusicWhereHeard(engine, *started.platform);
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }

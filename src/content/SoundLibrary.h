@@ -29,8 +29,9 @@ public:
     [[nodiscard]] static std::string ComboStepName(int32_t steps);
     [[nodiscard]] static std::string ComboCallName(int32_t steps);
 
-    // Whether the library holds the music: the game makes it later, after its first frame
-    // (BackgroundMusicLoader), and the library without it is made in a third of the time.
+    // Whether the library holds the music: the game makes it later, after its first frame and only
+    // where a sound device plays it (BackgroundMusicLoader); self-play, which nothing hears, never.
+    // The library without it is made in a third of the time.
     enum class Music { Included, Later };
 
     explicit SoundLibrary(Music music = Music::Included);

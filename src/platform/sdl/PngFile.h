@@ -14,6 +14,8 @@ public:
     [[nodiscard]] static bool Save(const engine::Image& image, const std::string& path,
                                    std::string* error = nullptr);
     [[nodiscard]] static std::optional<engine::Image> Load(const std::string& path);
+    // Ends SDL_image's use, if a picture was ever read or written; with SDL's own end.
+    static void Quit();
 };
 
 } // namespace platform

@@ -2,9 +2,8 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlDrivers.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +15,7 @@ SdlPlatform::Session::~Session() {
         TTF_Quit();
     }
     if (sdl) {
-        IMG_Quit();
+        PngFile::Quit();
         SDL_Quit();
     }
 }
