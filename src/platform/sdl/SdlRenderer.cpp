@@ -634,7 +634,11 @@ SDL_Texture* SdlRenderer::TintedLine(TextLine& line, engine::Rgba8 color) {
     line.tinted =
         MakeCopy(line.texture.get(), SDL_Rect{0, 0, line.width, line.height}, line.width, line.height, tint);
     line.tint = tint;
-    return line.tinted ? line.tinted.get() : line.texture.get();
+    if (!line.tinted) {
+        line.seenFrames = 0; // tried again only after as many frames
+        return line.texture.get();
+    }
+    return line.tinted.get();
 }
 
 engine::Vector2 SdlRenderer::MeasureText(std::string_view text, int32_t pixelSize) {
