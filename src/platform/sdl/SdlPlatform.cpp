@@ -78,7 +78,9 @@ SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::
         return {nullptr, std::string("cannot start the font renderer: ") + TTF_GetError()};
     }
     platform->_session.ttf = true;
-    platform->_drawing = std::make_unique<SdlRenderer>(platform->_renderer.get(), fontFile);
+    platform->_drawing = std::make_unique<SdlRenderer>(platform->_renderer.get(), fontFile,
+                                                       platform->_surface ? platform->_surface->format->format
+                                                                          : Uint32{SDL_PIXELFORMAT_UNKNOWN});
     if (options.fontFile.empty() && options.fontLookup.valid()) {
         platform->_fontLookup = options.fontLookup;
     }
@@ -230,8 +232,9 @@ std::string SdlPlatform::StartHeadless(const SdlOptions& options) {
         return std::string("cannot start SDL: ") + SDL_GetError();
     }
     _session.sdl = true;
+    // The order X11 and most window surfaces use, which SDL's software blitters serve fastest.
     _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, options.windowSize.width, options.windowSize.height, 32,
-                                                  SDL_PIXELFORMAT_RGBA32));
+                                                  SDL_PIXELFORMAT_ARGB8888));
     if (!_surface) {
         return std::string("cannot make the offscreen image: ") + SDL_GetError();
     }
