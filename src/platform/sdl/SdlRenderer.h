@@ -26,6 +26,8 @@ public:
     // renderer on a surface); with a window, the window's is used. A software renderer keeps its
     // textures in a format whose colour channels lie as the output's, so its blits swap none.
     SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
+    // The font file, when it was not known yet at construction; before any text is measured or drawn.
+    void SetFontFile(std::string fontFile) { _fontFile = std::move(fontFile); }
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
