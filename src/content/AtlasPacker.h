@@ -32,12 +32,23 @@ public:
         std::vector<engine::Image> pages;
         std::vector<Placement> placements; // one per image, in the order given
     };
+    // Where images of these sizes go, without copying any: the pages' sizes and one placement per
+    // image, as Pack places them.
+    struct Layout {
+        std::vector<engine::PixelSize> pages;
+        std::vector<Placement> placements;
+    };
 
     // Shelves in order of height, tallest first; pages only as tall as what they hold.
     // `copied`, if given, hears each image's index once its pixels are in its page: the caller may
     // free it then, so the images and the pages need not all be held at once.
     [[nodiscard]] static Result Pack(std::span<const engine::Image* const> images,
                                      const std::function<void(size_t)>& copied = {});
+    [[nodiscard]] static Layout Plan(std::span<const engine::PixelSize> sizes);
+    // Copies an image into the pixels of a page (`page`, pageSize.width * pageSize.height, top row
+    // first) at its placement, its edges repeated over the padding, as Pack does.
+    static void Copy(const engine::Image& image, const engine::PixelRect& placed,
+                     std::span<engine::Rgba8> page, engine::PixelSize pageSize);
 };
 
 } // namespace content

@@ -38,6 +38,28 @@ void ExpectPacked(const std::vector<engine::Image>& images, size_t expectedPages
     for (const auto& page : atlas.pages) {
         EXPECT_LE(page.height, AtlasPacker::MaxPageSide);
     }
+    // The plan alone places them alike, and copying each into a page of the planned size makes the
+    // same page.
+    std::vector<engine::PixelSize> sizes;
+    for (const engine::Image& image : images) {
+        sizes.push_back({image.width, image.height});
+    }
+    const AtlasPacker::Layout layout = AtlasPacker::Plan(sizes);
+    ASSERT_EQ(layout.pages.size(), atlas.pages.size());
+    std::vector<std::vector<engine::Rgba8>> copied;
+    for (size_t page = 0; page < layout.pages.size(); ++page) {
+        EXPECT_EQ(layout.pages[page], (engine::PixelSize{atlas.pages[page].width, atlas.pages[page].height}));
+        copied.emplace_back(static_cast<size_t>(layout.pages[page].width) * layout.pages[page].height);
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+        ASSERT_EQ(layout.placements[i].page, atlas.placements[i].page);
+        ASSERT_EQ(layout.placements[i].rect, atlas.placements[i].rect);
+        AtlasPacker::Copy(images[i], layout.placements[i].rect, copied[layout.placements[i].page],
+                          layout.pages[layout.placements[i].page]);
+    }
+    for (size_t page = 0; page < copied.size(); ++page) {
+        EXPECT_TRUE(copied[page] == atlas.pages[page].pixels) << "page " << page;
+    }
     for (size_t i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(i);
         const AtlasPacker::Placement& placed = atlas.placements[i];
