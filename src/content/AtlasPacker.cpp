@@ -17,38 +17,105 @@ struct Spot {
 } // namespace
 
 AtlasPacker::Layout AtlasPacker::Plan(std::span<const engine::PixelSize> sizes) {
-    int32_t width = PageWidth;
+    int32_t widest = 1;
     for (const engine::PixelSize size : sizes) {
-        width = std::max(width, size.width + 2 * Padding);
+        widest = std::max(widest, size.width + 2 * Padding);
     }
+    // Every width the pages may take, the least total area wins (the narrower on a tie): a page
+    // as narrow as its art allows wastes no columns beside it.
+    Layout best;
+    int64_t bestArea = 0;
+    const int32_t widestPage = std::max(widest, PageWidth);
+    for (int32_t width = widest;; width = std::min(width + WidthStep, widestPage)) {
+        Layout layout = PlanAt(sizes, width);
+        int64_t area = 0;
+        for (const engine::PixelSize page : layout.pages) {
+            area += static_cast<int64_t>(page.width) * page.height;
+        }
+        if (best.pages.empty() || area < bestArea) {
+            best = std::move(layout);
+            bestArea = area;
+        }
+        if (width == widestPage) {
+            break;
+        }
+    }
+    return best;
+}
+
+AtlasPacker::Layout AtlasPacker::PlanAt(std::span<const engine::PixelSize> sizes, int32_t width) {
+    // Tallest first, then widest; each goes where it rests lowest on the skyline of what is
+    // placed (leftmost on a tie), onto a new page where it would pass MaxPageSide.
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&sizes](size_t a, size_t b) { return sizes[a].height > sizes[b].height; });
-
+    std::stable_sort(order.begin(), order.end(), [&sizes](size_t a, size_t b) {
+        return sizes[a].height != sizes[b].height ? sizes[a].height > sizes[b].height
+                                                  : sizes[a].width > sizes[b].width;
+    });
+    struct Segment {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t width = 0;
+    };
+    std::vector<Segment> skyline{{0, 0, width}};
     std::vector<Spot> spots(sizes.size());
     std::vector<int32_t> pageHeights{0};
-    int32_t shelfX = 0;
-    int32_t shelfY = 0;
-    int32_t shelfHeight = 0;
     for (const size_t index : order) {
         const int32_t w = sizes[index].width + 2 * Padding;
         const int32_t h = sizes[index].height + 2 * Padding;
-        if (shelfX + w > width) {
-            shelfY += shelfHeight;
-            shelfX = 0;
-            shelfHeight = 0;
+        size_t bestSegment = skyline.size();
+        int32_t bestY = 0;
+        for (size_t first = 0; first < skyline.size(); ++first) {
+            const int32_t x = skyline[first].x;
+            if (x + w > width) {
+                break;
+            }
+            int32_t y = 0;
+            for (size_t at = first; at < skyline.size() && skyline[at].x < x + w; ++at) {
+                y = std::max(y, skyline[at].y);
+            }
+            if (bestSegment == skyline.size() || y < bestY) {
+                bestSegment = first;
+                bestY = y;
+            }
         }
-        if (shelfY + h > MaxPageSide && shelfY > 0) {
+        if (bestY + h > MaxPageSide && pageHeights.back() > 0) {
             pageHeights.push_back(0);
-            shelfX = 0;
-            shelfY = 0;
-            shelfHeight = 0;
+            skyline = {{0, 0, width}};
+            bestSegment = 0;
+            bestY = 0;
         }
-        spots[index] = {pageHeights.size() - 1, shelfX + Padding, shelfY + Padding};
-        shelfX += w;
-        shelfHeight = std::max(shelfHeight, h);
-        pageHeights.back() = std::max(pageHeights.back(), shelfY + h);
+        const int32_t x = skyline[bestSegment].x;
+        spots[index] = {pageHeights.size() - 1, x + Padding, bestY + Padding};
+        pageHeights.back() = std::max(pageHeights.back(), bestY + h);
+        // The segments under the new image give way to one at its top.
+        std::vector<Segment> raised;
+        raised.reserve(skyline.size() + 2);
+        for (const Segment& segment : skyline) {
+            const int32_t end = segment.x + segment.width;
+            if (end <= x || segment.x >= x + w) {
+                raised.push_back(segment);
+                continue;
+            }
+            if (segment.x < x) {
+                raised.push_back({segment.x, segment.y, x - segment.x});
+            }
+            if (segment.x <= x) {
+                raised.push_back({x, bestY + h, w});
+            }
+            if (end > x + w) {
+                raised.push_back({x + w, segment.y, end - (x + w)});
+            }
+        }
+        // Neighbours at one height merge, so the next image may span them.
+        skyline.clear();
+        for (const Segment& segment : raised) {
+            if (!skyline.empty() && skyline.back().y == segment.y) {
+                skyline.back().width += segment.width;
+            } else {
+                skyline.push_back(segment);
+            }
+        }
     }
 
     Layout layout;
