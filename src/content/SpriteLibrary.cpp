@@ -6,6 +6,9 @@
 #include "engine/Presentation.h"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -86,7 +89,16 @@ public:
         if (first) {
             std::fill(target.begin(), target.end(), engine::Rgba8{});
             for (Placed& placed : images) {
-                AtlasPacker::Copy(*placed.image, placed.rect, target, _size);
+                if (placed.image->pixels.empty() && placed.image->paint) {
+                    // Held as runs (ArtLibrary::Holding::Runs): its pixels, for one image at a time.
+                    const engine::Image unpacked = placed.image->WithPixels();
+                    if (unpacked.pixels.empty()) {
+                        return false;
+                    }
+                    AtlasPacker::Copy(unpacked, placed.rect, target, _size);
+                } else {
+                    AtlasPacker::Copy(*placed.image, placed.rect, target, _size);
+                }
                 placed.image.reset();
             }
             return true;
@@ -257,9 +269,15 @@ void SpriteLibrary::MakeRest() const {
     _restStarted = true;
     _rest = std::async(std::launch::async, [cellPixels = _cellPixels] {
                 auto rest = std::make_shared<Part>();
-                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest);
+                // Shown only once a game starts, so held as runs until then.
+                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest, ArtLibrary::Holding::Runs);
                 rest->artPart = ArtLibrary::Part::Rest;
                 rest->Pack(art, {Scale::Interface, Scale::Board}, true);
+#if defined(__GLIBC__)
+                // The art's pixels, freed as each image went into runs, lie between live blocks,
+                // where glibc keeps them resident; handed back, the home screen holds the runs.
+                (void)malloc_trim(0);
+#endif
                 return rest;
             }).share();
 }
