@@ -1,6 +1,7 @@
-// Cost of the real drawing path: a full 8 x 14 board of the game's own block art, the backdrop and
-// the board background, and a canvas with labels, drawn by the SDL software renderer into memory
-// through the engine's renderer, as `glowtile --headless` draws. Reports the time per frame and,
+// Cost of the real drawing path, drawn by the SDL software renderer into memory through the
+// engine's renderer, as `glowtile --headless` draws: a full 8 x 14 board of the game's own block
+// art, the backdrop and the board background, and a canvas with labels; and the home screen as the
+// game builds it, its buttons breathing. Reports the time per frame and,
 // as allocs_per_frame, the heap allocations per frame: the game's through a replaced global
 // operator new, SDL's own through SDL_SetMemoryFunctions (SDL_ttf, fontconfig and FreeType call
 // malloc directly and are not counted).
@@ -9,6 +10,7 @@
 #include "content/BlockPalette.h"
 #include "content/GameSceneContent.h"
 #include "content/Scenes.h"
+#include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
 #include "view/CameraManager.h"
 #include "view/ViewBackdrop.h"
@@ -18,10 +20,12 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/MemorySettingsStore.h"
 #include "engine/Presentation.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/Settings.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "platform/headless/ManualClock.h"
@@ -138,12 +142,15 @@ void BuildFullBoard(const content::SpriteLibrary& sprites) {
     Label("Best", canvas, {260.0f, -200.0f}, "Best 67890", 40);
 }
 
-void DrawFullBoard(benchmark::State& state) {
+// Runs `build`'s scene in the app's frame loop, headless, and reports the cost of a frame.
+template <typename Build, typename Check>
+void DrawScene(benchmark::State& state, Build build, Check check) {
     SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);
     const auto clock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(clock);
     platform::SdlOptions options;
     options.headless = true;
+    options.audio = false;
     options.windowSize = Output;
     const platform::SdlPlatform::StartResult started = platform::SdlPlatform::Create(options);
     if (!started.platform) {
@@ -152,8 +159,7 @@ void DrawFullBoard(benchmark::State& state) {
     }
     const auto sprites = std::make_shared<const content::SpriteLibrary>(
         content::ArtLibrary(content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize())));
-    engine::SceneManager::RegisterScene("FullBoard", [sprites] { BuildFullBoard(*sprites); });
-    engine::SceneManager::LoadSceneNow("FullBoard");
+    build(sprites);
     app::FrameLoop loop(engine, *started.platform);
     loop.UseFixedSteps(*clock);
     loop.Run(FramesPerIteration); // warm up: textures uploaded, text rendered, buffers grown
@@ -167,8 +173,8 @@ void DrawFullBoard(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const engine::Renderer::Stats& drawn = engine.GetPresentation().GetRenderer().LastFrame();
-    if (drawn.sprites < BoardDefinition::Width * BoardDefinition::Height + 2 || drawn.texts < 3) {
-        state.SkipWithError("the board, its blocks and the labels were not all drawn");
+    if (!check(drawn)) {
+        state.SkipWithError("the scene was not all drawn");
     }
     state.SetItemsProcessed(frames);
     state.counters["ms_per_frame"] = frames > 0 ? seconds * 1000.0 / static_cast<double>(frames) : 0.0;
@@ -176,8 +182,34 @@ void DrawFullBoard(benchmark::State& state) {
         frames > 0 ? static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(frames)
                    : 0.0;
     state.counters["batches"] = drawn.batches;
+    state.counters["shown_copies"] = static_cast<double>(started.platform->Drawing().ShownCopyCount());
+}
+
+void DrawFullBoard(benchmark::State& state) {
+    DrawScene(
+        state,
+        [](const std::shared_ptr<const content::SpriteLibrary>& sprites) {
+            engine::SceneManager::RegisterScene("FullBoard", [sprites] { BuildFullBoard(*sprites); });
+            engine::SceneManager::LoadSceneNow("FullBoard");
+        },
+        [](const engine::Renderer::Stats& drawn) {
+            return drawn.sprites >= BoardDefinition::Width * BoardDefinition::Height + 2 && drawn.texts >= 3;
+        });
+}
+
+// The home screen with its saved data in memory and no music.
+void DrawHome(benchmark::State& state) {
+    DrawScene(
+        state,
+        [](const std::shared_ptr<const content::SpriteLibrary>& sprites) {
+            engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
+            content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
+            engine::SceneManager::LoadSceneNow(content::Scenes::Home);
+        },
+        [](const engine::Renderer::Stats& drawn) { return drawn.images >= 10 && drawn.texts >= 8; });
 }
 
 } // namespace
 
 BENCHMARK(DrawFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawHome)->Unit(benchmark::kMillisecond);

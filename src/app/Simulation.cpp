@@ -1,6 +1,7 @@
 // Self-play through the real game scene on the headless engine.
 #include "app/Simulation.h"
 
+#include "common/Extension.h"
 #include "content/ArtLibrary.h"
 #include "content/GameSceneContent.h"
 #include "content/Scenes.h"
@@ -159,20 +160,7 @@ private:
     // An active object of that name under an active object named `within` (a pop-up, the ads'
     // canvas); null when there is none.
     [[nodiscard]] static engine::SceneObject* FindActive(const std::string& within, const std::string& name) {
-        for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
-            if (root->IsDestroyRequested() || !root->ActiveInHierarchy()) {
-                continue;
-            }
-            engine::SceneObject* parent = root->GetName() == within ? root : root->FindInChildren(within);
-            if (parent == nullptr || !parent->ActiveInHierarchy()) {
-                continue;
-            }
-            if (engine::SceneObject* found = parent->FindInChildren(name);
-                found && found->ActiveInHierarchy()) {
-                return found;
-            }
-        }
-        return nullptr;
+        return Extension::FindActiveUnder(within, name);
     }
 
     // The replay button once it has grown to its full size and takes taps.

@@ -9,9 +9,11 @@
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "app/Simulation.h"
+#include "audio/SoundManager.h"
 #include "board/BlockType.h"
 #include "content/AppIcon.h"
 #include "content/ArtLibrary.h"
+#include "content/ArtRefresh.h"
 #include "content/ArtSheet.h"
 #include "content/BackgroundMusicLoader.h"
 #include "content/Scenes.h"
@@ -31,6 +33,7 @@
 #include "engine/Settings.h"
 #include "engine/SqliteSettingsStore.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
@@ -171,16 +174,40 @@ platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl
     return started;
 }
 
-int Play(const app::AppOptions& options) {
-    // Offscreen, time moves a frame at a time; in a window it is the real time.
-    const auto fixedClock = std::make_shared<engine::ManualClock>();
-    engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
-                                           : std::make_shared<engine::SteadyClock>());
-    // The sounds are made while the window and the store open; the music after the first frame.
-    std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
-        return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
-    });
+// The sprites for an output of this size: the home screen's art made now, the rest once the
+// first frame is drawn (so on few cores it does not compete with it), long before a player can
+// reach the game, whose load would wait for it otherwise.
+std::shared_ptr<content::SpriteLibrary> MakeHomeArtFirst(engine::PixelSize output) {
+    return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output));
+}
 
+void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<content::SpriteLibrary>& sprites) {
+    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd,
+                              [weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
+                                  if (const auto library = weak.lock()) {
+                                      library->MakeRest();
+                                  }
+                              });
+}
+
+// The clips reach the run's sound manager at the start of the first frame after they are made:
+// the home screen is shown without waiting for them, and a click before then plays nothing.
+void HandOverSoundsWhenMade(engine::Engine& engine,
+                            std::future<std::shared_ptr<const content::SoundLibrary>> sounds) {
+    auto pending =
+        std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>(std::move(sounds));
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [pending] {
+        if (!pending->valid() || pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return;
+        }
+        const std::shared_ptr<const content::SoundLibrary> library = pending->get();
+        if (SoundManager::HasInstance()) {
+            content::Scenes::AssignClips(SoundManager::Instance(), *library);
+        }
+    });
+}
+
+int Play(const app::AppOptions& options) {
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
     sdl.fullscreen = options.fullscreen;
@@ -188,6 +215,25 @@ int Play(const app::AppOptions& options) {
         sdl.windowSize = *options.size;
     }
     sdl.appId = GLOWTILE_APP_ID;
+    // fontconfig reads its whole configuration to find the font: meanwhile the window opens and
+    // the art and the saved data are made.
+    sdl.fontLookup = platform::FontLocator::StartFinding(platform::FontLocator::DefaultFamily);
+    // Offscreen, time moves a frame at a time; in a window it is the real time.
+    const auto fixedClock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
+                                           : std::make_shared<engine::SteadyClock>());
+    // The sounds are made while the window, the store and the home screen open, and handed over
+    // when made; the music after the first frame.
+    std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
+        return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
+    });
+    // Made for the output's pixels, so the board's art is shown at its own size, while the saved
+    // data opens (a first run creates its store and writes the defaults). Offscreen the output is
+    // the asked size, known before the platform starts; a window's is known once it is open.
+    std::future<std::shared_ptr<content::SpriteLibrary>> art;
+    if (options.headless) {
+        art = std::async(std::launch::async, MakeHomeArtFirst, sdl.windowSize);
+    }
     if (!options.headless) {
         sdl.icon = content::AppIcon::Draw(WindowIconPixels);
     }
@@ -202,20 +248,20 @@ int Play(const app::AppOptions& options) {
         // software renderer's scratch images cost.
         started.platform->Drawing().SetSmoothSoftwareScaling(true);
     }
-    // Made for the output's pixels, so the board's art is shown at its own size. The sprites
-    // copy the images into their atlas, so the library itself is not kept. Made while the saved
-    // data opens (a first run creates its store and writes the defaults).
-    const int32_t cellPixels = content::Scenes::CellPixelsFor(started.platform->Renderer().OutputSize());
-    std::future<std::shared_ptr<const content::SpriteLibrary>> art =
-        std::async(std::launch::async, [cellPixels] {
-            return std::make_shared<const content::SpriteLibrary>(content::ArtLibrary(cellPixels));
-        });
+    if (!art.valid()) {
+        art = std::async(std::launch::async, MakeHomeArtFirst, started.platform->Renderer().OutputSize());
+    }
     OpenSettings(options);
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
-    const std::shared_ptr<const content::SpriteLibrary> sprites = art.get();
+    // The texts are measured from the scene's build on.
+    if (const std::string noFont = started.platform->AwaitFont(); !noFont.empty()) {
+        std::fprintf(stderr, "glowtile: %s\n", noFont.c_str());
+        return StartFailureExitCode;
+    }
+    const std::shared_ptr<content::SpriteLibrary> sprites = art.get();
     const Services services(options, engine, *sprites);
-    content::Scenes::Register({nullptr, sounds.get(), sprites});
+    content::Scenes::Register({nullptr, nullptr, sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
 
     app::FrameLoop loop(engine, *started.platform);
@@ -226,8 +272,21 @@ int Play(const app::AppOptions& options) {
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
     TrimHeapAtFirstFrame(engine);
-    const std::unique_ptr<content::BackgroundMusicLoader> music =
-        LoadMusicWhereHeard(engine, *started.platform);
+    HandOverSoundsWhenMade(engine, std::move(sounds));
+    MakeRestAfterFirstFrame(engine, sprites);
+    // A window made much larger (or smaller) gets its board's art made again at the new size.
+    const content::ArtRefresh refresh(engine, sprites);
+    // The music is made once the rest of the art is: made at once, their buffers would add up.
+    std::unique_ptr<content::BackgroundMusicLoader> music;
+    auto musicAsked = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(
+        engine::FramePhase::PumpEvents,
+        [&engine, &music, musicAsked, &platform = *started.platform, &sprites = *sprites] {
+            if (!*musicAsked && sprites.IsComplete()) {
+                *musicAsked = true;
+                music = LoadMusicWhereHeard(engine, platform);
+            }
+        });
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }

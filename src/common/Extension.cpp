@@ -1,6 +1,8 @@
 // Small scene helpers.
 #include "common/Extension.h"
 
+#include "engine/Engine.h"
+
 engine::Transform* Extension::FindInChildren(const engine::Transform& transform, const std::string& name) {
     engine::SceneObject* found = transform.GetSceneObject().FindInChildren(name);
     return found != nullptr ? &found->GetTransform() : nullptr;
@@ -26,4 +28,20 @@ void Extension::SetActive(engine::CanvasGroup& group, bool isActive, bool change
     }
     group.interactable = isActive;
     group.blocksRaycasts = isActive;
+}
+
+engine::SceneObject* Extension::FindActiveUnder(const std::string& within, const std::string& name) {
+    for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
+        if (root->IsDestroyRequested() || !root->ActiveInHierarchy()) {
+            continue;
+        }
+        engine::SceneObject* parent = root->GetName() == within ? root : root->FindInChildren(within);
+        if (parent == nullptr || !parent->ActiveInHierarchy()) {
+            continue;
+        }
+        if (engine::SceneObject* found = parent->FindInChildren(name); found && found->ActiveInHierarchy()) {
+            return found;
+        }
+    }
+    return nullptr;
 }

@@ -26,4 +26,9 @@ public:
     // touch, inactive lets touches through to what is behind and ignores clicks. With
     // changeAlpha it also shows (alpha 1) or hides (alpha 0) it.
     static void SetActive(engine::CanvasGroup& group, bool isActive, bool changeAlpha);
+    // An active object of that name under an active root object named `within`, or under an
+    // active object of that name anywhere below a root (a pop-up, a canvas); nullptr when none.
+    // For whoever drives the interface from outside: the self-play player, the tests.
+    [[nodiscard]] static engine::SceneObject* FindActiveUnder(const std::string& within,
+                                                              const std::string& name);
 };

@@ -63,66 +63,115 @@ float ArtLibrary::PixelsPerUnitOf(std::string_view name) const {
                                            : static_cast<float>(other->second) / DistanceBetweenSquares;
 }
 
-ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
+namespace {
+
+// The shapes of the home screen's title blocks and of the house ads' artwork: made with the home
+// screen's art, so its first frame needs nothing else.
+bool ShownAtHome(int32_t shape) {
+    const auto type = static_cast<BlockType>(shape);
+    return type == BlockType::One_Square || type == BlockType::Two_Square_Horizontal ||
+           type == BlockType::Four_Square;
+}
+
+} // namespace
+
+bool ArtLibrary::Holds(Part part, bool home, bool boardScale) {
+    switch (part) {
+    case Part::Everything:
+        return true;
+    case Part::Home:
+        return home;
+    case Part::Rest:
+        return !home;
+    case Part::BoardScale:
+        return boardScale;
+    }
+    return false;
+}
+
+ArtLibrary::ArtLibrary(int32_t cellPixels, Part part) : _cellPixels(cellPixels) {
     _otherCellPixels.emplace("WarningLayer", WarningLayerCellPixels(cellPixels));
     // The images are independent, so groups of them are drawn on worker threads at once; they are
-    // added in a fixed order afterwards, so the library is the same whatever the timing.
-    using Named = std::vector<std::pair<std::string, engine::Image>>;
+    // added in a fixed order afterwards, so the library is the same whatever the timing. A part
+    // holds the same images as the whole library, in the same order, less those of other parts.
+    struct Made {
+        std::string name;
+        engine::Image image;
+        bool boardScale = false;
+    };
+    using Named = std::vector<Made>;
     std::vector<std::future<Named>> groups;
     auto launch = [&groups](auto make) { groups.push_back(std::async(std::launch::async, make)); };
+    // Adds the image that `draw` makes when the part holds it.
+    enum Kind { HomeScale, HomeBoard, RestScale, RestBoard };
+    auto add = [part](Named& named, Kind kind, std::string name, auto draw) {
+        const bool boardScale = kind == HomeBoard || kind == RestBoard;
+        if (Holds(part, kind == HomeScale || kind == HomeBoard, boardScale)) {
+            named.push_back({std::move(name), draw(), boardScale});
+        }
+    };
 
+    std::vector<int32_t> blockShapes;
     for (int32_t shape = 0; shape < ShapeCount; ++shape) {
-        launch([shape, cellPixels] {
-            std::array<engine::Image, ColorCount> colors =
-                BlockArt::MakeEveryColor(ShapeCells(shape), cellPixels);
-            Named named;
-            for (int32_t color = 0; color < ColorCount; ++color) {
-                named.emplace_back(BlockName(color, shape), std::move(colors[static_cast<size_t>(color)]));
-            }
-            return named;
-        });
+        if (Holds(part, ShownAtHome(shape), true)) {
+            blockShapes.push_back(shape);
+            launch([shape, cellPixels] {
+                std::array<engine::Image, ColorCount> colors =
+                    BlockArt::MakeEveryColor(ShapeCells(shape), cellPixels);
+                Named named;
+                for (int32_t color = 0; color < ColorCount; ++color) {
+                    named.push_back(
+                        {BlockName(color, shape), std::move(colors[static_cast<size_t>(color)]), true});
+                }
+                return named;
+            });
+        }
     }
-    for (int32_t shape = 0; shape < ShapeCount; ++shape) {
-        launch([shape, cellPixels] {
-            const auto cells = ShapeCells(shape);
-            Named named;
-            named.emplace_back(ShadowName(shape), BlockArt::MakeShadow(cells, cellPixels));
-            named.emplace_back(GameOverName(shape), BlockArt::MakeGameOver(cells, cellPixels));
-            named.emplace_back(GhostName(shape), BlockArt::MakeGhost(cells, cellPixels));
-            for (int32_t frame = 0; frame < ElectricFrames; ++frame) {
-                named.emplace_back(ElectricName(shape, frame),
-                                   BlockArt::MakeElectric(cells, cellPixels, frame));
-            }
-            return named;
-        });
+    if (Holds(part, false, true)) {
+        for (int32_t shape = 0; shape < ShapeCount; ++shape) {
+            launch([shape, cellPixels] {
+                const auto cells = ShapeCells(shape);
+                Named named;
+                named.push_back({ShadowName(shape), BlockArt::MakeShadow(cells, cellPixels), true});
+                named.push_back({GameOverName(shape), BlockArt::MakeGameOver(cells, cellPixels), true});
+                named.push_back({GhostName(shape), BlockArt::MakeGhost(cells, cellPixels), true});
+                for (int32_t frame = 0; frame < ElectricFrames; ++frame) {
+                    named.push_back(
+                        {ElectricName(shape, frame), BlockArt::MakeElectric(cells, cellPixels, frame), true});
+                }
+                return named;
+            });
+        }
     }
-    launch([cellPixels] {
+    launch([cellPixels, add] {
         Named named;
         for (int32_t color = 0; color < ColorCount; ++color) {
-            named.emplace_back(SparkName(color), EffectArt::MakeSpark(color, 32));
-            named.emplace_back(ShardName(color), EffectArt::MakeShard(color, 20));
+            add(named, RestScale, SparkName(color), [color] { return EffectArt::MakeSpark(color, 32); });
+            add(named, RestScale, ShardName(color), [color] { return EffectArt::MakeShard(color, 20); });
         }
-        named.emplace_back("Explosion/Ring", EffectArt::MakeRing(128));
-        named.emplace_back("HintSquare", EffectArt::MakeHintSquare(cellPixels));
-        named.emplace_back("HintArrowBackground", EffectArt::MakeHintArrowBackground(64));
-        named.emplace_back("HintArrow", EffectArt::MakeHintArrow(64));
-        named.emplace_back("WarningLayer", EffectArt::MakeWarningLayer(BoardColumns, BoardRows,
-                                                                       WarningLayerCellPixels(cellPixels)));
+        add(named, RestScale, "Explosion/Ring", [] { return EffectArt::MakeRing(128); });
+        add(named, RestBoard, "HintSquare", [cellPixels] { return EffectArt::MakeHintSquare(cellPixels); });
+        add(named, RestScale, "HintArrowBackground", [] { return EffectArt::MakeHintArrowBackground(64); });
+        add(named, RestScale, "HintArrow", [] { return EffectArt::MakeHintArrow(64); });
+        add(named, RestBoard, "WarningLayer", [cellPixels] {
+            return EffectArt::MakeWarningLayer(BoardColumns, BoardRows, WarningLayerCellPixels(cellPixels));
+        });
         return named;
     });
-    launch([cellPixels] {
+    launch([cellPixels, add] {
         Named named;
-        named.emplace_back("Backdrop", InterfaceArt::MakeBackdrop(270, 480));
-        named.emplace_back("BoardBackground", InterfaceArt::MakeBoardBackground(BoardColumns, BoardRows,
-                                                                                SpawningRows, cellPixels));
-        named.emplace_back("Panel", InterfaceArt::MakePanel(192));
-        named.emplace_back("Button/Primary", InterfaceArt::MakeButton(256, 88, 150.0f));
-        named.emplace_back("Button/Secondary", InterfaceArt::MakeButton(256, 88, 265.0f));
-        named.emplace_back("Button/Warm", InterfaceArt::MakeButton(256, 88, 30.0f));
-        named.emplace_back("Button/Round", InterfaceArt::MakeRoundButton(96, 205.0f));
+        add(named, HomeScale, "Backdrop", [] { return InterfaceArt::MakeBackdrop(270, 480); });
+        add(named, RestBoard, "BoardBackground", [cellPixels] {
+            return InterfaceArt::MakeBoardBackground(BoardColumns, BoardRows, SpawningRows, cellPixels);
+        });
+        add(named, HomeScale, "Panel", [] { return InterfaceArt::MakePanel(192); });
+        add(named, HomeScale, "Button/Primary", [] { return InterfaceArt::MakeButton(256, 88, 150.0f); });
+        add(named, HomeScale, "Button/Secondary", [] { return InterfaceArt::MakeButton(256, 88, 265.0f); });
+        add(named, HomeScale, "Button/Warm", [] { return InterfaceArt::MakeButton(256, 88, 30.0f); });
+        add(named, HomeScale, "Button/Round", [] { return InterfaceArt::MakeRoundButton(96, 205.0f); });
         return named;
     });
-    launch([] {
+    launch([add] {
         static constexpr std::pair<Icon, std::string_view> Icons[] = {
             {Icon::Pause, "Pause"}, {Icon::Play, "Play"},   {Icon::Replay, "Replay"}, {Icon::Home, "Home"},
             {Icon::Rank, "Rank"},   {Icon::Rate, "Rate"},   {Icon::Video, "Video"},   {Icon::Close, "Close"},
@@ -130,51 +179,62 @@ ArtLibrary::ArtLibrary(int32_t cellPixels) : _cellPixels(cellPixels) {
         };
         Named named;
         for (const auto& [icon, name] : Icons) {
-            named.emplace_back("Icon/" + std::string(name), InterfaceArt::MakeIcon(icon, 64));
+            add(named, HomeScale, "Icon/" + std::string(name),
+                [icon] { return InterfaceArt::MakeIcon(icon, 64); });
         }
-        named.emplace_back("Switch/MusicOn", InterfaceArt::MakeSwitch(Icon::Music, true, 96));
-        named.emplace_back("Switch/MusicOff", InterfaceArt::MakeSwitch(Icon::Music, false, 96));
-        named.emplace_back("Switch/SoundOn", InterfaceArt::MakeSwitch(Icon::Sound, true, 96));
-        named.emplace_back("Switch/SoundOff", InterfaceArt::MakeSwitch(Icon::Sound, false, 96));
+        add(named, HomeScale, "Switch/MusicOn",
+            [] { return InterfaceArt::MakeSwitch(Icon::Music, true, 96); });
+        add(named, HomeScale, "Switch/MusicOff",
+            [] { return InterfaceArt::MakeSwitch(Icon::Music, false, 96); });
+        add(named, HomeScale, "Switch/SoundOn",
+            [] { return InterfaceArt::MakeSwitch(Icon::Sound, true, 96); });
+        add(named, HomeScale, "Switch/SoundOff",
+            [] { return InterfaceArt::MakeSwitch(Icon::Sound, false, 96); });
         for (int32_t rank = 1; rank <= 3; ++rank) {
-            named.emplace_back(MedalName(rank), InterfaceArt::MakeMedal(rank, 64));
+            add(named, HomeScale, MedalName(rank), [rank] { return InterfaceArt::MakeMedal(rank, 64); });
         }
         return named;
     });
-    launch([] {
+    launch([add] {
         Named named;
         for (int32_t combos = 2; combos < 2 + ComboBadgeCount; ++combos) {
-            named.emplace_back(ComboBadgeName(combos), InterfaceArt::MakeComboBadge(combos, 160));
+            add(named, RestScale, ComboBadgeName(combos),
+                [combos] { return InterfaceArt::MakeComboBadge(combos, 160); });
         }
-        named.emplace_back("LevelBar/Frame", InterfaceArt::MakeBarFrame(256, 28));
-        named.emplace_back("LevelBar/Fill", InterfaceArt::MakeBarFill(256, 28));
-        named.emplace_back("White", engine::Image(4, 4, {255, 255, 255, 255}));
+        add(named, RestScale, "LevelBar/Frame", [] { return InterfaceArt::MakeBarFrame(256, 28); });
+        add(named, RestScale, "LevelBar/Fill", [] { return InterfaceArt::MakeBarFill(256, 28); });
+        add(named, HomeScale, "White", [] { return engine::Image(4, 4, {255, 255, 255, 255}); });
         return named;
     });
 
     // The blocks come back shape by shape; they are listed colour by colour.
     std::vector<Named> blockGroups;
-    blockGroups.reserve(static_cast<size_t>(ShapeCount));
-    for (int32_t shape = 0; shape < ShapeCount; ++shape) {
-        blockGroups.push_back(groups[static_cast<size_t>(shape)].get());
+    blockGroups.reserve(blockShapes.size());
+    for (size_t group = 0; group < blockShapes.size(); ++group) {
+        blockGroups.push_back(groups[group].get());
     }
     for (int32_t color = 0; color < ColorCount; ++color) {
         for (Named& blocks : blockGroups) {
-            auto& [name, image] = blocks[static_cast<size_t>(color)];
-            Add(std::move(name), std::move(image));
+            Made& made = blocks[static_cast<size_t>(color)];
+            Add(std::move(made.name), std::move(made.image), made.boardScale);
         }
     }
-    for (size_t group = ShapeCount; group < groups.size(); ++group) {
-        for (auto& [name, image] : groups[group].get()) {
-            Add(std::move(name), std::move(image));
+    for (size_t group = blockShapes.size(); group < groups.size(); ++group) {
+        for (Made& made : groups[group].get()) {
+            Add(std::move(made.name), std::move(made.image), made.boardScale);
         }
     }
 }
 
-void ArtLibrary::Add(std::string name, engine::Image image) {
+void ArtLibrary::Add(std::string name, engine::Image image, bool boardScale) {
     _names.push_back(name);
+    if (boardScale) {
+        _boardScale.insert(name);
+    }
     _images.emplace(std::move(name), std::make_shared<const engine::Image>(std::move(image)));
 }
+
+bool ArtLibrary::IsBoardScale(std::string_view name) const { return _boardScale.contains(name); }
 
 ImagePtr ArtLibrary::Find(std::string_view name) const {
     const auto found = _images.find(name);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,9 +31,16 @@ public:
     // The nine block shapes, indexed in block-type order (One_Square 0 to Four_Square 8).
     static constexpr int32_t ShapeCount = static_cast<int32_t>(BlockType::None);
 
+    // Which images a library makes: all of them; what the home screen and the scene change show
+    // (its interface, the title's blocks), made first at start-up so that its first frame waits
+    // for nothing else; the rest (the board, its effects, the game's pop-ups); or every
+    // board-scale image, whose pixels follow the cell size, made again when the screen grows.
+    // A part lists its images in the whole library's order.
+    enum class Part { Everything, Home, Rest, BoardScale };
+
     // cellPixels: pixels per board square in every board-scale image (blocks, hint square,
     // ghosts, board); the interface images have fixed pixel sizes.
-    explicit ArtLibrary(int32_t cellPixels = DefaultCellPixels);
+    explicit ArtLibrary(int32_t cellPixels = DefaultCellPixels, Part part = Part::Everything);
 
     [[nodiscard]] int32_t CellPixels() const { return _cellPixels; }
     // Pixels per world unit of every board-scale image: one square is 1.05 units wide.
@@ -43,6 +51,10 @@ public:
     // another scale per board square (the warning layer, at half), so that every image shown
     // at its own size lines up with the board's squares.
     [[nodiscard]] float PixelsPerUnitOf(std::string_view name) const;
+
+    // Whether the image of that name is board-scale: drawn at the cell size, so made again at
+    // another one when the screen grows (the interface images keep their pixel sizes).
+    [[nodiscard]] bool IsBoardScale(std::string_view name) const;
 
     // The image of that name, or null if there is none.
     [[nodiscard]] ImagePtr Find(std::string_view name) const;
@@ -70,12 +82,15 @@ public:
     [[nodiscard]] static std::span<const SquareCoordinate> ShapeCells(int32_t shapeIndex);
 
 private:
-    void Add(std::string name, engine::Image image);
+    // Whether the part holds an image of the home screen or not, board-scale or not.
+    [[nodiscard]] static bool Holds(Part part, bool home, bool boardScale);
+    void Add(std::string name, engine::Image image, bool boardScale);
 
     int32_t _cellPixels = DefaultCellPixels;
     std::map<std::string, ImagePtr, std::less<>> _images;
     std::map<std::string, int32_t, std::less<>> _otherCellPixels; // name -> pixels per square
     std::vector<std::string> _names;
+    std::set<std::string, std::less<>> _boardScale;
 };
 
 } // namespace content

@@ -305,8 +305,10 @@ GameplayManager* GameSceneContent::BuildBoard(const SceneContent& content) {
     const SpriteLibrary& sprites = *content.sprites;
     // The turn loop's and the board view's sounds, when the scene has no run managers yet.
     if (!SoundManager::HasInstance()) {
-        Scenes::AssignClips(*SceneObject::Create("SoundManager")->AddComponent<SoundManager>(),
-                            *content.sounds);
+        auto* sound = SceneObject::Create("SoundManager")->AddComponent<SoundManager>();
+        if (content.sounds) {
+            Scenes::AssignClips(*sound, *content.sounds);
+        }
     }
     BoardViewTemplates::AddPools(sprites);
 

@@ -13,6 +13,8 @@ namespace content {
 // shared by every scene load.
 struct SceneContent {
     std::shared_ptr<const ArtLibrary> art; // may be null: the sprites hold every image the scenes show
+    // May be null: the run managers' sound manager then plays nothing until it is given the clips
+    // (Scenes::AssignClips), which the game does as soon as they are made.
     std::shared_ptr<const SoundLibrary> sounds;
     std::shared_ptr<const SpriteLibrary> sprites;
 };

@@ -24,7 +24,9 @@ void Scenes::Register(const SceneContent& content) {
 
 void Scenes::AssignClips(SoundManager& manager, const SoundLibrary& sounds) {
     // Null while the music is still being made; BackgroundMusicLoader hands it over then.
-    manager.backgroundMusicClip = sounds.Find(SoundLibrary::BackgroundMusic);
+    if (engine::AudioClipPtr music = sounds.Find(SoundLibrary::BackgroundMusic)) {
+        manager.backgroundMusicClip = std::move(music);
+    }
     manager.moveABlockSFXClip = sounds.Get(SoundLibrary::Move);
     manager.blocksFallSFXClip = sounds.Get(SoundLibrary::Fall);
     manager.blockHasRainbowComboSFXClip = sounds.Get(SoundLibrary::RainbowCombo);
@@ -59,7 +61,10 @@ int32_t Scenes::CellPixelsFor(engine::PixelSize output) {
 
 void Scenes::AddRunManagers(const SceneContent& content) {
     using engine::SceneObject;
-    AssignClips(*SceneObject::Create("SoundManager")->AddComponent<SoundManager>(), *content.sounds);
+    auto* sound = SceneObject::Create("SoundManager")->AddComponent<SoundManager>();
+    if (content.sounds) {
+        AssignClips(*sound, *content.sounds);
+    }
     SceneObject::Create("AdmobController")->AddComponent<AdmobController>();
     SceneObject::Create("GoogleServicesController")->AddComponent<GoogleServicesController>();
 }

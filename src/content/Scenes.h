@@ -35,7 +35,8 @@ public:
     // Registers every scene with the running engine; the builders keep the content alive.
     static void Register(const SceneContent& content);
 
-    // Gives the sound manager every clip of the clip table from the library.
+    // Gives the sound manager every clip of the clip table from the library (the music only if the
+    // library has it: one handed over on its own is kept).
     static void AssignClips(SoundManager& manager, const SoundLibrary& sounds);
 
     // The run-long managers every scene holds (the sound manager with its clips, the ads and the

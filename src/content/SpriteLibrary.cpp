@@ -3,7 +3,10 @@
 
 #include "content/AtlasPacker.h"
 
-#include <mutex>
+#include "engine/Presentation.h"
+
+#include <chrono>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -11,24 +14,54 @@ namespace content {
 
 namespace {
 
-// The pixels of every page, made again: the art is drawn from code, the same at the same cell
-// size, and the packer places the same images the same way.
-std::vector<engine::Image> PackedPages(int32_t cellPixels) {
-    ArtLibrary art(cellPixels);
+// Which images of a library share pages: all of them, or the interface-sized and the
+// board-scale ones apart.
+enum class Scale { Any, Interface, Board };
+
+std::vector<std::string> NamesOf(const ArtLibrary& art, Scale scale) {
+    std::vector<std::string> names;
+    for (const std::string& name : art.Names()) {
+        if (scale == Scale::Any || art.IsBoardScale(name) == (scale == Scale::Board)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Packs the named images, each leaving the library once it is copied into its page.
+AtlasPacker::Result PackTaking(ArtLibrary& art, const std::vector<std::string>& names) {
     std::vector<ImagePtr> owned;
     std::vector<const engine::Image*> images;
-    for (const std::string& name : art.Names()) {
+    owned.reserve(names.size());
+    images.reserve(names.size());
+    for (const std::string& name : names) {
         owned.push_back(art.Take(name));
+        if (!owned.back()) {
+            throw std::out_of_range("no image named " + name);
+        }
         images.push_back(owned.back().get());
     }
-    return AtlasPacker::Pack(images, [&owned](size_t index) { owned[index].reset(); }).pages;
+    return AtlasPacker::Pack(images, [&owned](size_t index) { owned[index].reset(); });
 }
+
+// What one set of pages is packed from; the art is drawn from code, the same at the same cell
+// size, and the packer places the same images the same way, so the pages can be made again.
+struct Recipe {
+    int32_t cellPixels = ArtLibrary::DefaultCellPixels;
+    ArtLibrary::Part part = ArtLibrary::Part::Everything;
+    Scale scale = Scale::Any;
+
+    [[nodiscard]] std::vector<engine::Image> Pages() const {
+        ArtLibrary art(cellPixels, part);
+        return PackTaking(art, NamesOf(art, scale)).pages;
+    }
+};
 
 // A page's pixels: the packed ones the first time they are asked for, made again afterwards.
 class PagePixels {
 public:
-    PagePixels(std::vector<engine::Rgba8> packed, int32_t cellPixels, size_t page)
-        : _packed(std::move(packed)), _cellPixels(cellPixels), _page(page) {}
+    PagePixels(std::vector<engine::Rgba8> packed, Recipe recipe, size_t page)
+        : _packed(std::move(packed)), _recipe(recipe), _page(page) {}
 
     [[nodiscard]] std::vector<engine::Rgba8> Take() {
         {
@@ -38,7 +71,7 @@ public:
                 return std::move(_packed);
             }
         }
-        std::vector<engine::Image> pages = PackedPages(_cellPixels);
+        std::vector<engine::Image> pages = _recipe.Pages();
         return _page < pages.size() ? std::move(pages[_page].pixels) : std::vector<engine::Rgba8>{};
     }
 
@@ -46,61 +79,174 @@ private:
     std::mutex _mutex;
     std::vector<engine::Rgba8> _packed;
     bool _given = false;
-    int32_t _cellPixels;
+    Recipe _recipe;
     size_t _page;
 };
 
 } // namespace
 
-SpriteLibrary::SpriteLibrary(const ArtLibrary& art) : _names(art.Names()) {
+// Sprites to be: their names, scales and places in pages made already.
+struct SpriteLibrary::Part {
+    std::vector<std::string> names;
+    std::vector<float> pixelsPerUnit;
+    std::vector<AtlasPacker::Placement> placements; // page: an index into pages
+    std::vector<std::shared_ptr<const engine::Image>> pages;
+
+    // Packs the art's images of each scale in turn into pages of their own, taking them out of
+    // the art; with a recipe the pages keep no pixels and hand the packed ones to their first
+    // upload, otherwise they keep them.
+    void Pack(ArtLibrary& art, std::initializer_list<Scale> scales, bool remakeable) {
+        for (const Scale scale : scales) {
+            const std::vector<std::string> packed = NamesOf(art, scale);
+            if (packed.empty()) {
+                continue;
+            }
+            for (const std::string& name : packed) {
+                names.push_back(name);
+                pixelsPerUnit.push_back(art.PixelsPerUnitOf(name));
+            }
+            AtlasPacker::Result atlas = PackTaking(art, packed);
+            const size_t first = pages.size();
+            for (size_t index = 0; index < atlas.pages.size(); ++index) {
+                engine::Image& page = atlas.pages[index];
+                if (remakeable) {
+                    auto pixels = std::make_shared<PagePixels>(
+                        std::move(page.pixels), Recipe{art.CellPixels(), artPart, scale}, index);
+                    page.pixels = {};
+                    page.remake = [pixels] { return pixels->Take(); };
+                }
+                pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
+            }
+            for (AtlasPacker::Placement placed : atlas.placements) {
+                placed.page += first;
+                placements.push_back(placed);
+            }
+        }
+    }
+
+    ArtLibrary::Part artPart = ArtLibrary::Part::Everything; // the art's part, for the recipes
+};
+
+SpriteLibrary::SpriteLibrary(const ArtLibrary& art) : _cellPixels(art.CellPixels()) {
+    Part part;
+    part.names = art.Names();
     std::vector<const engine::Image*> images;
-    images.reserve(_names.size());
-    for (const std::string& name : _names) {
+    images.reserve(part.names.size());
+    for (const std::string& name : part.names) {
         images.push_back(&art.Get(name));
+        part.pixelsPerUnit.push_back(art.PixelsPerUnitOf(name));
     }
-    Place(art, AtlasPacker::Pack(images), 0);
+    AtlasPacker::Result atlas = AtlasPacker::Pack(images);
+    for (engine::Image& page : atlas.pages) {
+        part.pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
+    }
+    part.placements = std::move(atlas.placements);
+    Place(part);
 }
 
-SpriteLibrary::SpriteLibrary(ArtLibrary&& art) : _names(art.Names()) {
-    std::vector<ImagePtr> owned;
-    std::vector<const engine::Image*> images;
-    owned.reserve(_names.size());
-    images.reserve(_names.size());
-    for (const std::string& name : _names) {
-        owned.push_back(art.Take(name));
-        if (!owned.back()) {
-            throw std::out_of_range("no image named " + name);
-        }
-        images.push_back(owned.back().get());
-    }
-    Place(art, AtlasPacker::Pack(images, [&owned](size_t index) { owned[index].reset(); }), art.CellPixels());
+SpriteLibrary::SpriteLibrary(ArtLibrary&& art) : _cellPixels(art.CellPixels()) {
+    Part part;
+    part.Pack(art, {Scale::Any}, true);
+    Place(part);
 }
 
-void SpriteLibrary::Place(const ArtLibrary& art, AtlasPacker::Result atlas, int32_t rebuildCellPixels) {
-    _pages.reserve(atlas.pages.size());
-    for (size_t index = 0; index < atlas.pages.size(); ++index) {
-        engine::Image& page = atlas.pages[index];
-        if (rebuildCellPixels > 0) {
-            auto pixels = std::make_shared<PagePixels>(std::move(page.pixels), rebuildCellPixels, index);
-            page.pixels = {};
-            page.remake = [pixels] { return pixels->Take(); };
+std::shared_ptr<SpriteLibrary> SpriteLibrary::HomeFirst(int32_t cellPixels) {
+    std::shared_ptr<SpriteLibrary> library(new SpriteLibrary());
+    library->_cellPixels = cellPixels;
+    ArtLibrary home(cellPixels, ArtLibrary::Part::Home);
+    Part part;
+    part.artPart = ArtLibrary::Part::Home;
+    part.Pack(home, {Scale::Any}, true);
+    library->Place(part);
+    library->_complete = false;
+    return library;
+}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+void SpriteLibrary::Place(Part& part) const {
+    for (size_t index = 0; index < part.names.size(); ++index) {
+        const std::string& name = part.names[index];
+        const AtlasPacker::Placement& placed = part.placements[index];
+        _sprites.emplace(name, std::make_shared<engine::Sprite>(part.pages[placed.page], placed.rect,
+                                                                engine::Vector2{0.5f, 0.5f},
+                                                                part.pixelsPerUnit[index], name));
+        _names.push_back(name);
+    }
+    _pages.insert(_pages.end(), part.pages.begin(), part.pages.end());
+}
+
+void SpriteLibrary::MakeRest() const {
+    const std::lock_guard lock(_restMutex);
+    if (_complete.load(std::memory_order_relaxed) || _restStarted) {
+        return;
+    }
+    _restStarted = true;
+    _rest = std::async(std::launch::async, [cellPixels = _cellPixels] {
+                auto rest = std::make_shared<Part>();
+                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest);
+                rest->artPart = ArtLibrary::Part::Rest;
+                rest->Pack(art, {Scale::Interface, Scale::Board}, true);
+                return rest;
+            }).share();
+}
+
+void SpriteLibrary::WaitForRest() const {
+    if (_complete.load(std::memory_order_acquire)) {
+        return;
+    }
+    MakeRest();
+    const std::lock_guard lock(_restMutex);
+    if (_complete.load(std::memory_order_relaxed)) {
+        return;
+    }
+    Place(*_rest.get());
+    _rest = {};
+    _complete.store(true, std::memory_order_release);
+}
+
+bool SpriteLibrary::IsComplete() const {
+    if (_complete.load(std::memory_order_acquire)) {
+        return true;
+    }
+    {
+        const std::lock_guard lock(_restMutex);
+        if (!_restStarted || _rest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return false;
         }
-        _pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
     }
-    for (size_t index = 0; index < _names.size(); ++index) {
-        const std::string& name = _names[index];
-        const AtlasPacker::Placement& placed = atlas.placements[index];
-        _sprites.emplace(name, engine::Sprite::Create(_pages[placed.page], placed.rect, {0.5f, 0.5f},
-                                                      art.PixelsPerUnitOf(name), name));
-    }
+    WaitForRest(); // ready: placing it does not wait
+    return true;
 }
 
 engine::SpritePtr SpriteLibrary::Find(std::string_view name) const {
+    if (!_complete.load(std::memory_order_acquire)) {
+        {
+            const std::lock_guard lock(_restMutex);
+            if (!_complete.load(std::memory_order_relaxed)) {
+                if (const auto found = _sprites.find(name); found != _sprites.end()) {
+                    return found->second;
+                }
+            }
+        }
+        WaitForRest();
+    }
     const auto found = _sprites.find(name);
     return found == _sprites.end() ? nullptr : found->second;
 }
 
 const engine::SpritePtr& SpriteLibrary::Get(std::string_view name) const {
+    if (!_complete.load(std::memory_order_acquire)) {
+        {
+            const std::lock_guard lock(_restMutex);
+            if (!_complete.load(std::memory_order_relaxed)) {
+                if (const auto found = _sprites.find(name); found != _sprites.end()) {
+                    return found->second; // map nodes stay put as the rest is added
+                }
+            }
+        }
+        WaitForRest();
+    }
     const auto found = _sprites.find(name);
     if (found == _sprites.end()) {
         throw std::out_of_range("no sprite named " + std::string(name));
@@ -108,8 +254,70 @@ const engine::SpritePtr& SpriteLibrary::Get(std::string_view name) const {
     return found->second;
 }
 
+const std::vector<std::string>& SpriteLibrary::Names() const {
+    WaitForRest();
+    return _names;
+}
+
+const std::vector<std::shared_ptr<const engine::Image>>& SpriteLibrary::Pages() const {
+    WaitForRest();
+    return _pages;
+}
+
 const engine::SpritePtr& SpriteLibrary::Block(int32_t colorIndex, BlockType type) const {
     return Get(ArtLibrary::BlockName(colorIndex, static_cast<int32_t>(type)));
+}
+
+SpriteLibrary::Remade::Remade(int32_t cellPixels) : _cellPixels(cellPixels) {
+    ArtLibrary art(cellPixels, ArtLibrary::Part::BoardScale);
+    Part part;
+    part.artPart = ArtLibrary::Part::BoardScale;
+    part.Pack(art, {Scale::Any}, true);
+    _pages = std::move(part.pages);
+    for (size_t index = 0; index < part.names.size(); ++index) {
+        _placed.emplace(part.names[index], Placed{part.placements[index].page, part.placements[index].rect,
+                                                  part.pixelsPerUnit[index]});
+    }
+}
+
+void SpriteLibrary::Adopt(Remade&& remade, engine::Presentation* presentation) {
+    WaitForRest();
+    // The textures of the pages being left, known from any sprite drawn from them.
+    std::map<const engine::Image*, engine::TextureId> leftTextures;
+    for (const auto& [name, placed] : remade._placed) {
+        const auto found = _sprites.find(name);
+        if (found == _sprites.end()) {
+            continue;
+        }
+        // Made here as a sprite that is not const (Place), so it may be changed.
+        const auto sprite = std::const_pointer_cast<engine::Sprite>(found->second);
+        if (presentation != nullptr) {
+            if (const engine::TextureId texture = sprite->GetRegisteredTexture(*presentation);
+                texture != engine::NoTexture) {
+                leftTextures.emplace(sprite->GetImage().get(), texture);
+            }
+        }
+        sprite->Retarget(remade._pages[placed.page], placed.rect, placed.pixelsPerUnit);
+    }
+    std::set<const engine::Image*> sampled;
+    for (const auto& [name, sprite] : _sprites) {
+        sampled.insert(sprite->GetImage().get());
+    }
+    std::vector<std::shared_ptr<const engine::Image>> pages;
+    for (std::shared_ptr<const engine::Image>& page : _pages) {
+        if (sampled.contains(page.get())) {
+            pages.push_back(std::move(page));
+        } else if (const auto left = leftTextures.find(page.get());
+                   left != leftTextures.end() && presentation != nullptr &&
+                   presentation->GetRenderBackend() != nullptr) {
+            presentation->GetRenderBackend()->ReleaseTexture(left->second);
+        }
+    }
+    for (std::shared_ptr<const engine::Image>& page : remade._pages) {
+        pages.push_back(std::move(page));
+    }
+    _pages = std::move(pages);
+    _cellPixels = remade._cellPixels;
 }
 
 } // namespace content

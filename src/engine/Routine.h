@@ -2,7 +2,9 @@
 #pragma once
 
 #include "engine/Coroutine.h"
+#include "engine/SmallBlockPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -52,6 +54,13 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() const { throw; }
+
+        // Frames come from the small-block pool: a routine started again, or another of the
+        // same size, reuses a frame that ended rather than going to the heap.
+        static void* operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            SmallBlockPool::Release(frame, size);
+        }
     };
 
     Routine() = default;

@@ -2,6 +2,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include "engine/Component.h"
+#include "engine/SmallBlockPool.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         frame.destroy();
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(SmallBlockAllocator<RoutineState>{});
     state->owner = &owner;
     state->scheduler = this;
     state->top = frame;

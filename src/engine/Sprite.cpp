@@ -11,12 +11,27 @@ Sprite::Sprite(std::shared_ptr<const Image> image, PixelRect rect, Vector2 pivot
                std::string name)
     : _image(std::move(image)), _rect(rect), _pivot(pivot),
       _pixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f), _name(std::move(name)) {
+    UpdateUvs();
+}
+
+void Sprite::UpdateUvs() {
+    _uvMin = {};
+    _uvMax = {};
     if (_image && _image->width > 0 && _image->height > 0) {
         const auto width = static_cast<float>(_image->width);
         const auto height = static_cast<float>(_image->height);
         _uvMin = {_rect.x / width, _rect.y / height};
         _uvMax = {(_rect.x + _rect.width) / width, (_rect.y + _rect.height) / height};
     }
+}
+
+void Sprite::Retarget(std::shared_ptr<const Image> image, PixelRect rect, float pixelsPerUnit) {
+    _image = std::move(image);
+    _rect = rect;
+    _pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+    UpdateUvs();
+    _texture = NoTexture;
+    _textureGeneration = 0;
 }
 
 SpritePtr Sprite::Create(std::shared_ptr<const Image> image, PixelRect rect, Vector2 pivot,
@@ -42,6 +57,13 @@ TextureId Sprite::GetTexture(Presentation& presentation) const {
         _textureGeneration = presentation.GetBackendGeneration();
     }
     return _texture;
+}
+
+TextureId Sprite::GetRegisteredTexture(const Presentation& presentation) const {
+    return presentation.GetRenderBackend() != nullptr &&
+                   _textureGeneration == presentation.GetBackendGeneration()
+               ? _texture
+               : NoTexture;
 }
 
 } // namespace engine

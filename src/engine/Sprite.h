@@ -14,8 +14,9 @@ namespace engine {
 
 class Presentation;
 
-// Immutable once made, shared by every renderer that shows it. The texture is registered with
-// the drawing back end on first draw and the id kept until the back end changes.
+// Shared by every renderer that shows it, and fixed once made, unless its owner retargets it (the
+// same picture made again at another resolution). The texture is registered with the drawing
+// back end on first draw and the id kept until the back end or the image changes.
 class Sprite {
 public:
     // rect: image pixels, origin at the image's top left (rows run down, as in Image).
@@ -44,8 +45,19 @@ public:
 
     // The texture id in the presentation's back end (NoTexture without a back end or image).
     [[nodiscard]] TextureId GetTexture(Presentation& presentation) const;
+    // The texture id registered for the presentation's current back end, without registering
+    // one (NoTexture if the sprite has not been drawn there).
+    [[nodiscard]] TextureId GetRegisteredTexture(const Presentation& presentation) const;
+
+    // Shows another region of another image from now on, keeping its pivot and name: the same
+    // picture made at another resolution, so rect / pixelsPerUnit should keep its world size.
+    // Main thread, between frames; every renderer holding the sprite draws the new pixels. The
+    // old image's texture stays registered: its owner releases it once nothing samples it.
+    void Retarget(std::shared_ptr<const Image> image, PixelRect rect, float pixelsPerUnit);
 
 private:
+    void UpdateUvs();
+
     std::shared_ptr<const Image> _image;
     PixelRect _rect;
     Vector2 _pivot;

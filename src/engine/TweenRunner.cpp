@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallBlockPool.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,7 +17,7 @@ int64_t TweenRunner::Now(TimeMode mode) const {
 std::shared_ptr<TweenRecord> TweenRunner::AddDelayedCall(SceneObject& target, Component* ownerComponent,
                                                          float seconds, std::function<void()> callback,
                                                          TimeMode mode) {
-    auto record = std::make_shared<TweenRecord>();
+    auto record = std::allocate_shared<TweenRecord>(SmallBlockAllocator<TweenRecord>{});
     record->kind = TweenRecord::Kind::DelayedCall;
     record->target = &target;
     record->ownedByComponent = ownerComponent != nullptr;
@@ -31,7 +32,7 @@ std::shared_ptr<TweenRecord> TweenRunner::AddDelayedCall(SceneObject& target, Co
 }
 
 std::shared_ptr<TweenRecord> TweenRunner::AddScale(SceneObject& target, Vector3 to, float seconds) {
-    auto record = std::make_shared<TweenRecord>();
+    auto record = std::allocate_shared<TweenRecord>(SmallBlockAllocator<TweenRecord>{});
     record->kind = TweenRecord::Kind::Scale;
     record->target = &target;
     record->startNanoseconds = Now(TimeMode::Scaled);

@@ -2,6 +2,8 @@
 #include "flow/EventManager.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -48,8 +50,25 @@ bool EventManager::HasObservers() { return !Observers().empty(); }
 
 void EventManager::Notify(const EventKey& ev, const std::vector<std::any>& arguments,
                           std::size_t handlersCalled) {
-    const std::vector<ObserverEntry> observers = Observers();
-    for (const ObserverEntry& entry : observers) {
-        entry.observer(ev, arguments, handlersCalled);
+    // Taken first, as the handlers are, so an observer that adds or removes observers changes
+    // later publishes only; on the stack for the one or two a run has.
+    constexpr std::size_t InlineObserverCount = 4;
+    const std::vector<ObserverEntry>& current = Observers();
+    std::array<Observer, InlineObserverCount> inlineObservers;
+    std::vector<Observer> heapObservers;
+    std::span<const Observer> observers;
+    if (current.size() <= InlineObserverCount) {
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            inlineObservers[i] = current[i].observer;
+        }
+        observers = std::span<const Observer>(inlineObservers.data(), current.size());
+    } else {
+        for (const ObserverEntry& entry : current) {
+            heapObservers.push_back(entry.observer);
+        }
+        observers = heapObservers;
+    }
+    for (const Observer& observer : observers) {
+        observer(ev, arguments, handlersCalled);
     }
 }

@@ -216,6 +216,7 @@ void EventManager::InvokeEvent(EventKey ev, Args... args) {
     }
     if (HasObservers()) {
         std::vector<std::any> arguments;
+        arguments.reserve(sizeof...(Args)); // one allocation for all of them, none for none
         (
             [&] {
                 if constexpr (std::is_copy_constructible_v<Args>) {

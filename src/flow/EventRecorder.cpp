@@ -7,7 +7,21 @@
 #include <algorithm>
 #include <sstream>
 
-EventRecorder::EventRecorder() {
+EventRecorder::EventRecorder() { Resume(); }
+
+EventRecorder::~EventRecorder() { Pause(); }
+
+void EventRecorder::Pause() {
+    if (_observer != 0) {
+        EventManager::RemoveObserver(_observer);
+        _observer = 0;
+    }
+}
+
+void EventRecorder::Resume() {
+    if (_observer != 0) {
+        return;
+    }
     _observer = EventManager::AddObserver(
         [this](const EventKey& key, const std::vector<std::any>& arguments, std::size_t handlersCalled) {
             RecordedEvent event{key, std::nullopt, 0, 0.0, arguments, handlersCalled};
@@ -21,8 +35,6 @@ EventRecorder::EventRecorder() {
             _events.push_back(std::move(event));
         });
 }
-
-EventRecorder::~EventRecorder() { EventManager::RemoveObserver(_observer); }
 
 std::vector<RecordedEvent> EventRecorder::Of(GameEventType type) const {
     std::vector<RecordedEvent> found;

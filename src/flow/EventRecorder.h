@@ -25,7 +25,7 @@ struct RecordedEvent {
     }
 };
 
-// Records from construction to destruction, across scenes and buses.
+// Records from construction to destruction, across scenes and buses, unless paused.
 class EventRecorder {
 public:
     EventRecorder();
@@ -39,6 +39,11 @@ public:
     // "ClearRows(3, 1)@120" lines, one per event, for readable failure messages.
     [[nodiscard]] std::string Describe() const;
     void Clear() { _events.clear(); }
+    // Paused, it is no observer of the bus, so the game publishes as it does when nothing records
+    // (a measurement of the game's own work, say); recording again goes on from what it has.
+    void Pause();
+    void Resume();
+    [[nodiscard]] bool IsRecording() const { return _observer != 0; }
 
 private:
     uint64_t _observer = 0;

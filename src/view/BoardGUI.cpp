@@ -131,7 +131,7 @@ void BoardGUI::PreSolveCombos(const ComboPreSolver& comboPreSolver) {
 }
 
 void BoardGUI::SolveCombos(const ComboSolver& comboSolver) {
-    _blockExplosions.emplace();
+    _blockExplosionCount = 0;
     for (const BlockPtr& block : comboSolver.explodedBlocks) {
         if (BlockGUI* view = block ? FindBlockGUI(*block) : nullptr) {
             view->Explode();
@@ -159,11 +159,17 @@ void BoardGUI::OnExplodeABlockGUIInBoard(BlockGUI* view) {
         return;
     }
     const Block& block = *view->OwnerBlock();
-    if (!_blockExplosions) {
-        _blockExplosions.emplace();
+    const PoolKey type = BlockColor::GetBlockExplosionType(block.blockColorAndType.blockColor);
+    if (_blockExplosionCount < _blockExplosions.size()) {
+        BlockExplosion& explosion = _blockExplosions[_blockExplosionCount];
+        explosion.explosionType = type;
+        explosion.explosionCoordinates.assign(block.ComboCoordinates().begin(),
+                                              block.ComboCoordinates().end());
+        explosion.explosionOffset = block.OffsetWorldPosition();
+    } else {
+        _blockExplosions.emplace_back(type, block.ComboCoordinates(), block.OffsetWorldPosition());
     }
-    _blockExplosions->emplace_back(BlockColor::GetBlockExplosionType(block.blockColorAndType.blockColor),
-                                   block.ComboCoordinates(), block.OffsetWorldPosition());
+    ++_blockExplosionCount;
     RemoveView(view);
 }
 
@@ -179,23 +185,21 @@ void BoardGUI::RemoveView(const BlockGUI* view) {
 }
 
 void BoardGUI::CreateBlockExplosionEffects() {
-    if (_blockExplosions) {
-        for (const BlockExplosion& explosion : *_blockExplosions) {
-            for (const SquareCoordinate& coordinate : explosion.explosionCoordinates) {
-                engine::SceneObject* effect = PoolManager::GetObjectFromPool(explosion.explosionType, true);
-                if (effect == nullptr) {
-                    continue;
-                }
-                const WorldVector at =
-                    BoardDefinition::SquarePosition(coordinate) + explosion.explosionOffset;
-                effect->GetTransform().SetPosition({at.x, at.y, 0.0f});
-                if (auto* autoKill = effect->GetComponent<AutoKillObjectPool>()) {
-                    autoKill->PrepareToReturn();
-                }
+    for (size_t index = 0; index < _blockExplosionCount; ++index) {
+        const BlockExplosion& explosion = _blockExplosions[index];
+        for (const SquareCoordinate& coordinate : explosion.explosionCoordinates) {
+            engine::SceneObject* effect = PoolManager::GetObjectFromPool(explosion.explosionType, true);
+            if (effect == nullptr) {
+                continue;
+            }
+            const WorldVector at = BoardDefinition::SquarePosition(coordinate) + explosion.explosionOffset;
+            effect->GetTransform().SetPosition({at.x, at.y, 0.0f});
+            if (auto* autoKill = effect->GetComponent<AutoKillObjectPool>()) {
+                autoKill->PrepareToReturn();
             }
         }
     }
-    _blockExplosions.reset();
+    _blockExplosionCount = 0;
 }
 
 void BoardGUI::Delete6BottomRows() {

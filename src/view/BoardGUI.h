@@ -13,7 +13,6 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 
-#include <optional>
 #include <vector>
 
 class BoardBlockSpritesManager;
@@ -63,7 +62,10 @@ private:
     void RemoveView(const BlockGUI* view);
 
     std::vector<engine::Handle<BlockGUI>> _blockGUIs;
-    std::optional<std::vector<BlockExplosion>> _blockExplosions;
+    // The explosions of this clearing step: the first _blockExplosionCount entries. The entries
+    // stay between steps and are written over, so a clearing reuses their room.
+    std::vector<BlockExplosion> _blockExplosions;
+    size_t _blockExplosionCount = 0;
     engine::Handle<BoardBlockSpritesManager> _boardBlockSpritesManager;
     engine::RoutineHandle _breaking;
 };

@@ -1,18 +1,23 @@
 // Counts heap allocations of whole frames in a steady scene: world sprites, colliders picked
 // every frame, a canvas with images, fills, labels and groups, a looping animator, a focused
 // text field, and a pointer pressing, dragging and clicking; and the game's board view in play
-// on its pools, between the turn loop's calls; and the game scene waiting for a move while a block
-// is held and dragged. Its own program, because it replaces the global operator new.
+// on its pools, between the turn loop's calls; the game scene waiting for a move while a block
+// is held and dragged; routines, tweens and delayed calls started over and over; and publishes
+// on the bus while an observer looks on. Its own program, because
+// it counts through the replaced global operator new of alloc/CountingAllocator.cpp.
 //
-// [SECTION] counting allocator
 // [SECTION] the engine's widgets
 // [SECTION] the board view in play
 // [SECTION] the game scene waiting for a move
+// [SECTION] animations started again and again
+// [SECTION] the bus observed
+#include "alloc/CountingAllocator.h"
 #include "content/ArtLibrary.h"
 #include "content/BoardViewTemplates.h"
 #include "content/GameSceneContent.h"
 #include "content/SoundLibrary.h"
 #include "content/SpriteLibrary.h"
+#include "flow/EventManager.h"
 #include "flow/GameplayManager.h"
 #include "view/BoardGUI.h"
 
@@ -39,6 +44,8 @@
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
 #include "engine/UIImage.h"
 #include "platform/headless/HeadlessEngine.h"
 
@@ -46,42 +53,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
-
-// [SECTION] counting allocator
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 // [SECTION] the engine's widgets
 namespace {
@@ -253,14 +227,12 @@ TEST(SteadyState, FramesOfDrawingPickingAndInterfaceDoNotAllocate) {
     const long hitsBefore = picker->hits;
     const long clicksBefore = clicks->count;
     const long batchesBefore = platform.backend.batches;
-    allocations = 0;
-    counting = true;
+    alloctest::Start();
     for (int frame = 0; frame < Frames; ++frame) {
         fill->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
         headless.StepFrame();
     }
-    counting = false;
-    const long counted = allocations.load();
+    const long counted = alloctest::Stop();
 
     // The scene really was drawn, picked and clicked during the measured frames.
     EXPECT_GT(picker->hits - hitsBefore, 0);
@@ -417,16 +389,15 @@ TEST(SteadyState, ABoardViewInPlayCreatesNoObjectOnceWarmAndAllocatesNothingBetw
     long quietAllocations = 0;
     long callAllocations = 0;
     for (int frame = 0; frame < Frames; ++frame) {
-        allocations = 0;
-        counting = true;
+        alloctest::Start();
         const bool called = script.Frame();
         headless.StepFrame();
-        counting = false;
+        const long counted = alloctest::Stop();
         if (called) {
-            callAllocations += allocations.load();
+            callAllocations += counted;
         } else {
             ++quietFrames;
-            quietAllocations += allocations.load();
+            quietAllocations += counted;
         }
     }
 
@@ -527,11 +498,9 @@ TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesNothingEvenWithABlockHeld)
         for (int frame = 0; frame < frames; ++frame) {
             platform.next = what;
             platform.position = place(frame);
-            allocations = 0;
-            counting = true;
+            alloctest::Start();
             headless.StepFrame();
-            counting = false;
-            counted += allocations.load();
+            counted += alloctest::Stop();
         }
         return counted;
     };
@@ -569,4 +538,95 @@ TEST(SteadyState, TheGameSceneWaitingForAMoveAllocatesNothingEvenWithABlockHeld)
     EXPECT_EQ(press, 0);
     EXPECT_EQ(dragged, 0);
     EXPECT_EQ(held, 0);
+}
+
+// [SECTION] animations started again and again
+namespace {
+
+// Every 10 frames: a routine that waits a few frames and then a nested routine on the clock, a
+// delayed call and a scale tween, all of them over before the next round starts.
+class Restarter : public engine::Behaviour<Restarter> {
+public:
+    long routinesEnded = 0;
+    long callsRun = 0;
+
+protected:
+    void Update() override {
+        if (engine::Time::frameCount() % 10 != 0) {
+            return;
+        }
+        StartRoutine(Blink(3));
+        engine::Tween::DelayedCall(*this, 0.1f, [this] { ++callsRun; });
+        const float grown = engine::Time::frameCount() % 20 == 0 ? 1.1f : 1.0f;
+        engine::Tween::ScaleTo(*GetSceneObject(), {grown, grown, 1.0f}, 0.1f);
+    }
+
+private:
+    engine::Routine Blink(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            co_await engine::NextFrame{};
+        }
+        co_await Settle();
+        ++routinesEnded;
+    }
+    static engine::Routine Settle() { co_await engine::WaitForSeconds{0.05f}; }
+};
+
+} // namespace
+
+TEST(SteadyState, RoutinesTweensAndDelayedCallsStartedAgainReuseTheRoomOfThoseThatEnded) {
+    engine::HeadlessEngine headless;
+    auto* restarter = SceneObject::Create("Pulse")->AddComponent<Restarter>();
+    headless.StepFrames(60); // the first rounds: the pool gets its blocks
+
+    constexpr int Frames = 600;
+    const long endedBefore = restarter->routinesEnded;
+    const long callsBefore = restarter->callsRun;
+    alloctest::Start();
+    headless.StepFrames(Frames);
+    const long counted = alloctest::Stop();
+
+    // They really ran: one round every 10 frames, each to its end.
+    EXPECT_GE(restarter->routinesEnded - endedBefore, Frames / 10 - 1);
+    EXPECT_GE(restarter->callsRun - callsBefore, Frames / 10 - 1);
+    std::printf("animations: %ld allocations in %d frames of %ld routines and %ld delayed calls\n", counted,
+                Frames, restarter->routinesEnded - endedBefore, restarter->callsRun - callsBefore);
+    EXPECT_EQ(counted, 0);
+}
+
+// [SECTION] the bus observed
+TEST(SteadyState, AnObservedPublishAllocatesOnlyTheCopiesOfItsArgumentsHandedToTheObservers) {
+    engine::HeadlessEngine headless;
+    long seen = 0;
+    std::size_t argumentsSeen = 0;
+    const uint64_t first = EventManager::AddObserver(
+        [&seen](const EventKey&, const std::vector<std::any>&, std::size_t) { ++seen; });
+    const uint64_t second =
+        EventManager::AddObserver([&argumentsSeen](const EventKey&, const std::vector<std::any>& arguments,
+                                                   std::size_t) { argumentsSeen += arguments.size(); });
+    EventManager::Publish<GameEventType::GameFail>(); // the bus is made
+    struct Case {
+        const char* name;
+        void (*publish)();
+        long allocationsEach;
+    };
+    const std::vector<Case> cases{
+        {"no argument", [] { EventManager::Publish<GameEventType::GameFail>(); }, 0},
+        {"two arguments", [] { EventManager::Publish<GameEventType::ClearRows>(2, 1); }, 1},
+        {"three arguments", [] { EventManager::Publish<GameEventType::ShowBoardHint>(1, 2, 3); }, 1},
+    };
+    for (const Case& c : cases) {
+        constexpr int Publishes = 50;
+        const long seenBefore = seen;
+        alloctest::Start();
+        for (int i = 0; i < Publishes; ++i) {
+            c.publish();
+        }
+        const long counted = alloctest::Stop();
+        EXPECT_EQ(seen - seenBefore, Publishes) << c.name;
+        EXPECT_EQ(counted, c.allocationsEach * Publishes) << c.name;
+    }
+    EXPECT_EQ(argumentsSeen, 50u * 2 + 50u * 3);
+    EventManager::RemoveObserver(first);
+    EventManager::RemoveObserver(second);
 }

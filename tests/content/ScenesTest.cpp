@@ -4,10 +4,17 @@
 #include "game/GameFixture.h"
 
 #include "audio/SoundManager.h"
+#include "content/ArtRefresh.h"
+
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UIImage.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using content::SoundLibrary;
@@ -96,4 +103,172 @@ TEST(Scenes, TheRunLongManagersAndTheMusicCarryOnFromHomeThroughAGameAndBack) {
     }
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(started[0].loop);
+}
+
+namespace {
+
+// Every sprite the live scene's renderers and interface images show has its pixels, and each of
+// the library's is the library's own (a renderer with no sprite yet, as a hidden hint, is none).
+void ExpectEverySpriteShown(engine::SceneObject& object, const content::SpriteLibrary& sprites,
+                            int32_t& shown) {
+    auto check = [&](const engine::SpritePtr& sprite) {
+        if (!sprite) {
+            return;
+        }
+        EXPECT_TRUE(sprite->GetImage() && sprite->GetImage()->HasPixels()) << object.GetName();
+        if (const engine::SpritePtr own = sprites.Find(sprite->GetName())) {
+            EXPECT_EQ(own, sprite) << object.GetName();
+            ++shown;
+        }
+    };
+    if (const auto* renderer = object.GetComponent<engine::SpriteRenderer>()) {
+        check(renderer->sprite);
+    }
+    if (const auto* image = object.GetComponent<engine::UIImage>()) {
+        check(image->sprite);
+    }
+    for (engine::SceneObject* child : object.GetChildren()) {
+        ExpectEverySpriteShown(*child, sprites, shown);
+    }
+}
+
+int32_t ExpectEverySpriteShown(engine::Engine& engine, const content::SpriteLibrary& sprites) {
+    int32_t shown = 0;
+    for (engine::SceneObject* root : engine.GetRootObjects()) {
+        if (!root->IsDestroyRequested()) {
+            ExpectEverySpriteShown(*root, sprites, shown);
+        }
+    }
+    return shown;
+}
+
+// The scene content with sprites made home first, as the game starts.
+content::SceneContent HomeFirstContent(const std::shared_ptr<content::SpriteLibrary>& sprites) {
+    return {nullptr, Content().sounds, sprites};
+}
+
+// Frames until the predicate holds, giving the art's worker threads real time between them.
+template <class Predicate>
+bool StepUntilInRealTime(GameRun& run, Predicate predicate) {
+    for (int32_t frame = 0; frame < 2000 && !predicate(); ++frame) {
+        run.headless.StepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return predicate();
+}
+
+} // namespace
+
+TEST(Scenes, TheHomeScreenDrawsBeforeTheGameArtIsMadeAndTheGameSceneWaitsForIt) {
+    const TemporaryDirectory folder;
+    const std::shared_ptr<content::SpriteLibrary> sprites = content::SpriteLibrary::HomeFirst(32);
+    // The rest is not even started: the home screen must need none of it.
+    GameRun run(folder.Path(), sdk::ads::AdsMode::House, 1, HomeFirstContent(sprites));
+    run.headless.StepSeconds(1.0);
+    EXPECT_FALSE(sprites->IsComplete());
+    EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
+    EXPECT_GT(run.headless.GetPlatform().NullRenderer().LastFrame().triangles, 0);
+
+    run.Tap("Canvas", "PlayButton");
+    run.FinishTransition();
+    ASSERT_NE(GameRun::Scene(), nullptr);
+    EXPECT_TRUE(sprites->IsComplete());
+    run.headless.StepSeconds(1.0);
+    EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
+    EXPECT_EQ(sprites->Names().size(), content::ArtLibrary(8).Names().size());
+}
+
+TEST(Scenes, AGrownScreenGetsItsBoardArtMadeAgainAtItsCellSizeWithoutLosingASprite) {
+    const TemporaryDirectory folder;
+    constexpr engine::PixelSize Small{540, 960};
+    constexpr engine::PixelSize Large{1080, 1920};
+    const int32_t smallCell = content::Scenes::CellPixelsFor(Small);
+    const int32_t largeCell = content::Scenes::CellPixelsFor(Large);
+    ASSERT_TRUE(content::ArtRefresh::NeedsRemake(smallCell, largeCell));
+    const std::shared_ptr<content::SpriteLibrary> sprites = content::SpriteLibrary::HomeFirst(smallCell);
+    sprites->MakeRest();
+    GameRun run(folder.Path(), sdk::ads::AdsMode::House, 1, HomeFirstContent(sprites));
+    const content::ArtRefresh refresh(run.headless.GetEngine(), sprites);
+    run.headless.StepSeconds(0.5);
+    run.Tap("Canvas", "PlayButton");
+    run.FinishTransition();
+    ASSERT_TRUE(run.WaitForMove());
+    EXPECT_EQ(refresh.Started(), 0) << "the screen shows the art at its own size";
+
+    const engine::SpritePtr block = sprites->Block(2, BlockType::Four_Square);
+    const engine::Vector2 worldSize = block->GetWorldSize();
+    const auto onScreen = [&] {
+        const engine::Camera* camera = engine::Camera::main();
+        const engine::PixelSize screen = run.headless.GetPlatform().Renderer().OutputSize();
+        const float pixelsPerUnit = static_cast<float>(screen.height) / (2.0f * camera->orthographicSize);
+        return block->GetWorldSize().x * pixelsPerUnit;
+    };
+    const float smallPixels = onScreen();
+    // Textures besides the atlas pages (drawn from images of their own).
+    ASSERT_GE(run.headless.GetPlatform().NullRenderer().TextureCount(), sprites->Pages().size());
+    const size_t otherTextures =
+        run.headless.GetPlatform().NullRenderer().TextureCount() - sprites->Pages().size();
+
+    run.headless.SetScreenSize(Large);
+    ASSERT_TRUE(StepUntilInRealTime(run, [&] { return refresh.Adopted() == 1; }));
+    EXPECT_EQ(refresh.Started(), 1);
+    EXPECT_EQ(sprites->CellPixels(), largeCell);
+    EXPECT_EQ(sprites->Block(2, BlockType::Four_Square), block) << "the same sprite, new pixels";
+    EXPECT_FLOAT_EQ(block->GetPixelsPerUnit(), static_cast<float>(largeCell) / 1.05f);
+    EXPECT_NEAR(block->GetWorldSize().x, worldSize.x, 2.0f / block->GetPixelsPerUnit());
+    EXPECT_NEAR(block->GetWorldSize().y, worldSize.y, 2.0f / block->GetPixelsPerUnit());
+    // Twice the pixels on screen for the block, drawn from art with twice the pixels.
+    run.headless.StepFrame();
+    EXPECT_NEAR(onScreen(), 2.0f * smallPixels, 2.0f);
+    EXPECT_NEAR(block->GetRect().width, onScreen(), 2.0f);
+    EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
+
+    // A storm of sizes, one a frame, runs one remake at a time and ends with the last size's art.
+    for (int32_t step = 0; step < 40; ++step) {
+        run.headless.SetScreenSize({300 + 10 * step, 533 + 18 * step});
+        run.headless.StepFrame();
+        EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
+    }
+    const engine::PixelSize last{300 + 10 * 39, 533 + 18 * 39};
+    EXPECT_LE(refresh.Started(), 4);
+    ASSERT_TRUE(StepUntilInRealTime(run, [&] { return !refresh.IsRemaking(); }));
+    EXPECT_FALSE(
+        content::ArtRefresh::NeedsRemake(sprites->CellPixels(), content::Scenes::CellPixelsFor(last)));
+    run.headless.StepFrame();
+    EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
+    // The textures of the pages left behind are released: the back end holds the library's pages at most.
+    EXPECT_LE(run.headless.GetPlatform().NullRenderer().TextureCount(),
+              sprites->Pages().size() + otherTextures);
+    // Playing on after it all: the board still takes a move.
+    EXPECT_TRUE(run.WaitForMove());
+}
+
+TEST(Scenes, TheArtIsMadeAgainOnlyWhenTheScreenMovesFarFromIt) {
+    const struct {
+        int32_t art;
+        int32_t screen;
+        bool remake;
+    } cases[] = {{64, 64, false}, {64, 80, false}, {64, 81, true}, {64, 128, true},
+                 {64, 33, false}, {64, 32, false}, {64, 31, true}, {128, 64, false}};
+    for (const auto& [art, screen, remake] : cases) {
+        EXPECT_EQ(content::ArtRefresh::NeedsRemake(art, screen), remake) << art << " " << screen;
+    }
+}
+
+TEST(Scenes, AHomeScreenBuiltBeforeTheSoundsAreMadeGetsThemLaterAndKeepsItsMusic) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path(), sdk::ads::AdsMode::House, 1, {nullptr, nullptr, Content().sprites});
+    run.headless.StepSeconds(0.5);
+    SoundManager& sound = SoundManager::Instance();
+    EXPECT_EQ(sound.buttonClickSFXClip, nullptr);
+    run.Tap("Canvas", "MusicButton"); // plays nothing, and nothing breaks
+    const engine::AudioClipPtr music = Content().sounds->Get(SoundLibrary::BackgroundMusic);
+    sound.backgroundMusicClip = music; // the music handed over first, on its own
+    const SoundLibrary effects(SoundLibrary::Music::Later);
+    content::Scenes::AssignClips(sound, effects);
+    EXPECT_EQ(sound.backgroundMusicClip, music);
+    EXPECT_EQ(sound.buttonClickSFXClip, effects.Get(SoundLibrary::ButtonClick));
+    EXPECT_EQ(sound.gameOverSFXClip, effects.Get(SoundLibrary::GameOver));
+    EXPECT_EQ(sound.blocksCombosSFXClips.size(), effects.ComboSteps().size());
+    run.headless.StepSeconds(0.5);
 }

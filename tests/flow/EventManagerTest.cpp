@@ -295,6 +295,23 @@ TEST(EventRecorder, LogsEveryEventWithItsFrameTimeAndArguments) {
     EXPECT_EQ(recorder.Describe(), "ClearRows(2, 1)@30\nGameFail()@30\nkey 12()@30\n");
 }
 
+TEST(EventRecorder, PausedItMissesThePublishesAndResumedItGoesOnFromWhatItHad) {
+    HeadlessEngine headless;
+    EventRecorder recorder;
+    EventRecorder other; // a second observer, unaffected
+    EventManager::Invoke(GameEventType::ClearRows, 1, 0);
+    recorder.Pause();
+    recorder.Pause(); // twice is once
+    EXPECT_FALSE(recorder.IsRecording());
+    EventManager::Invoke(GameEventType::ClearRows, 2, 0);
+    recorder.Resume();
+    recorder.Resume();
+    EXPECT_TRUE(recorder.IsRecording());
+    EventManager::Invoke(GameEventType::ClearRows, 3, 0);
+    EXPECT_EQ(recorder.Describe(), "ClearRows(1, 0)@0\nClearRows(3, 0)@0\n");
+    EXPECT_EQ(other.Count(GameEventType::ClearRows), 3u);
+}
+
 TEST(GameEventType, TableListsEveryEventOnceInValueOrder) {
     for (std::size_t i = 0; i < GameEventTypes.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(GameEventTypes[i].type), i);

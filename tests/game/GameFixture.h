@@ -3,6 +3,7 @@
 // finish at once) and the local games service, with taps and drags through the scripted pointer.
 #pragma once
 
+#include "common/Extension.h"
 #include "content/Scenes.h"
 #include "flow/EventRecorder.h"
 #include "flow/GameplayManager.h"
@@ -85,20 +86,7 @@ public:
     // [the interface] An active object of that name under an active object named `within`
     // (a pop-up, "Canvas", the ads' canvas); null when there is none.
     [[nodiscard]] static engine::SceneObject* Find(const std::string& within, const std::string& name) {
-        for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
-            if (root->IsDestroyRequested() || !root->ActiveInHierarchy()) {
-                continue;
-            }
-            engine::SceneObject* parent = root->GetName() == within ? root : root->FindInChildren(within);
-            if (parent == nullptr || !parent->ActiveInHierarchy()) {
-                continue;
-            }
-            if (engine::SceneObject* found = parent->FindInChildren(name);
-                found && found->ActiveInHierarchy()) {
-                return found;
-            }
-        }
-        return nullptr;
+        return Extension::FindActiveUnder(within, name);
     }
     [[nodiscard]] static std::string TextOf(const std::string& within, const std::string& name) {
         const engine::SceneObject* object = Find(within, name);

@@ -38,8 +38,7 @@ engine::PixelSize NullRenderBackend::TextureSize(engine::TextureId texture) cons
 void NullRenderBackend::BeginFrame(engine::Color clearColor) {
     _clearColor = clearColor;
     _frame = {};
-    _frameTexts.clear();
-    _frameTextRequests.clear();
+    _frameTextCount = 0;
 }
 
 void NullRenderBackend::DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
@@ -57,8 +56,17 @@ void NullRenderBackend::DrawTriangles(engine::TextureId texture, std::span<const
 
 void NullRenderBackend::DrawText(const engine::TextRequest& request) {
     ++_frame.texts;
-    _frameTexts.emplace_back(request.text);
-    _frameTextRequests.push_back({std::string(request.text), request.pixelSize, request.box, request.clip});
+    if (_frameTextCount == _frameTexts.size()) {
+        _frameTexts.emplace_back();
+        _frameTextRequests.emplace_back();
+    }
+    _frameTexts[_frameTextCount] = request.text;
+    DrawnText& drawn = _frameTextRequests[_frameTextCount];
+    drawn.text = request.text;
+    drawn.pixelSize = request.pixelSize;
+    drawn.box = request.box;
+    drawn.clip = request.clip;
+    ++_frameTextCount;
 }
 
 engine::Vector2 NullRenderBackend::MeasureText(std::string_view text, int32_t pixelSize) {

@@ -4,6 +4,7 @@
 #include "engine/RenderBackend.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,7 +45,9 @@ public:
     [[nodiscard]] const Counts& LastFrame() const { return _lastFrame; }
     [[nodiscard]] engine::Color LastClearColor() const { return _clearColor; }
     // Texts drawn since the last BeginFrame, so tests can see what a screen shows.
-    [[nodiscard]] const std::vector<std::string>& FrameTexts() const { return _frameTexts; }
+    [[nodiscard]] std::span<const std::string> FrameTexts() const {
+        return {_frameTexts.data(), _frameTextCount};
+    }
     // The same texts with the size, box and clip they were drawn at.
     struct DrawnText {
         std::string text;
@@ -52,7 +55,9 @@ public:
         engine::PixelRect box{};
         std::optional<engine::PixelRect> clip{};
     };
-    [[nodiscard]] const std::vector<DrawnText>& FrameTextRequests() const { return _frameTextRequests; }
+    [[nodiscard]] std::span<const DrawnText> FrameTextRequests() const {
+        return {_frameTextRequests.data(), _frameTextCount};
+    }
     [[nodiscard]] size_t TextureCount() const { return _textures.size(); }
 
 private:
@@ -61,8 +66,11 @@ private:
     Counts _totals;
     Counts _lastFrame;
     Counts _frame;
+    // Kept from frame to frame and written over, so a steady screen's texts allocate nothing here;
+    // the first _frameTextCount are this frame's.
     std::vector<std::string> _frameTexts;
     std::vector<DrawnText> _frameTextRequests;
+    size_t _frameTextCount = 0;
     std::unordered_map<const engine::Image*, engine::TextureId> _byImage;
     std::unordered_map<engine::TextureId, std::shared_ptr<const engine::Image>> _textures;
     engine::TextureId _nextId = 1;

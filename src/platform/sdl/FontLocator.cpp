@@ -52,4 +52,8 @@ std::optional<std::string> FontLocator::FindFamily(const std::string& family) {
     return path;
 }
 
+FontLocator::Lookup FontLocator::StartFinding(const std::string& family) {
+    return std::async(std::launch::async, [family] { return FindFamily(family); }).share();
+}
+
 } // namespace platform

@@ -20,7 +20,27 @@ SdlPlatform::Session::~Session() {
     }
 }
 
+namespace {
+std::string NoFontError() {
+    return std::string("the font \"") + FontLocator::DefaultFamily +
+           "\" is not installed; install the package " + FontLocator::DefaultFontPackage;
+}
+} // namespace
+
 SdlPlatform::SdlPlatform(PassKey) {}
+
+std::string SdlPlatform::AwaitFont() {
+    if (!_fontLookup.valid()) {
+        return {};
+    }
+    const std::optional<std::string> found = _fontLookup.get();
+    _fontLookup = {};
+    if (!found) {
+        return NoFontError();
+    }
+    _drawing->SetFontFile(*found);
+    return {};
+}
 
 SdlPlatform::~SdlPlatform() {
     // The audio thread stops before the mixer it reads goes away.
@@ -28,18 +48,14 @@ SdlPlatform::~SdlPlatform() {
 }
 
 SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::AudioMixer* mixer) {
-    std::string fontFile = options.fontFile;
-    if (fontFile.empty()) {
-        const std::optional<std::string> found = FontLocator::FindFamily(FontLocator::DefaultFamily);
-        if (!found) {
-            return {nullptr, std::string("the font \"") + FontLocator::DefaultFamily +
-                                 "\" is not installed; install the package " +
-                                 FontLocator::DefaultFontPackage};
-        }
-        fontFile = *found;
-    }
     if (options.windowSize.width <= 0 || options.windowSize.height <= 0) {
         return {nullptr, "the window size must be positive"};
+    }
+    // The font is looked up while SDL starts, the two being independent.
+    std::string fontFile = options.fontFile;
+    FontLocator::Lookup lookup;
+    if (fontFile.empty() && !options.fontLookup.valid()) {
+        lookup = FontLocator::StartFinding(FontLocator::DefaultFamily);
     }
     auto platform = std::make_unique<SdlPlatform>(PassKey{});
     if (mixer == nullptr) {
@@ -48,6 +64,13 @@ SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::
     }
     platform->_mixer = mixer;
     std::string error = options.headless ? platform->StartHeadless(options) : platform->StartWindow(options);
+    if (lookup.valid()) {
+        const std::optional<std::string>& found = lookup.get();
+        if (!found) {
+            return {nullptr, NoFontError()};
+        }
+        fontFile = *found;
+    }
     if (!error.empty()) {
         return {nullptr, error};
     }
@@ -55,7 +78,12 @@ SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::
         return {nullptr, std::string("cannot start the font renderer: ") + TTF_GetError()};
     }
     platform->_session.ttf = true;
-    platform->_drawing = std::make_unique<SdlRenderer>(platform->_renderer.get(), fontFile);
+    platform->_drawing = std::make_unique<SdlRenderer>(platform->_renderer.get(), fontFile,
+                                                       platform->_surface ? platform->_surface->format->format
+                                                                          : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+    if (options.fontFile.empty() && options.fontLookup.valid()) {
+        platform->_fontLookup = options.fontLookup;
+    }
     platform->UpdateSizes();
     return {std::move(platform), {}};
 }
@@ -204,8 +232,9 @@ std::string SdlPlatform::StartHeadless(const SdlOptions& options) {
         return std::string("cannot start SDL: ") + SDL_GetError();
     }
     _session.sdl = true;
+    // The order X11 and most window surfaces use, which SDL's software blitters serve fastest.
     _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, options.windowSize.width, options.windowSize.height, 32,
-                                                  SDL_PIXELFORMAT_RGBA32));
+                                                  SDL_PIXELFORMAT_ARGB8888));
     if (!_surface) {
         return std::string("cannot make the offscreen image: ") + SDL_GetError();
     }

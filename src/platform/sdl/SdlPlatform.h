@@ -10,7 +10,9 @@
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlRenderer.h"
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ struct SdlOptions {
     std::string appId;    // the desktop entry's id, given to the window manager as the window's class
     engine::Image icon;   // the window's icon; empty: none
     std::string fontFile; // empty: look up the default family through fontconfig
+    // With fontFile empty: a lookup of the default family started before the platform
+    // (FontLocator::StartFinding), which the platform does not wait for: the caller calls
+    // AwaitFont before any text is measured or drawn. None: the platform looks the font up while
+    // SDL starts and waits for it.
+    std::shared_future<std::optional<std::string>> fontLookup;
 };
 
 class SdlPlatform final : public engine::PlatformBackend {
@@ -53,6 +60,10 @@ public:
     [[nodiscard]] engine::AudioMixer& Mixer() override { return *_mixer; }
     void SetTargetFrameRate(int32_t framesPerSecond) override { _targetFrameRate = framesPerSecond; }
     void SetTextInput(bool enabled) override;
+
+    // Waits for the font lookup given in SdlOptions::fontLookup, if any, and hands the font to the
+    // renderer. Empty, or one line saying the font is not installed.
+    [[nodiscard]] std::string AwaitFont();
 
     [[nodiscard]] SdlRenderer& Drawing() { return *_drawing; }
     [[nodiscard]] SdlAudioDevice* AudioDevice() { return _audio.get(); }
@@ -96,7 +107,8 @@ private:
     int32_t _targetFrameRate = 60;
     bool _vsync = false;
     std::string _audioDriver;
-    uint64_t _nextFrameAt = 0; // performance-counter ticks
+    uint64_t _nextFrameAt = 0;                                  // performance-counter ticks
+    std::shared_future<std::optional<std::string>> _fontLookup; // until AwaitFont
 };
 
 } // namespace platform

@@ -90,6 +90,55 @@ void SnapQuad(std::span<SDL_Vertex, 4> corner, float textureWidth, float texture
     corner[3].position = {x0, y1};
 }
 
+// The 32-bit format with alpha whose colour channels lie as in `output`, RGBA32 if none does. SDL's
+// software blitters blend and scale quickly only between formats of the same channel order; any
+// other pair takes its slow per-pixel path.
+Uint32 TextureFormatFor(Uint32 output) {
+    if (output == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(output) != 4 ||
+        !SDL_ISPIXELFORMAT_PACKED(output)) {
+        return SDL_PIXELFORMAT_RGBA32;
+    }
+    int bits = 0;
+    Uint32 red = 0;
+    Uint32 green = 0;
+    Uint32 blue = 0;
+    Uint32 alpha = 0;
+    if (SDL_PixelFormatEnumToMasks(output, &bits, &red, &green, &blue, &alpha) == SDL_FALSE) {
+        return SDL_PIXELFORMAT_RGBA32;
+    }
+    for (const Uint32 candidate : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
+                                   SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888}) {
+        Uint32 r = 0;
+        Uint32 g = 0;
+        Uint32 b = 0;
+        Uint32 a = 0;
+        if (SDL_PixelFormatEnumToMasks(candidate, &bits, &r, &g, &b, &a) == SDL_TRUE && r == red &&
+            g == green && b == blue) {
+            return candidate;
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+// Rows converted to the texture's format at a time, so an upload needs no second whole image.
+constexpr size_t ConversionBytes = 256 * 1024;
+
+// Quads seen in a frame that could be drawn from a copy; more are drawn as geometry only.
+constexpr size_t SightingCapacity = 64;
+
+// Whole texels of the region a texture coordinate pair names, if it names whole texels.
+bool WholeTexels(float from, float to, float size, int& start, int& length) {
+    const float first = from * size;
+    const float last = to * size;
+    if (!(last > first) || std::abs(first - std::round(first)) > 0.01f ||
+        std::abs(last - std::round(last)) > 0.01f) {
+        return false;
+    }
+    start = static_cast<int>(std::round(first));
+    length = static_cast<int>(std::round(last)) - start;
+    return length > 0;
+}
+
 bool IsEmpty(const std::optional<engine::PixelRect>& clip) {
     return clip && (clip->width <= 0.0f || clip->height <= 0.0f);
 }
@@ -109,15 +158,37 @@ void ForEachLine(std::string_view text, Visit visit) {
 
 } // namespace
 
+size_t SdlRenderer::ShownQuadHash::operator()(const ShownQuad& quad) const {
+    size_t hash = quad.texture;
+    for (const int32_t part :
+         {quad.source.x, quad.source.y, quad.source.w, quad.source.h, quad.width, quad.height,
+          static_cast<int32_t>(quad.tint.r | quad.tint.g << 8 | quad.tint.b << 16) ^
+              static_cast<int32_t>(quad.tint.a) << 24}) {
+        hash = hash * 0x100000001B3ull ^ static_cast<uint32_t>(part);
+    }
+    return hash;
+}
+
 size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& key) const {
     return std::hash<std::string_view>{}(key.text) ^ (static_cast<size_t>(key.size) * 0x9E3779B97F4A7C15ull);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 outputFormat)
     : _renderer(renderer), _fontFile(std::move(fontFile)) {
     _vertices.reserve(1024);
+    _seenBefore.reserve(SightingCapacity);
+    _seenNow.reserve(SightingCapacity);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
+        outputFormat = SDL_GetWindowPixelFormat(window);
+    }
+    if (_software && outputFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        // A GPU converts for free; the software renderer converts per pixel on every draw.
+        _textureFormat = TextureFormatFor(outputFormat);
+        // The layer in the output's own format is copied over it as plain memory.
+        _layerFormat = SDL_BYTESPERPIXEL(outputFormat) == 4 ? outputFormat : _textureFormat;
+    }
 }
 
 TextureHandle SdlRenderer::Upload(const engine::Image& image) {
@@ -132,14 +203,29 @@ TextureHandle SdlRenderer::Upload(const engine::Image& image) {
         }
     }
     const engine::Rgba8* pixels = made.empty() ? image.pixels.data() : made.data();
-    TextureHandle texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                            image.width, image.height));
+    TextureHandle texture(
+        SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
     if (!texture) {
         std::fprintf(stderr, "glowtile: cannot create a %dx%d texture: %s\n", image.width, image.height,
                      SDL_GetError());
         return texture;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels, image.width * static_cast<int>(sizeof(engine::Rgba8)));
+    const int pitch = image.width * static_cast<int>(sizeof(engine::Rgba8));
+    if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture.get(), nullptr, pixels, pitch);
+    } else {
+        const int rows = std::max(1, static_cast<int>(ConversionBytes / static_cast<size_t>(pitch)));
+        std::vector<Uint32> strip(static_cast<size_t>(std::min(rows, image.height)) *
+                                  static_cast<size_t>(image.width));
+        for (int top = 0; top < image.height; top += rows) {
+            const int count = std::min(rows, image.height - top);
+            SDL_ConvertPixels(image.width, count, SDL_PIXELFORMAT_RGBA32,
+                              pixels + static_cast<size_t>(top) * static_cast<size_t>(image.width), pitch,
+                              _textureFormat, strip.data(), pitch);
+            const SDL_Rect part{0, top, image.width, count};
+            SDL_UpdateTexture(texture.get(), &part, strip.data(), pitch);
+        }
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // The software renderer resamples smoothly only through a scratch image as large as the
     // drawn quad, made and freed on every draw; art is drawn at the size it is shown, so what
@@ -174,6 +260,17 @@ void SdlRenderer::ReleaseTexture(engine::TextureId texture) {
     }
     _byImage.erase(found->second.image.get());
     _textures.erase(found);
+    DropShownCopies(texture);
+}
+
+void SdlRenderer::DropShownCopies(engine::TextureId texture) {
+    std::erase_if(_copies, [&](const auto& entry) {
+        if (texture != engine::NoTexture && entry.first.texture != texture) {
+            return false;
+        }
+        _copyPixels -= static_cast<int64_t>(entry.first.width) * entry.first.height;
+        return true;
+    });
 }
 
 engine::PixelSize SdlRenderer::TextureSize(engine::TextureId texture) const {
@@ -188,6 +285,7 @@ void SdlRenderer::ReloadTextures() {
         entry.texture = Upload(*entry.image);
     }
     _texts.clear();
+    DropShownCopies(engine::NoTexture);
     _layer.reset(); // its picture is gone with the targets; the next frame draws it again
 }
 
@@ -206,8 +304,8 @@ bool SdlRenderer::BeginLayer(engine::Color clearColor) {
         return false;
     }
     if (!_layer || _layerSize != size) {
-        _layer.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       size.width, size.height));
+        _layer.reset(
+            SDL_CreateTexture(_renderer, _layerFormat, SDL_TEXTUREACCESS_TARGET, size.width, size.height));
         _layerSize = size;
         if (!_layer) {
             return false;
@@ -249,18 +347,38 @@ bool SdlRenderer::DrawLayer() {
     if (!_layer || _inLayer || _layerSize != OutputSize()) {
         return false;
     }
-    return SDL_RenderCopy(_renderer, _layer.get(), nullptr, nullptr) == 0;
+    if (_clip) {
+        ClearIfPending(); // the layer covers the clip only
+    }
+    if (SDL_RenderCopy(_renderer, _layer.get(), nullptr, nullptr) != 0) {
+        return false;
+    }
+    // Opaque and output-sized, copied unblended: every pixel is the layer's, the clear's included.
+    _clearPending = false;
+    return true;
 }
 
 void SdlRenderer::BeginFrame(engine::Color clearColor) {
     ++_frame;
+    std::swap(_seenBefore, _seenNow);
+    _seenNow.clear();
     _clip.reset();
     SDL_RenderSetClipRect(_renderer, nullptr);
-    const engine::Rgba8 clear = engine::ToRgba8(clearColor);
-    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(_renderer);
+    // Cleared on the first draw, unless the cached layer covers the output first.
+    _clearColor = engine::ToRgba8(clearColor);
+    _clearPending = true;
     // Untextured geometry blends with the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ClearIfPending() {
+    if (!_clearPending || _inLayer) {
+        return;
+    }
+    _clearPending = false;
+    // SDL's clear ignores the clip rectangle.
+    SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    SDL_RenderClear(_renderer);
 }
 
 void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engine::Vertex> vertices,
@@ -283,6 +401,7 @@ void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engin
     if (usable == 0 || (!indices.empty() && indexCount == 0)) {
         return;
     }
+    ClearIfPending();
     _vertices.clear();
     for (size_t i = 0; i < usable; ++i) {
         const engine::Vertex& v = vertices[i];
@@ -295,9 +414,145 @@ void SdlRenderer::DrawTriangles(engine::TextureId texture, std::span<const engin
         for (size_t quad = 0; quad + 4 <= _vertices.size(); quad += 4) {
             SnapQuad(std::span<SDL_Vertex, 4>(&_vertices[quad], 4), width, height);
         }
+        if (_software && !_inLayer) {
+            DrawQuads(texture, sdlTexture, *image, indices);
+            return;
+        }
     }
     SDL_RenderGeometry(_renderer, sdlTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indexCount));
+}
+
+void SdlRenderer::DrawQuads(engine::TextureId texture, SDL_Texture* sdlTexture, const engine::Image& image,
+                            std::span<const int32_t> indices) {
+    const auto textureWidth = static_cast<float>(image.width);
+    const auto textureHeight = static_cast<float>(image.height);
+    const auto drawGeometry = [&](size_t from, size_t to) {
+        if (to > from) {
+            // Quad k's indices are 4k + (0 1 2 0 2 3): the first ones serve any run of quads.
+            SDL_RenderGeometry(_renderer, sdlTexture, &_vertices[from], static_cast<int>(to - from),
+                               indices.data(), static_cast<int>((to - from) / 4 * 6));
+        }
+    };
+    size_t drawn = 0; // quads before this vertex are drawn
+    for (size_t quad = 0; quad + 4 <= _vertices.size(); quad += 4) {
+        const SDL_Vertex* corner = &_vertices[quad];
+        const SDL_Color& color = corner[0].color;
+        const auto sameColor = [&](const SDL_Color& other) {
+            return other.r == color.r && other.g == color.g && other.b == color.b && other.a == color.a;
+        };
+        // Straight, unmirrored and evenly tinted.
+        ShownQuad shown;
+        shown.texture = texture;
+        if (!(std::abs(corner[0].position.y - corner[1].position.y) < AxisTolerance &&
+              std::abs(corner[2].position.y - corner[3].position.y) < AxisTolerance &&
+              std::abs(corner[0].position.x - corner[3].position.x) < AxisTolerance &&
+              std::abs(corner[1].position.x - corner[2].position.x) < AxisTolerance &&
+              std::abs(corner[0].tex_coord.y - corner[1].tex_coord.y) < 1e-6f &&
+              std::abs(corner[0].tex_coord.x - corner[3].tex_coord.x) < 1e-6f && sameColor(corner[1].color) &&
+              sameColor(corner[2].color) && sameColor(corner[3].color) &&
+              WholeTexels(corner[0].tex_coord.x, corner[1].tex_coord.x, textureWidth, shown.source.x,
+                          shown.source.w) &&
+              WholeTexels(corner[0].tex_coord.y, corner[3].tex_coord.y, textureHeight, shown.source.y,
+                          shown.source.h))) {
+            continue;
+        }
+        // Whole pixels as SDL's software renderer takes a straight quad's: cut towards zero.
+        const int left = static_cast<int>(corner[0].position.x);
+        const int top = static_cast<int>(corner[0].position.y);
+        shown.width = static_cast<int>(corner[1].position.x - corner[0].position.x);
+        shown.height = static_cast<int>(corner[3].position.y - corner[0].position.y);
+        shown.tint = {color.r, color.g, color.b, color.a};
+        const bool plain = shown.width == shown.source.w && shown.height == shown.source.h &&
+                           shown.tint == engine::Rgba8{255, 255, 255, 255};
+        if (plain || shown.width <= 0 || shown.height <= 0) {
+            continue; // a plain blit already, or mirrored
+        }
+        SDL_Texture* copy = ShownCopyFor(shown, sdlTexture);
+        if (copy == nullptr) {
+            continue;
+        }
+        drawGeometry(drawn, quad);
+        const SDL_Rect target{left, top, shown.width, shown.height};
+        SDL_RenderCopy(_renderer, copy, nullptr, &target);
+        drawn = quad + 4;
+    }
+    drawGeometry(drawn, _vertices.size());
+}
+
+SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* source) {
+    if (const auto found = _copies.find(quad); found != _copies.end()) {
+        found->second.lastUsed = _frame;
+        return found->second.texture.get();
+    }
+    for (const Sighting& seen : _seenNow) {
+        if (seen.quad == quad) {
+            return nullptr; // already counted this frame
+        }
+    }
+    int32_t frames = 1;
+    for (const Sighting& seen : _seenBefore) {
+        if (seen.quad == quad) {
+            frames = seen.frames + 1;
+            break;
+        }
+    }
+    const int64_t pixels = static_cast<int64_t>(quad.width) * quad.height;
+    if (frames < ShownCopyFrames || _copyPixels + pixels > ShownCopyPixels) {
+        if (_seenNow.size() < SightingCapacity) {
+            _seenNow.push_back({quad, frames});
+        }
+        return nullptr;
+    }
+    TextureHandle made = MakeCopy(source, quad.source, quad.width, quad.height, quad.tint);
+    if (!made) {
+        return nullptr;
+    }
+    _copyPixels += pixels;
+    const auto [it, inserted] = _copies.emplace(quad, ShownCopy{std::move(made), _frame});
+    return it->second.texture.get();
+}
+
+TextureHandle SdlRenderer::MakeCopy(SDL_Texture* source, const SDL_Rect& region, int32_t width,
+                                    int32_t height, engine::Rgba8 tint) {
+    TextureHandle copy(SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!copy) {
+        return copy;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, copy.get()) != 0) {
+        return {};
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    // The texels tinted and smoothly resampled, alpha and all, as the blended draw would show them.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    Uint8 red = 255;
+    Uint8 green = 255;
+    Uint8 blue = 255;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_GetTextureScaleMode(source, &scale);
+    SDL_GetTextureColorMod(source, &red, &green, &blue);
+    SDL_GetTextureAlphaMod(source, &alpha);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(source, tint.a);
+    const bool drawn = SDL_RenderCopy(_renderer, source, &region, nullptr) == 0;
+    SDL_SetRenderTarget(_renderer, previous); // runs the copy's draw
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureScaleMode(source, scale);
+    SDL_SetTextureColorMod(source, red, green, blue);
+    SDL_SetTextureAlphaMod(source, alpha);
+    ApplyClip();
+    if (!drawn) {
+        return {};
+    }
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    return copy;
 }
 
 TTF_Font* SdlRenderer::Font(int32_t pixelSize) {
@@ -350,9 +605,40 @@ SdlRenderer::TextLine* SdlRenderer::Line(std::string_view line, int32_t pixelSiz
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    const auto [it, inserted] =
-        _texts.emplace(std::move(key), TextLine{std::move(texture), surface->w, surface->h, _frame});
+    TextLine made;
+    made.texture = std::move(texture);
+    made.width = surface->w;
+    made.height = surface->h;
+    made.lastUsed = _frame;
+    const auto [it, inserted] = _texts.emplace(std::move(key), std::move(made));
     return &it->second;
+}
+
+SDL_Texture* SdlRenderer::TintedLine(TextLine& line, engine::Rgba8 color) {
+    const engine::Rgba8 tint{color.r, color.g, color.b, 255};
+    if (!_software || tint == engine::Rgba8{255, 255, 255, 255}) {
+        return line.texture.get();
+    }
+    if (line.tinted && line.tint == tint) {
+        return line.tinted.get();
+    }
+    // Counted once a frame; a colour that changes every frame keeps the white line.
+    if (line.seenFrame != _frame) {
+        line.seenFrames = line.seenFrame == _frame - 1 && line.seenTint == tint ? line.seenFrames + 1 : 1;
+        line.seenFrame = _frame;
+        line.seenTint = tint;
+    }
+    if (line.seenFrames < ShownCopyFrames || line.seenTint != tint) {
+        return line.texture.get();
+    }
+    line.tinted =
+        MakeCopy(line.texture.get(), SDL_Rect{0, 0, line.width, line.height}, line.width, line.height, tint);
+    line.tint = tint;
+    if (!line.tinted) {
+        line.seenFrames = 0; // tried again only after as many frames
+        return line.texture.get();
+    }
+    return line.tinted.get();
 }
 
 engine::Vector2 SdlRenderer::MeasureText(std::string_view text, int32_t pixelSize) {
@@ -374,6 +660,7 @@ void SdlRenderer::DrawText(const engine::TextRequest& request) {
     if (request.text.empty()) {
         return;
     }
+    ClearIfPending();
     const std::optional<engine::PixelRect> outer = _clip;
     if (request.clip) {
         _clip = outer ? Intersect(*outer, *request.clip) : *request.clip;
@@ -401,10 +688,12 @@ void SdlRenderer::DrawText(const engine::TextRequest& request) {
                 }
                 // Whole-pixel placement keeps the glyphs as sharp as they were rendered.
                 const SDL_FRect target{std::round(x), std::round(y), width, static_cast<float>(line->height)};
-                SDL_SetTextureColorMod(line->texture.get(), request.color.r, request.color.g,
-                                       request.color.b);
-                SDL_SetTextureAlphaMod(line->texture.get(), request.color.a);
-                SDL_RenderCopyF(_renderer, line->texture.get(), nullptr, &target);
+                SDL_Texture* texture = TintedLine(*line, request.color);
+                if (texture == line->texture.get()) {
+                    SDL_SetTextureColorMod(texture, request.color.r, request.color.g, request.color.b);
+                }
+                SDL_SetTextureAlphaMod(texture, request.color.a);
+                SDL_RenderCopyF(_renderer, texture, nullptr, &target);
             }
             y += static_cast<float>(lineHeight);
         });
@@ -431,6 +720,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::EndFrame() {
+    ClearIfPending();
     if (_frame % TextSweepInterval == 0) {
         SweepText();
     }
@@ -439,6 +729,13 @@ void SdlRenderer::EndFrame() {
 void SdlRenderer::SweepText() {
     std::erase_if(_texts,
                   [this](const auto& entry) { return _frame - entry.second.lastUsed > TextUnusedFrames; });
+    std::erase_if(_copies, [this](const auto& entry) {
+        if (_frame - entry.second.lastUsed <= TextUnusedFrames) {
+            return false;
+        }
+        _copyPixels -= static_cast<int64_t>(entry.first.width) * entry.first.height;
+        return true;
+    });
 }
 
 engine::PixelSize SdlRenderer::OutputSize() const {
@@ -449,6 +746,7 @@ engine::PixelSize SdlRenderer::OutputSize() const {
 }
 
 engine::Image SdlRenderer::ReadPixels() {
+    ClearIfPending();
     const engine::PixelSize size = OutputSize();
     engine::Image image(size.width, size.height);
     if (size.width <= 0 || size.height <= 0) {

@@ -6,6 +6,8 @@
 #include "engine/RenderBackend.h"
 #include "platform/sdl/SdlHandles.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +22,12 @@ public:
     static constexpr int64_t TextSweepInterval = 60;
 
     // The renderer must outlive this object; TTF_Init must have run. The font opens lazily per size.
-    SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+    // `outputFormat` is the pixel format drawn into when the renderer has no window (a software
+    // renderer on a surface); with a window, the window's is used. A software renderer keeps its
+    // textures in a format whose colour channels lie as the output's, so its blits swap none.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
+    // The font file, when it was not known yet at construction; before any text is measured or drawn.
+    void SetFontFile(std::string fontFile) { _fontFile = std::move(fontFile); }
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -44,13 +51,28 @@ public:
     // The device lost its textures (render targets or device reset): upload every image again
     // and render text afresh.
     void ReloadTextures();
+    // A quad shown the same way this many frames running, scaled or tinted, is drawn on the
+    // software renderer from a copy made at its shown size and tint: a plain blit then, and
+    // smoothly scaled. Copies unused for TextUnusedFrames go.
+    static constexpr int32_t ShownCopyFrames = 3;
+    // The most pixels all copies may hold together (16 MB).
+    static constexpr int64_t ShownCopyPixels = 4 * 1024 * 1024;
+
     // Smooth sampling of scaled sprites on the software renderer too, at the cost of a scratch
     // image per scaled draw (for pictures made once, such as the art sheet). Set before the
     // first texture is registered.
     void SetSmoothSoftwareScaling(bool smooth) { _smoothSoftwareScaling = smooth; }
     [[nodiscard]] bool IsSoftware() const { return _software; }
     [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
+    [[nodiscard]] size_t ShownCopyCount() const { return _copies.size(); }
+    [[nodiscard]] size_t TintedTextCount() const {
+        return static_cast<size_t>(std::count_if(
+            _texts.begin(), _texts.end(), [](const auto& entry) { return entry.second.tinted != nullptr; }));
+    }
     [[nodiscard]] int64_t TextureUploads() const { return _uploads; }
+    // The pixel format textures are made in (RGBA32 unless the software renderer draws into
+    // another order).
+    [[nodiscard]] Uint32 TextureFormat() const { return _textureFormat; }
 
 private:
     struct TextureEntry {
@@ -58,10 +80,17 @@ private:
         TextureHandle texture;
     };
     struct TextLine {
-        TextureHandle texture;
+        TextureHandle texture; // white; tinted as drawn
         int32_t width = 0;
         int32_t height = 0;
         int64_t lastUsed = 0;
+        // On the software renderer, a copy in the colour it has been drawn in ShownCopyFrames
+        // frames running, so it blends without tinting each pixel.
+        TextureHandle tinted;
+        engine::Rgba8 tint{};
+        engine::Rgba8 seenTint{};
+        int32_t seenFrames = 0;
+        int64_t seenFrame = -1;
     };
     // Lines are cached by (size, text); lookups by string_view avoid building a key per draw.
     struct TextKey {
@@ -90,12 +119,53 @@ private:
         }
     };
 
+    // A textured quad as shown: the texels it shows, the whole pixels it covers and its tint.
+    struct ShownQuad {
+        engine::TextureId texture = engine::NoTexture;
+        SDL_Rect source{};
+        int32_t width = 0;
+        int32_t height = 0;
+        engine::Rgba8 tint{};
+        bool operator==(const ShownQuad& other) const {
+            return texture == other.texture && source.x == other.source.x && source.y == other.source.y &&
+                   source.w == other.source.w && source.h == other.source.h && width == other.width &&
+                   height == other.height && tint == other.tint;
+        }
+    };
+    struct ShownQuadHash {
+        [[nodiscard]] size_t operator()(const ShownQuad& quad) const;
+    };
+    struct ShownCopy {
+        TextureHandle texture;
+        int64_t lastUsed = 0;
+    };
+    struct Sighting {
+        ShownQuad quad;
+        int32_t frames = 0;
+    };
+
     [[nodiscard]] TextureHandle Upload(const engine::Image& image);
+    // Draws the quads of a snapped quad list, those with a copy from it, the rest as geometry,
+    // in order.
+    void DrawQuads(engine::TextureId texture, SDL_Texture* sdlTexture, const engine::Image& image,
+                   std::span<const int32_t> indices);
+    // The copy to draw `quad` from, made once it has been seen ShownCopyFrames frames running;
+    // null to draw it as geometry.
+    [[nodiscard]] SDL_Texture* ShownCopyFor(const ShownQuad& quad, SDL_Texture* source);
+    // `region` of `source` resampled smoothly to width x height and tinted, alpha and all.
+    [[nodiscard]] TextureHandle MakeCopy(SDL_Texture* source, const SDL_Rect& region, int32_t width,
+                                         int32_t height, engine::Rgba8 tint);
+    // The texture to draw `line` from in `color`: its tinted copy once the colour has held.
+    [[nodiscard]] SDL_Texture* TintedLine(TextLine& line, engine::Rgba8 color);
+    void DropShownCopies(engine::TextureId texture);
     void SetSpriteScaleMode(SDL_ScaleMode mode);
     [[nodiscard]] TTF_Font* Font(int32_t pixelSize);
     [[nodiscard]] TextLine* Line(std::string_view line, int32_t pixelSize);
     [[nodiscard]] int32_t LineHeight(int32_t pixelSize);
     void ApplyClip();
+    // Clears the output if the frame's clear is still to be done; the cached layer, copied over
+    // the whole output, replaces the clear instead.
+    void ClearIfPending();
     void SweepText();
 
     SDL_Renderer* _renderer;
@@ -106,9 +176,19 @@ private:
     std::unordered_map<engine::TextureId, TextureEntry> _textures;
     std::unordered_map<TextKey, TextLine, TextKeyHash, TextKeyEqual> _texts;
     std::vector<SDL_Vertex> _vertices; // reused by every batch
-    TextureHandle _layer;              // the cached layer, output-sized; null until first drawn
+    std::unordered_map<ShownQuad, ShownCopy, ShownQuadHash> _copies;
+    int64_t _copyPixels = 0;
+    // Quads that could be drawn from a copy, seen last frame and this frame (of fixed capacity,
+    // so a scene of ever-changing quads allocates nothing for them).
+    std::vector<Sighting> _seenBefore;
+    std::vector<Sighting> _seenNow;
+    TextureHandle _layer; // the cached layer, output-sized; null until first drawn
     engine::PixelSize _layerSize{};
     bool _inLayer = false;
+    bool _clearPending = false;
+    engine::Rgba8 _clearColor{};
+    Uint32 _textureFormat = SDL_PIXELFORMAT_RGBA32;
+    Uint32 _layerFormat = SDL_PIXELFORMAT_RGBA32;
     std::optional<engine::PixelRect> _clip;
     bool _software = false;
     bool _smoothSoftwareScaling = false;

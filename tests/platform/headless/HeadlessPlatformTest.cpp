@@ -105,7 +105,8 @@ TEST(NullRenderBackend, SameImageGivesSameTextureAndReleasedTexturesDrawNothing)
 
     EXPECT_EQ(renderer.LastFrame().batches, 2);
     EXPECT_EQ(renderer.LastFrame().triangles, 4);
-    EXPECT_EQ(renderer.FrameTexts(), (std::vector<std::string>{"Score"}));
+    const auto texts = renderer.FrameTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end()), (std::vector<std::string>{"Score"}));
     EXPECT_EQ(renderer.TextureSize(second), (engine::PixelSize{}));
     EXPECT_EQ(renderer.TextureCount(), 1u);
     const engine::Image shot = renderer.ReadPixels();

@@ -1,6 +1,7 @@
 // The SDL drawing back end drawn offscreen and read back: colours, tint, blending, clipping,
-// text placement and its cache, a label shrinking a long number into its box, and texture upload
-// after a device reset.
+// text placement and its cache, a label shrinking a long number into its box, texture upload
+// after a device reset, textures in the output's channel order and the cached layer in place of
+// the clear.
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/Canvas.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 using engine::PixelRect;
@@ -178,6 +180,241 @@ TEST_F(SdlRendererTest, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
     Renderer().DrawTriangles(engine::NoTexture, Quad({0, 0, 200, 100}, {255, 255, 255, 255}));
     Renderer().EndFrame();
     ExpectNear(Renderer().ReadPixels().At(150, 50), {255, 255, 255, 255}, 1, "after BeginFrame");
+}
+
+// Whatever order the output keeps its channels in, textures are kept in the same order (so SDL's
+// software blitters need not swap them) and an unscaled quad shows every texel as it was made:
+// opaque ones exactly, a half-transparent one blended. The image is wide enough to be converted in
+// several strips.
+TEST_F(SdlRendererTest, TexturesTakeTheOutputsChannelOrderAndShowEveryTexelUnchanged) {
+    constexpr int Width = 2048;
+    constexpr int Height = 70;
+    auto image = std::make_shared<engine::Image>(Width, Height);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            image->At(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(x >> 8 | y << 3),
+                               static_cast<uint8_t>(y * 3 + x % 7), 255};
+        }
+    }
+    image->At(5, 66) = {200, 100, 50, 128}; // in the last strip
+    const Rgba8 clear{20, 40, 60, 255};
+    const Rgba8 blended{110, 70, 55, 255}; // (200, 100, 50) at half over the clear
+
+    for (const Uint32 output : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888,
+                                SDL_PIXELFORMAT_BGRA8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(output));
+        const platform::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, output));
+        ASSERT_TRUE(surface);
+        const platform::RendererHandle sdl(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(sdl);
+        platform::SdlRenderer renderer(sdl.get(), "", output);
+        int bits = 0;
+        Uint32 masks[2][4] = {};
+        ASSERT_TRUE(SDL_PixelFormatEnumToMasks(output, &bits, &masks[0][0], &masks[0][1], &masks[0][2],
+                                               &masks[0][3]));
+        ASSERT_TRUE(SDL_PixelFormatEnumToMasks(renderer.TextureFormat(), &bits, &masks[1][0], &masks[1][1],
+                                               &masks[1][2], &masks[1][3]));
+        EXPECT_EQ(masks[0][0], masks[1][0]);
+        EXPECT_EQ(masks[0][1], masks[1][1]);
+        EXPECT_EQ(masks[0][2], masks[1][2]);
+        EXPECT_NE(masks[1][3], 0u) << "textures keep their alpha";
+
+        const engine::TextureId texture = renderer.RegisterTexture(image);
+        ASSERT_NE(texture, engine::NoTexture);
+        renderer.BeginFrame({clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f});
+        // Half a pixel off and a pixel short: put on whole pixels at the texture's own size.
+        const std::vector<Vertex> triangles = Quad({0.4f, -0.3f, Width - 1.0f, Height}, {255, 255, 255, 255});
+        const std::vector<Vertex> corners = {triangles[0], triangles[1], triangles[2], triangles[5]};
+        renderer.DrawTriangles(texture, corners, std::vector<int32_t>{0, 1, 2, 0, 2, 3});
+        renderer.EndFrame();
+        const engine::Image frame = renderer.ReadPixels();
+        int wrong = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Rgba8 expected = x == 5 && y == 66 ? blended : image->At(x, y);
+                const Rgba8 actual = frame.At(x, y);
+                const bool exact = expected.a == 255 && !(x == 5 && y == 66);
+                const int tolerance = exact ? 0 : 1;
+                if (std::abs(actual.r - expected.r) > tolerance ||
+                    std::abs(actual.g - expected.g) > tolerance ||
+                    std::abs(actual.b - expected.b) > tolerance) {
+                    if (wrong++ < 5) {
+                        ADD_FAILURE() << x << "," << y << ": " << int(actual.r) << " " << int(actual.g) << " "
+                                      << int(actual.b) << " want " << int(expected.r) << " "
+                                      << int(expected.g) << " " << int(expected.b);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The cached layer, copied over the whole output, stands for the frame's clear: where it covers
+// the output the layer shows, where a clip keeps it out the clear shows, and a frame without it
+// is cleared as always.
+TEST_F(SdlRendererTest, TheLayerReplacesTheClearOnlyWhereItIsCopied) {
+    auto white = std::make_shared<engine::Image>(4, 4, Rgba8{255, 255, 255, 255});
+    const engine::TextureId texture = Renderer().RegisterTexture(white);
+    const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    const engine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    const engine::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+
+    Renderer().BeginFrame(red);
+    ASSERT_TRUE(Renderer().BeginLayer(blue));
+    Renderer().DrawTriangles(texture, Quad({0, 0, 50, 100}, {255, 255, 255, 255}));
+    Renderer().EndLayer();
+    struct Case {
+        const char* label;
+        bool layer;
+        std::optional<PixelRect> clip; // set before the layer is copied
+        Rgba8 at25;                    // in the layer's white quad
+        Rgba8 at150;                   // on the layer's own clear
+        Rgba8 at190;                   // past the clip, if any
+    };
+    const Case cases[] = {
+        {"layer over the whole output",
+         true,
+         std::nullopt,
+         {255, 255, 255, 255},
+         {0, 0, 255, 255},
+         {0, 0, 255, 255}},
+        {"layer inside a clip",
+         true,
+         PixelRect{0, 0, 160, 100},
+         {255, 255, 255, 255},
+         {0, 0, 255, 255},
+         {0, 255, 0, 255}},
+        {"no layer", false, std::nullopt, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}},
+    };
+    bool first = true; // the first frame drew the layer, cleared to red
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!first) {
+            Renderer().BeginFrame(green);
+        }
+        Renderer().SetClip(c.clip);
+        if (c.layer) {
+            EXPECT_TRUE(Renderer().DrawLayer());
+        }
+        Renderer().SetClip(std::nullopt);
+        // Drawn after the layer, on top of it.
+        Renderer().DrawTriangles(engine::NoTexture, Quad({90, 0, 20, 100}, {0, 0, 0, 255}));
+        Renderer().EndFrame();
+        const engine::Image frame = Renderer().ReadPixels();
+        ExpectNear(frame.At(25, 50), c.at25, 1, "quad in the layer");
+        ExpectNear(frame.At(150, 50), c.at150, 1, "layer's clear");
+        ExpectNear(frame.At(190, 50), c.at190, 1, "past the clip");
+        ExpectNear(frame.At(100, 50), {0, 0, 0, 255}, 1, "drawn after the layer");
+        first = false;
+    }
+}
+
+// A quad shown scaled or tinted the same way frame after frame is drawn, from its third frame on,
+// from a copy made at its shown size and tint: smoothly scaled even where the renderer samples
+// nearest, the tint the same as before, and in its place among the batch's quads. Copies left
+// unused go.
+TEST_F(SdlRendererTest, AQuadShownAlikeFramesRunningIsDrawnFromASmoothCopyInItsPlace) {
+    // Black left column, white right column.
+    auto image = std::make_shared<engine::Image>(2, 2, Rgba8{0, 0, 0, 255});
+    image->At(1, 0) = {255, 255, 255, 255};
+    image->At(1, 1) = {255, 255, 255, 255};
+    const engine::TextureId texture = Renderer().RegisterTexture(image);
+    const auto corners = [](PixelRect rect, Rgba8 tint) {
+        return std::array<Vertex, 4>{Vertex{{rect.x, rect.y}, tint, {0, 0}},
+                                     Vertex{{rect.x + rect.width, rect.y}, tint, {1, 0}},
+                                     Vertex{{rect.x + rect.width, rect.y + rect.height}, tint, {1, 1}},
+                                     Vertex{{rect.x, rect.y + rect.height}, tint, {0, 1}}};
+    };
+    // One batch: scaled, then plain on top of it, then tinted on top of both.
+    std::vector<Vertex> batch;
+    std::vector<int32_t> indices;
+    for (const auto& quad :
+         {corners({0, 0, 100, 100}, {255, 255, 255, 255}), corners({49, 49, 2, 2}, {255, 255, 255, 255}),
+          corners({60, 0, 40, 40}, {255, 0, 0, 128})}) {
+        for (const int32_t offset : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(static_cast<int32_t>(batch.size()) + offset);
+        }
+        batch.insert(batch.end(), quad.begin(), quad.end());
+    }
+    const auto drawFrame = [&] {
+        Renderer().BeginFrame(Black);
+        Renderer().DrawTriangles(texture, batch, indices);
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    };
+
+    std::vector<engine::Image> frames;
+    for (int32_t frame = 1; frame <= platform::SdlRenderer::ShownCopyFrames; ++frame) {
+        frames.push_back(drawFrame());
+        EXPECT_EQ(Renderer().ShownCopyCount(), frame < platform::SdlRenderer::ShownCopyFrames ? 0u : 2u)
+            << "frame " << frame;
+    }
+    const engine::Image& geometry = frames.front();
+    const engine::Image& copied = frames.back();
+    for (const engine::Image* frame : {&geometry, &copied}) {
+        SCOPED_TRACE(frame == &copied ? "from the copies" : "as geometry");
+        ExpectNear(frame->At(10, 80), {0, 0, 0, 255}, 2, "black side");
+        ExpectNear(frame->At(90, 80), {255, 255, 255, 255}, 2, "white side");
+        ExpectNear(frame->At(50, 50), {255, 255, 255, 255}, 2, "plain quad over the scaled one");
+        ExpectNear(frame->At(49, 49), {0, 0, 0, 255}, 2, "plain quad's black texel");
+        ExpectNear(frame->At(90, 20), {255, 127, 127, 255}, 2, "tinted quad over the white side");
+    }
+    // Nearest sampling jumps from black to white; the copy's smooth scaling passes through grey.
+    const Rgba8 edge = copied.At(45, 80);
+    EXPECT_GT(edge.r, 30);
+    EXPECT_LT(edge.r, 225);
+    EXPECT_TRUE(geometry.At(45, 80).r < 3 || geometry.At(45, 80).r > 252);
+
+    // Shown at another size the copy is not used, and unused copies are dropped in time.
+    batch[1].position.x = 101;
+    batch[2].position.x = 101;
+    (void)drawFrame();
+    for (int64_t frame = 0;
+         frame <= platform::SdlRenderer::TextUnusedFrames + platform::SdlRenderer::TextSweepInterval;
+         ++frame) {
+        Renderer().BeginFrame(Black);
+        Renderer().EndFrame();
+    }
+    EXPECT_EQ(Renderer().ShownCopyCount(), 0u);
+}
+
+// A line drawn in one colour frames running is drawn from a copy in that colour, the same to a
+// level or two; a line whose colour changes every frame keeps being tinted as drawn.
+TEST_F(SdlRendererTest, ALineKeptInOneColourIsDrawnFromACopyInThatColour) {
+    engine::TextRequest steady;
+    steady.text = "Glow Tile";
+    steady.pixelSize = 40;
+    steady.box = {0, 0, 200, 50};
+    steady.color = {255, 200, 40, 255};
+    engine::TextRequest changing = steady;
+    changing.text = "Cascade";
+    changing.box = {0, 50, 200, 50};
+    std::vector<engine::Image> frames;
+    for (int32_t frame = 1; frame <= platform::SdlRenderer::ShownCopyFrames + 2; ++frame) {
+        changing.color = {static_cast<uint8_t>(100 + frame * 20), 180, 255, 255};
+        Renderer().BeginFrame(Black);
+        Renderer().DrawText(steady);
+        Renderer().DrawText(changing);
+        Renderer().EndFrame();
+        frames.push_back(Renderer().ReadPixels());
+        EXPECT_EQ(Renderer().TintedTextCount(), frame < platform::SdlRenderer::ShownCopyFrames ? 0u : 1u)
+            << "frame " << frame;
+    }
+    const engine::Image& first = frames.front();
+    const engine::Image& last = frames.back();
+    int inked = 0;
+    int wrong = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Rgba8 a = first.At(x, y);
+            const Rgba8 b = last.At(x, y);
+            inked += a.r > 60 ? 1 : 0;
+            wrong += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SdlRendererTest, TextIsMeasuredAndAlignedInsideItsBox) {
