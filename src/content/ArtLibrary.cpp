@@ -215,6 +215,13 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
         return named;
     });
 
+    if (holding == Holding::Runs) {
+        // The last groups hold the largest images (the board's background, the warning layer):
+        // drawn first, they are never beside the runs of all the others.
+        for (size_t group = groups.size(); group-- > 0;) {
+            groups[group].wait();
+        }
+    }
     // The blocks come back shape by shape; they are listed colour by colour.
     std::vector<Named> blockGroups;
     blockGroups.reserve(blockShapes.size());
