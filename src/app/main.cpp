@@ -190,12 +190,20 @@ void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<conte
                               });
 }
 
-// The clips reach the run's sound manager at the start of the first frame after they are made:
-// the home screen is shown without waiting for them, and a click before then plays nothing.
-void HandOverSoundsWhenMade(engine::Engine& engine,
-                            std::future<std::shared_ptr<const content::SoundLibrary>> sounds) {
-    auto pending =
-        std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>(std::move(sounds));
+// The clips are made once the first frame is drawn (on few cores, making them would hold up the
+// art and the font the first frame waits for) and reach the run's sound manager at the start of
+// the first frame after they are made: a click before then plays nothing.
+void MakeSoundsAfterFirstFrame(engine::Engine& engine) {
+    auto pending = std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>();
+    auto started = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd, [pending, started] {
+        if (!*started) {
+            *started = true;
+            *pending = std::async(std::launch::async, [] {
+                return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
+            });
+        }
+    });
     (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [pending] {
         if (!pending->valid() || pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return;
@@ -222,11 +230,6 @@ int Play(const app::AppOptions& options) {
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // The sounds are made while the window, the store and the home screen open, and handed over
-    // when made; the music after the first frame.
-    std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
-        return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
-    });
     // Made for the output's pixels, so the board's art is shown at its own size, while the saved
     // data opens (a first run creates its store and writes the defaults). Offscreen the output is
     // the asked size, known before the platform starts; a window's is known once it is open.
@@ -240,7 +243,6 @@ int Play(const app::AppOptions& options) {
     // The window first: a start that fails for want of a display leaves no saved data behind.
     const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
     if (!started.platform) {
-        sounds.wait();
         return StartFailureExitCode;
     }
     if (!options.screenshot.empty()) {
@@ -272,7 +274,7 @@ int Play(const app::AppOptions& options) {
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
     TrimHeapAtFirstFrame(engine);
-    HandOverSoundsWhenMade(engine, std::move(sounds));
+    MakeSoundsAfterFirstFrame(engine);
     MakeRestAfterFirstFrame(engine, sprites);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
     const content::ArtRefresh refresh(engine, sprites);
