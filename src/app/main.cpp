@@ -190,29 +190,39 @@ void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<conte
                               });
 }
 
-// The clips are made once the first frame is drawn (on few cores, making them would hold up the
-// art and the font the first frame waits for) and reach the run's sound manager at the start of
-// the first frame after they are made: a click before then plays nothing.
-void MakeSoundsAfterFirstFrame(engine::Engine& engine) {
+// The clips are made once the rest of the art is (on few cores, making them sooner would hold up
+// the art and the font the first frame waits for, and made at once their buffers would add up),
+// and reach the run's sound manager at the start of the first frame after they are made: a click
+// before then plays nothing. True once they are handed over.
+std::shared_ptr<const bool> MakeSoundsAfterTheArt(engine::Engine& engine,
+                                                  const std::shared_ptr<content::SpriteLibrary>& sprites) {
     auto pending = std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>();
-    auto started = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd, [pending, started] {
-        if (!*started) {
-            *started = true;
-            *pending = std::async(std::launch::async, [] {
-                return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
-            });
-        }
-    });
-    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [pending] {
-        if (!pending->valid() || pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            return;
-        }
-        const std::shared_ptr<const content::SoundLibrary> library = pending->get();
-        if (SoundManager::HasInstance()) {
-            content::Scenes::AssignClips(SoundManager::Instance(), *library);
-        }
-    });
+    auto handedOver = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(
+        engine::FramePhase::PumpEvents,
+        [pending, handedOver, weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
+            if (*handedOver) {
+                return;
+            }
+            if (!pending->valid()) {
+                if (const auto library = weak.lock(); library && library->IsComplete()) {
+                    *pending = std::async(std::launch::async, [] {
+                        return std::make_shared<const content::SoundLibrary>(
+                            content::SoundLibrary::Music::Later);
+                    });
+                }
+                return;
+            }
+            if (pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return;
+            }
+            *handedOver = true;
+            const std::shared_ptr<const content::SoundLibrary> library = pending->get();
+            if (SoundManager::HasInstance()) {
+                content::Scenes::AssignClips(SoundManager::Instance(), *library);
+            }
+        });
+    return handedOver;
 }
 
 int Play(const app::AppOptions& options) {
@@ -274,21 +284,21 @@ int Play(const app::AppOptions& options) {
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
     TrimHeapAtFirstFrame(engine);
-    MakeSoundsAfterFirstFrame(engine);
     MakeRestAfterFirstFrame(engine, sprites);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
     const content::ArtRefresh refresh(engine, sprites);
-    // The music is made once the rest of the art is: made at once, their buffers would add up.
+    const std::shared_ptr<const bool> soundsMade = MakeSoundsAfterTheArt(engine, sprites);
+    // The music is made once the rest of the art and the clips are: made at once, their buffers
+    // would add up.
     std::unique_ptr<content::BackgroundMusicLoader> music;
     auto musicAsked = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(
-        engine::FramePhase::PumpEvents,
-        [&engine, &music, musicAsked, &platform = *started.platform, &sprites = *sprites] {
-            if (!*musicAsked && sprites.IsComplete()) {
-                *musicAsked = true;
-                music = LoadMusicWhereHeard(engine, platform);
-            }
-        });
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents,
+                              [&engine, &music, musicAsked, soundsMade, &platform = *started.platform] {
+                                  if (!*musicAsked && *soundsMade) {
+                                      *musicAsked = true;
+                                      music = LoadMusicWhereHeard(engine, platform);
+                                  }
+                              });
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }
