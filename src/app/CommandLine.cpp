@@ -11,6 +11,8 @@ namespace app {
 
 namespace {
 
+constexpr int64_t MaxSeed = 4294967295; // the generator's seed is 32 bits
+
 std::optional<int64_t> Digits(const std::string& text, size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -110,7 +112,6 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                          "Print the version and stop");
     AppOptions options;
     std::string sizeText;
-    uint32_t seed = 0;
     int32_t frames = 0;
     int32_t games = 0;
     std::string ads = "house";
@@ -122,7 +123,19 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                            ", else ~/.local/share/" + std::string(DataFolderName) + ")")
             ->type_name("DIR")
             ->check(NotEmpty("folder name"));
-    CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
+    // Plain digits, as every count here: no sign, no hexadecimal, no spaces, nothing past 32 bits.
+    std::string seedText;
+    CLI::Option* seedOption =
+        cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    const std::optional<int64_t> number = Digits(value, 10);
+                    return number && *number <= MaxSeed
+                               ? std::string{}
+                               : "expected a whole number from 0 to " + std::to_string(MaxSeed);
+                },
+                ""));
     bool windowedFlag = false;
     CLI::Option* windowed = cli.add_flag("--windowed", windowedFlag, "Play in a window (the default)");
     CLI::Option* fullscreen =
@@ -192,7 +205,10 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         if (error.get_exit_code() == 0) {
             return {std::nullopt, cli.exit(error)}; // --help or --version
         }
-        std::fprintf(stderr, "glowtile: %s\n", OneLine(error.what()).c_str());
+        // An unknown option or a stray word: the list of the right ones is one flag away.
+        const bool unknown = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
+        std::fprintf(stderr, "glowtile: %s%s\n", OneLine(error.what()).c_str(),
+                     unknown ? " (glowtile --help lists the options)" : "");
         return {std::nullopt, BadUsageExitCode};
     }
     // A headless run stops by itself only after its frames, or once the art sheet is written.
@@ -201,7 +217,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         return {std::nullopt, BadUsageExitCode};
     }
     if (*seedOption) {
-        options.seed = seed;
+        options.seed = static_cast<uint32_t>(*Digits(seedText, 10));
     }
     if (*sizeOption) {
         options.size = ParseSize(sizeText);

@@ -121,9 +121,13 @@ EventLog::EventLog(const std::string& path) : _path(path) {
 EventLog::~EventLog() { EventManager::RemoveObserver(_observer); }
 
 std::optional<std::string> EventLog::Finish() {
-    _file.flush();
-    if (_failed || !_file) {
-        return _path + ": the events could not all be written";
+    if (!_failed) {
+        errno = 0;
+        _file.flush();
+        NoteFailure();
+    }
+    if (_failed) {
+        return "cannot write the events to " + _path + ": " + _reason;
     }
     return std::nullopt;
 }
@@ -132,8 +136,19 @@ void EventLog::Write(const EventKey& key, const std::vector<std::any>& arguments
     if (_failed) {
         return;
     }
+    errno = 0;
     _file << Line(engine::Time::frameCount(), engine::Time::time(), key, arguments) << '\n';
-    _failed = !_file;
+    NoteFailure();
+}
+
+void EventLog::NoteFailure() {
+    if (_file) {
+        return;
+    }
+    // The stream's buffer is written by the system call that failed, which left its errno.
+    const int error = errno;
+    _failed = true;
+    _reason = error != 0 ? std::strerror(error) : "the events could not all be written";
 }
 
 std::string EventLog::Line(int64_t frame, double time, const EventKey& key,

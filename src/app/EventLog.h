@@ -23,7 +23,8 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Flushes the file; the error of the first write that failed (a full disk, say), or none.
+    // Flushes the file; the first write that failed (a full disk, say) as one line naming the
+    // file and the reason ("cannot write the events to FILE: No space left on device"), or none.
     [[nodiscard]] std::optional<std::string> Finish();
 
     // One event as its line, without the line end. Numbers are numbers; a block is
@@ -36,11 +37,14 @@ public:
 
 private:
     void Write(const EventKey& key, const std::vector<std::any>& arguments);
+    // After a write or flush: a stream gone bad marks the log failed, with the system's reason.
+    void NoteFailure();
 
     std::string _path;
     std::ofstream _file;
     uint64_t _observer = 0;
     bool _failed = false;
+    std::string _reason;
 };
 
 } // namespace app

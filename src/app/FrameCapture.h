@@ -15,7 +15,8 @@ class FrameCapture {
 public:
     // Writes the frame `frame` of the loop (counted from 1) to path, once it is drawn and before
     // it is shown: a Draw hook added after the presentation's own. An empty path writes nothing.
-    // A file that cannot be written is one line on stderr and ends the run.
+    // A file that cannot be written is one line on stderr and ends the run: tried at once, so a
+    // missing folder stops the run before its frames, and again when the frame is saved.
     FrameCapture(engine::Engine& engine, engine::PlatformBackend& platform, const FrameLoop& loop,
                  std::string path, int64_t frame);
     ~FrameCapture();

@@ -36,10 +36,13 @@
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlPlatform.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -303,8 +306,57 @@ int Play(const app::AppOptions& options) {
     return capture.Failed() ? StartFailureExitCode : 0;
 }
 
-// Self-play on a headless engine of its own; the saved data is the real one, as in play.
-int Simulate(const app::AppOptions& options, uint32_t seed) {
+// A folder of its own for a self-play run not given a --data-dir, made in the system's
+// temporary folder and removed with everything in it when the run ends.
+class ScratchDataFolder {
+public:
+    // Empty path() when no folder could be made; error() says why.
+    ScratchDataFolder() {
+        std::error_code failed;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(failed);
+        if (failed) {
+            _error = failed.message();
+            return;
+        }
+        std::string pattern = (base / "glowtile-self-play-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            _error = pattern + ": " + std::strerror(errno);
+            return;
+        }
+        _path = pattern;
+    }
+    ~ScratchDataFolder() {
+        if (!_path.empty()) {
+            std::error_code ignored;
+            (void)std::filesystem::remove_all(_path, ignored);
+        }
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return _path; }
+    [[nodiscard]] const std::string& error() const { return _error; }
+
+private:
+    std::filesystem::path _path;
+    std::string _error;
+};
+
+// Self-play on a headless engine of its own, through the real saved data's store. Given a
+// --data-dir it plays on that folder's saved data, as a player would; without one it plays on a
+// fresh folder removed at the end, so the player's own best score, level and leaderboard are
+// never a robot's, and the same seed always plays the same games.
+int Simulate(app::AppOptions options, uint32_t seed) {
+    std::optional<ScratchDataFolder> scratch;
+    if (!options.dataDir) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
+            std::fprintf(stderr, "glowtile: cannot make a data folder for self-play: %s\n",
+                         scratch->error().c_str());
+            return StartFailureExitCode;
+        }
+        options.dataDir = scratch->path().string();
+    }
     app::SimulationOptions simulation;
     simulation.games = *options.simulate;
     simulation.seed = seed;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,17 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
         {"--simulate", "2", "--fullscreen"},
         {"--advisor", "literal"},
         {"--simulate", "2", "--advisor", "slow"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "99999999999999999999"},
+        {"--seed", "0x10"},
+        {"--seed", " 5"},
+        {"--seed", "+5"},
+        {"--seed", "1.5"},
+        {"--seed", ""},
+        {"--seed"},
+        {"--no-such-flag"},
+        {"stray"},
     };
     for (const std::vector<std::string>& arguments : mistakes) {
         const Parsed parsed = ParseArguments(arguments);
@@ -149,6 +162,33 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
             << Joined(arguments) << parsed.err;
         EXPECT_TRUE(parsed.out.empty()) << Joined(arguments);
     }
+}
+
+TEST(CommandLine, SeedsArePlainDigitsOfThirtyTwoBits) {
+    struct Case {
+        std::string text;
+        uint32_t seed;
+    };
+    for (const Case& one :
+         std::vector<Case>{{"0", 0u}, {"1", 1u}, {"007", 7u}, {"4294967295", 4294967295u}}) {
+        const Parsed parsed = ParseArguments({"--seed", one.text});
+        ASSERT_TRUE(parsed.result.options) << one.text << parsed.err;
+        EXPECT_EQ(parsed.result.options->seed, one.seed) << one.text;
+    }
+    // A seed out of range names the range instead of a parser's "could not convert".
+    const Parsed wrapped = ParseArguments({"--seed", "4294967296"});
+    EXPECT_NE(wrapped.err.find("from 0 to 4294967295"), std::string::npos) << wrapped.err;
+}
+
+TEST(CommandLine, UnknownArgumentsPointToTheHelp) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--no-such-flag"}, {"stray"}, {"--seed", "1", "extra"}}) {
+        const Parsed parsed = ParseArguments(arguments);
+        EXPECT_NE(parsed.err.find(arguments.back()), std::string::npos) << Joined(arguments) << parsed.err;
+        EXPECT_NE(parsed.err.find("glowtile --help"), std::string::npos) << Joined(arguments) << parsed.err;
+    }
+    // A mistake in a known option's value says what is wrong with it, not where the help is.
+    EXPECT_EQ(ParseArguments({"--ads", "none"}).err.find("--help"), std::string::npos);
 }
 
 TEST(CommandLine, ScreenshotMistakesSayWhatIsWrong) {

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,27 @@ TEST(EventLog, WritesEveryPublishOfTheRunAndRefusesAFileItCannotOpen) {
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
     }
+}
+
+// A disk that fills up during the run: the failure comes out once, at the end, naming the file
+// and the system's reason, as the start's own "cannot write the events to" line does.
+TEST(EventLog, AFullDiskIsReportedWithItsReason) {
+    const std::string full = "/dev/full";
+    if (!std::ifstream(full)) {
+        GTEST_SKIP() << full << " is not there";
+    }
+    engine::HeadlessEngine headless;
+    headless.StepFrames(1);
+    app::EventLog log(full);
+    // More than a stream buffer holds, so a write fails before the flush as well.
+    for (int32_t event = 0; event < 2000; ++event) {
+        EventManager::Publish<GameEventType::ClearRows>(event, event);
+    }
+    const std::optional<std::string> failed = log.Finish();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(*failed, "cannot write the events to " + full + ": " + std::strerror(ENOSPC));
+    // Asked again, the answer is the same first failure.
+    EXPECT_EQ(log.Finish(), failed);
 }
 
 } // namespace

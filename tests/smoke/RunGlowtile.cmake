@@ -33,6 +33,13 @@ if(ONE_LINE_ERROR)
     message(FATAL_ERROR "glowtile ${ARGS}: wanted one error line on stderr, got\nstdout: ${out}\nstderr: ${err}")
   endif()
 endif()
+# ERROR_TEXT: the error output holds this text (the reason a file could not be used, say).
+if(ERROR_TEXT)
+  string(FIND "${err}" "${ERROR_TEXT}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "glowtile ${ARGS}: stderr lacks '${ERROR_TEXT}':\n${err}")
+  endif()
+endif()
 # QUIET_OR_ONE_LINE: stderr is empty or one "glowtile: " line (the start-up notes what is missing
 # in a line of its own; no library below it prints anything).
 if(QUIET_OR_ONE_LINE)

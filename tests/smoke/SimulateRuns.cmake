@@ -38,6 +38,19 @@ if(NOT code EQUAL 0 OR NOT first OR CMAKE_MATCH_1 LESS reached)
   message(FATAL_ERROR "a run on the saved data of a run that reached level ${reached}:\n${again}\n${err}")
 endif()
 
+# Without --data-dir it plays on a folder of its own, made in TMPDIR and gone at the end: the
+# player's saved data is not touched, and the games are those of a fresh folder.
+set(home "${DATA_DIR}/home")
+set(scratch "${DATA_DIR}/tmp")
+file(MAKE_DIRECTORY "${home}" "${scratch}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${home}" "XDG_DATA_HOME=${home}/share" "TMPDIR=${scratch}"
+                        "${GLOWTILE}" --simulate 2 --seed 1
+                RESULT_VARIABLE code OUTPUT_VARIABLE own ERROR_VARIABLE err TIMEOUT 250)
+file(GLOB_RECURSE left LIST_DIRECTORIES true "${home}/*" "${scratch}/*")
+if(NOT code EQUAL 0 OR NOT own STREQUAL out_2 OR left)
+  message(FATAL_ERROR "self-play without --data-dir: exit ${code}, left behind: ${left}\n${own}\n---\n${out_2}\n${err}")
+endif()
+
 file(STRINGS "${DATA_DIR}/events-1.jsonl" lines)
 list(LENGTH lines count)
 if(count EQUAL 0)
