@@ -193,21 +193,39 @@ void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<conte
                               });
 }
 
-// The clips reach the run's sound manager at the start of the first frame after they are made:
-// the home screen is shown without waiting for them, and a click before then plays nothing.
-void HandOverSoundsWhenMade(engine::Engine& engine,
-                            std::future<std::shared_ptr<const content::SoundLibrary>> sounds) {
-    auto pending =
-        std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>(std::move(sounds));
-    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [pending] {
-        if (!pending->valid() || pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            return;
-        }
-        const std::shared_ptr<const content::SoundLibrary> library = pending->get();
-        if (SoundManager::HasInstance()) {
-            content::Scenes::AssignClips(SoundManager::Instance(), *library);
-        }
-    });
+// The clips are made once the rest of the art is (on few cores, making them sooner would hold up
+// the art and the font the first frame waits for, and made at once their buffers would add up),
+// and reach the run's sound manager at the start of the first frame after they are made: a click
+// before then plays nothing. True once they are handed over.
+std::shared_ptr<const bool> MakeSoundsAfterTheArt(engine::Engine& engine,
+                                                  const std::shared_ptr<content::SpriteLibrary>& sprites) {
+    auto pending = std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>();
+    auto handedOver = std::make_shared<bool>(false);
+    (void)engine.AddFrameHook(
+        engine::FramePhase::PumpEvents,
+        [pending, handedOver, weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
+            if (*handedOver) {
+                return;
+            }
+            if (!pending->valid()) {
+                if (const auto library = weak.lock(); library && library->IsComplete()) {
+                    *pending = std::async(std::launch::async, [] {
+                        return std::make_shared<const content::SoundLibrary>(
+                            content::SoundLibrary::Music::Later);
+                    });
+                }
+                return;
+            }
+            if (pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return;
+            }
+            *handedOver = true;
+            const std::shared_ptr<const content::SoundLibrary> library = pending->get();
+            if (SoundManager::HasInstance()) {
+                content::Scenes::AssignClips(SoundManager::Instance(), *library);
+            }
+        });
+    return handedOver;
 }
 
 int Play(const app::AppOptions& options) {
@@ -225,11 +243,6 @@ int Play(const app::AppOptions& options) {
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // The sounds are made while the window, the store and the home screen open, and handed over
-    // when made; the music after the first frame.
-    std::future<std::shared_ptr<const content::SoundLibrary>> sounds = std::async(std::launch::async, [] {
-        return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
-    });
     // Made for the output's pixels, so the board's art is shown at its own size, while the saved
     // data opens (a first run creates its store and writes the defaults). Offscreen the output is
     // the asked size, known before the platform starts; a window's is known once it is open.
@@ -243,7 +256,6 @@ int Play(const app::AppOptions& options) {
     // The window first: a start that fails for want of a display leaves no saved data behind.
     const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
     if (!started.platform) {
-        sounds.wait();
         return StartFailureExitCode;
     }
     if (!options.screenshot.empty()) {
@@ -275,21 +287,21 @@ int Play(const app::AppOptions& options) {
                                     options.frames.value_or(0));
     StampFirstFrame(engine);
     TrimHeapAtFirstFrame(engine);
-    HandOverSoundsWhenMade(engine, std::move(sounds));
     MakeRestAfterFirstFrame(engine, sprites);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
     const content::ArtRefresh refresh(engine, sprites);
-    // The music is made once the rest of the art is: made at once, their buffers would add up.
+    const std::shared_ptr<const bool> soundsMade = MakeSoundsAfterTheArt(engine, sprites);
+    // The music is made once the rest of the art and the clips are: made at once, their buffers
+    // would add up.
     std::unique_ptr<content::BackgroundMusicLoader> music;
     auto musicAsked = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(
-        engine::FramePhase::PumpEvents,
-        [&engine, &music, musicAsked, &platform = *started.platform, &sprites = *sprites] {
-            if (!*musicAsked && sprites.IsComplete()) {
-                *musicAsked = true;
-                music = LoadMusicWhereHeard(engine, platform);
-            }
-        });
+    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents,
+                              [&engine, &music, musicAsked, soundsMade, &platform = *started.platform] {
+                                  if (!*musicAsked && *soundsMade) {
+                                      *musicAsked = true;
+                                      music = LoadMusicWhereHeard(engine, platform);
+                                  }
+                              });
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }

@@ -166,9 +166,15 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
         });
         return named;
     });
-    launch([cellPixels, add] {
+    // The backdrop, the home screen's largest image, is drawn alone: the home art is ready when
+    // its slowest group is.
+    launch([add] {
         Named named;
         add(named, HomeScale, "Backdrop", [] { return InterfaceArt::MakeBackdrop(270, 480); });
+        return named;
+    });
+    launch([cellPixels, add] {
+        Named named;
         add(named, RestBoard, "BoardBackground", [cellPixels] {
             return InterfaceArt::MakeBoardBackground(BoardColumns, BoardRows, SpawningRows, cellPixels);
         });

@@ -139,35 +139,60 @@ std::vector<Vector2> DigitStroke(int32_t digit) {
 } // namespace
 
 engine::Image InterfaceArt::MakeBackdrop(int32_t width, int32_t height) {
+    // Pixels beyond a light's edge where its halo is left out.
+    constexpr float HaloReach = 40.0f;
     struct Light {
         Vector2 center;
         float radius;
         Rgba color;
+        float reach; // a pixel more than the halo's, so that a light it leaves out is surely out
     };
     std::vector<Light> lights;
     for (uint32_t i = 0; i < 18; ++i) {
         const float radius = (0.03f + 0.09f * paint::Hash01(i * 4 + 2)) * width;
         lights.push_back({{paint::Hash01(i * 4) * width, paint::Hash01(i * 4 + 1) * height},
                           radius,
-                          paint::Hsv(200.0f + 120.0f * paint::Hash01(i * 4 + 3), 0.6f, 1.0f)});
+                          paint::Hsv(200.0f + 120.0f * paint::Hash01(i * 4 + 3), 0.6f, 1.0f),
+                          radius + HaloReach + 1.0f});
     }
-    return paint::Draw(width, height, [&](Vector2 point) {
-        const float vertical = point.y / height;
-        Rgba color = paint::Mix(Rgba{0.15f, 0.06f, 0.22f, 1.0f}, Rgba{0.04f, 0.06f, 0.16f, 1.0f}, vertical);
-        const float dx = (point.x / width - 0.5f) * 1.2f;
-        const float dy = (vertical - 0.5f);
-        color = paint::Shade(color, 1.15f - 0.5f * (dx * dx + dy * dy));
+    // Drawn row by row as paint::Draw does, each row over the few lights whose halo can reach it
+    // (in their order, as the blend needs): most of them lie far above or below.
+    engine::Image image(width, height);
+    std::vector<const Light*> near;
+    near.reserve(lights.size());
+    for (int32_t y = 0; y < height; ++y) {
+        const float pointY = static_cast<float>(height - y) - 0.5f;
+        near.clear();
         for (const Light& light : lights) {
-            const float distance = paint::CircleDistance(point, light.center, light.radius);
-            if (distance > 40.0f) {
-                continue; // the light's halo has faded out long before
+            if (std::fabs(pointY - light.center.y) <= light.reach) {
+                near.push_back(&light);
             }
-            const float alpha =
-                0.05f * paint::Coverage(distance / 2.0f) + 0.03f * std::exp(-std::max(distance, 0.0f) / 6.0f);
-            color = paint::Over(paint::WithAlpha(light.color, alpha), color);
         }
-        return color;
-    });
+        const float vertical = pointY / height;
+        const Rgba rowColor =
+            paint::Mix(Rgba{0.15f, 0.06f, 0.22f, 1.0f}, Rgba{0.04f, 0.06f, 0.16f, 1.0f}, vertical);
+        const float dy = (vertical - 0.5f);
+        for (int32_t x = 0; x < width; ++x) {
+            const Vector2 point{x + 0.5f, pointY};
+            const float dx = (point.x / width - 0.5f) * 1.2f;
+            Rgba color = paint::Shade(rowColor, 1.15f - 0.5f * (dx * dx + dy * dy));
+            for (const Light* light : near) {
+                if (std::fabs(point.x - light->center.x) > light->reach) {
+                    continue;
+                }
+                const float distance = paint::CircleDistance(point, light->center, light->radius);
+                if (distance > HaloReach) {
+                    continue; // the light's halo has faded out long before
+                }
+                // Inside the light the halo's exponential is exp(0), one.
+                const float halo = distance > 0.0f ? std::exp(-distance / 6.0f) : 1.0f;
+                const float alpha = 0.05f * paint::Coverage(distance / 2.0f) + 0.03f * halo;
+                color = paint::Over(paint::WithAlpha(light->color, alpha), color);
+            }
+            image.At(x, y) = paint::ToRgba8(color);
+        }
+    }
+    return image;
 }
 
 engine::Image InterfaceArt::MakeBoardBackground(int32_t columns, int32_t rows, int32_t spawnRows,
