@@ -4,6 +4,7 @@
 #include "board/BlockShapes.h"
 #include "content/BlockArt.h"
 #include "content/BlockPalette.h"
+#include "content/CompactImage.h"
 #include "content/EffectArt.h"
 #include "content/InterfaceArt.h"
 
@@ -89,7 +90,7 @@ bool ArtLibrary::Holds(Part part, bool home, bool boardScale) {
     return false;
 }
 
-ArtLibrary::ArtLibrary(int32_t cellPixels, Part part) : _cellPixels(cellPixels) {
+ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPixels(cellPixels) {
     _otherCellPixels.emplace("WarningLayer", WarningLayerCellPixels(cellPixels));
     // The images are independent, so groups of them are drawn on worker threads at once; they are
     // added in a fixed order afterwards, so the library is the same whatever the timing. A part
@@ -100,14 +101,22 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part) : _cellPixels(cellPixels) 
         bool boardScale = false;
     };
     using Named = std::vector<Made>;
+    // Keeps a drawn image as the library holds it, on the thread that drew it.
+    const bool runs = holding == Holding::Runs;
+    auto put = [runs](Named& named, std::string name, engine::Image image, bool boardScale) {
+        named.push_back({std::move(name), runs ? HeldAsRuns(image) : std::move(image), boardScale});
+    };
     std::vector<std::future<Named>> groups;
-    auto launch = [&groups](auto make) { groups.push_back(std::async(std::launch::async, make)); };
+    // Art held as runs is in no hurry: its groups are drawn one after another as they are
+    // collected, so only one group's pixels and scratch are alive at a time.
+    const std::launch policy = holding == Holding::Runs ? std::launch::deferred : std::launch::async;
+    auto launch = [&groups, policy](auto make) { groups.push_back(std::async(policy, make)); };
     // Adds the image that `draw` makes when the part holds it.
     enum Kind { HomeScale, HomeBoard, RestScale, RestBoard };
-    auto add = [part](Named& named, Kind kind, std::string name, auto draw) {
+    auto add = [part, put](Named& named, Kind kind, std::string name, auto draw) {
         const bool boardScale = kind == HomeBoard || kind == RestBoard;
         if (Holds(part, kind == HomeScale || kind == HomeBoard, boardScale)) {
-            named.push_back({std::move(name), draw(), boardScale});
+            put(named, std::move(name), draw(), boardScale);
         }
     };
 
@@ -115,13 +124,12 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part) : _cellPixels(cellPixels) 
     for (int32_t shape = 0; shape < ShapeCount; ++shape) {
         if (Holds(part, ShownAtHome(shape), true)) {
             blockShapes.push_back(shape);
-            launch([shape, cellPixels] {
+            launch([shape, cellPixels, put] {
                 std::array<engine::Image, ColorCount> colors =
                     BlockArt::MakeEveryColor(ShapeCells(shape), cellPixels);
                 Named named;
                 for (int32_t color = 0; color < ColorCount; ++color) {
-                    named.push_back(
-                        {BlockName(color, shape), std::move(colors[static_cast<size_t>(color)]), true});
+                    put(named, BlockName(color, shape), std::move(colors[static_cast<size_t>(color)]), true);
                 }
                 return named;
             });
@@ -129,15 +137,15 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part) : _cellPixels(cellPixels) 
     }
     if (Holds(part, false, true)) {
         for (int32_t shape = 0; shape < ShapeCount; ++shape) {
-            launch([shape, cellPixels] {
+            launch([shape, cellPixels, put] {
                 const auto cells = ShapeCells(shape);
                 Named named;
-                named.push_back({ShadowName(shape), BlockArt::MakeShadow(cells, cellPixels), true});
-                named.push_back({GameOverName(shape), BlockArt::MakeGameOver(cells, cellPixels), true});
-                named.push_back({GhostName(shape), BlockArt::MakeGhost(cells, cellPixels), true});
+                put(named, ShadowName(shape), BlockArt::MakeShadow(cells, cellPixels), true);
+                put(named, GameOverName(shape), BlockArt::MakeGameOver(cells, cellPixels), true);
+                put(named, GhostName(shape), BlockArt::MakeGhost(cells, cellPixels), true);
                 for (int32_t frame = 0; frame < ElectricFrames; ++frame) {
-                    named.push_back(
-                        {ElectricName(shape, frame), BlockArt::MakeElectric(cells, cellPixels, frame), true});
+                    put(named, ElectricName(shape, frame), BlockArt::MakeElectric(cells, cellPixels, frame),
+                        true);
                 }
                 return named;
             });
@@ -213,6 +221,13 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part) : _cellPixels(cellPixels) 
         return named;
     });
 
+    if (holding == Holding::Runs) {
+        // The last groups hold the largest images (the board's background, the warning layer):
+        // drawn first, they are never beside the runs of all the others.
+        for (size_t group = groups.size(); group-- > 0;) {
+            groups[group].wait();
+        }
+    }
     // The blocks come back shape by shape; they are listed colour by colour.
     std::vector<Named> blockGroups;
     blockGroups.reserve(blockShapes.size());

@@ -40,7 +40,12 @@ public:
 
     // cellPixels: pixels per board square in every board-scale image (blocks, hint square,
     // ghosts, board); the interface images have fixed pixel sizes.
-    explicit ArtLibrary(int32_t cellPixels = DefaultCellPixels, Part part = Part::Everything);
+    // How the images are held: with their pixels, or as runs (HeldAsRuns), each turned so as soon
+    // as it is drawn, for art that waits long before it is copied anywhere; such images have no
+    // pixels of their own but paint them (Image::paint).
+    enum class Holding { Pixels, Runs };
+    explicit ArtLibrary(int32_t cellPixels = DefaultCellPixels, Part part = Part::Everything,
+                        Holding holding = Holding::Pixels);
 
     [[nodiscard]] int32_t CellPixels() const { return _cellPixels; }
     // Pixels per world unit of every board-scale image: one square is 1.05 units wide.

@@ -6,6 +6,9 @@
 #include "engine/Presentation.h"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -57,30 +60,68 @@ struct Recipe {
     }
 };
 
-// A page's pixels: the packed ones the first time they are asked for, made again afterwards.
+// A page's pixels: the first time they are asked for, copied from the art's images, which go
+// then; made again from the recipe afterwards. Until then the page is its images, unpacked, so
+// nothing holds the empty parts of the page, nor the images and the page at once.
 class PagePixels {
 public:
-    PagePixels(std::vector<engine::Rgba8> packed, Recipe recipe, size_t page)
-        : _packed(std::move(packed)), _recipe(recipe), _page(page) {}
+    PagePixels(Recipe recipe, size_t page, engine::PixelSize size)
+        : _recipe(recipe), _page(page), _size(size) {}
 
-    [[nodiscard]] std::vector<engine::Rgba8> Take() {
+    void Add(ImagePtr image, engine::PixelRect placed) { _images.push_back({std::move(image), placed}); }
+
+    [[nodiscard]] bool Paint(std::span<engine::Rgba8> target) {
+        const size_t count = static_cast<size_t>(_size.width) * static_cast<size_t>(_size.height);
+        if (target.size() != count) {
+            return false;
+        }
+        std::vector<Placed> images;
+        bool first = false;
         {
             const std::lock_guard lock(_mutex);
             if (!_given) {
                 _given = true;
-                return std::move(_packed);
+                first = true;
+                images = std::move(_images);
+                _images = {};
             }
         }
+        if (first) {
+            std::fill(target.begin(), target.end(), engine::Rgba8{});
+            for (Placed& placed : images) {
+                if (placed.image->pixels.empty() && placed.image->paint) {
+                    // Held as runs (ArtLibrary::Holding::Runs): its pixels, for one image at a time.
+                    const engine::Image unpacked = placed.image->WithPixels();
+                    if (unpacked.pixels.empty()) {
+                        return false;
+                    }
+                    AtlasPacker::Copy(unpacked, placed.rect, target, _size);
+                } else {
+                    AtlasPacker::Copy(*placed.image, placed.rect, target, _size);
+                }
+                placed.image.reset();
+            }
+            return true;
+        }
         std::vector<engine::Image> pages = _recipe.Pages();
-        return _page < pages.size() ? std::move(pages[_page].pixels) : std::vector<engine::Rgba8>{};
+        if (_page >= pages.size() || pages[_page].pixels.size() != count) {
+            return false;
+        }
+        std::copy(pages[_page].pixels.begin(), pages[_page].pixels.end(), target.begin());
+        return true;
     }
 
 private:
+    struct Placed {
+        ImagePtr image;
+        engine::PixelRect rect;
+    };
     std::mutex _mutex;
-    std::vector<engine::Rgba8> _packed;
+    std::vector<Placed> _images;
     bool _given = false;
     Recipe _recipe;
     size_t _page;
+    engine::PixelSize _size;
 };
 
 } // namespace
@@ -93,8 +134,9 @@ struct SpriteLibrary::Part {
     std::vector<std::shared_ptr<const engine::Image>> pages;
 
     // Packs the art's images of each scale in turn into pages of their own, taking them out of
-    // the art; with a recipe the pages keep no pixels and hand the packed ones to their first
-    // upload, otherwise they keep them.
+    // the art; remakeable pages keep no pixels but the images, which their first upload copies
+    // into the memory it hands over (the texture's own, where the back end allows), otherwise
+    // they keep their packed pixels.
     void Pack(ArtLibrary& art, std::initializer_list<Scale> scales, bool remakeable) {
         for (const Scale scale : scales) {
             const std::vector<std::string> packed = NamesOf(art, scale);
@@ -105,16 +147,13 @@ struct SpriteLibrary::Part {
                 names.push_back(name);
                 pixelsPerUnit.push_back(art.PixelsPerUnitOf(name));
             }
-            AtlasPacker::Result atlas = PackTaking(art, packed);
             const size_t first = pages.size();
-            for (size_t index = 0; index < atlas.pages.size(); ++index) {
-                engine::Image& page = atlas.pages[index];
-                if (remakeable) {
-                    auto pixels = std::make_shared<PagePixels>(
-                        std::move(page.pixels), Recipe{art.CellPixels(), artPart, scale}, index);
-                    page.pixels = {};
-                    page.remake = [pixels] { return pixels->Take(); };
-                }
+            if (remakeable) {
+                AddPagesOfImages(art, packed, scale);
+                continue;
+            }
+            AtlasPacker::Result atlas = PackTaking(art, packed);
+            for (engine::Image& page : atlas.pages) {
                 pages.push_back(std::make_shared<const engine::Image>(std::move(page)));
             }
             for (AtlasPacker::Placement placed : atlas.placements) {
@@ -125,6 +164,52 @@ struct SpriteLibrary::Part {
     }
 
     ArtLibrary::Part artPart = ArtLibrary::Part::Everything; // the art's part, for the recipes
+
+private:
+    // Pages without pixels that copy the images into the memory they are handed (PagePixels).
+    void AddPagesOfImages(ArtLibrary& art, const std::vector<std::string>& packed, Scale scale) {
+        std::vector<ImagePtr> images;
+        std::vector<engine::PixelSize> sizes;
+        images.reserve(packed.size());
+        sizes.reserve(packed.size());
+        for (const std::string& name : packed) {
+            images.push_back(art.Take(name));
+            if (!images.back()) {
+                throw std::out_of_range("no image named " + name);
+            }
+            sizes.push_back({images.back()->width, images.back()->height});
+        }
+        const AtlasPacker::Layout layout = AtlasPacker::Plan(sizes);
+        std::vector<std::shared_ptr<PagePixels>> sources;
+        for (size_t index = 0; index < layout.pages.size(); ++index) {
+            sources.push_back(std::make_shared<PagePixels>(Recipe{art.CellPixels(), artPart, scale}, index,
+                                                           layout.pages[index]));
+        }
+        const size_t first = pages.size();
+        for (size_t index = 0; index < images.size(); ++index) {
+            AtlasPacker::Placement placed = layout.placements[index];
+            sources[placed.page]->Add(std::move(images[index]), placed.rect);
+            placed.page += first;
+            placements.push_back(placed);
+        }
+        for (size_t index = 0; index < layout.pages.size(); ++index) {
+            auto page = std::make_shared<engine::Image>();
+            page->width = layout.pages[index].width;
+            page->height = layout.pages[index].height;
+            page->paint = [source = sources[index]](std::span<engine::Rgba8> target) {
+                return source->Paint(target);
+            };
+            page->remake = [source = sources[index], size = layout.pages[index]] {
+                std::vector<engine::Rgba8> pixels(static_cast<size_t>(size.width) *
+                                                  static_cast<size_t>(size.height));
+                if (!source->Paint(pixels)) {
+                    pixels.clear();
+                }
+                return pixels;
+            };
+            pages.push_back(std::move(page));
+        }
+    }
 };
 
 SpriteLibrary::SpriteLibrary(const ArtLibrary& art) : _cellPixels(art.CellPixels()) {
@@ -184,9 +269,15 @@ void SpriteLibrary::MakeRest() const {
     _restStarted = true;
     _rest = std::async(std::launch::async, [cellPixels = _cellPixels] {
                 auto rest = std::make_shared<Part>();
-                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest);
+                // Shown only once a game starts, so held as runs until then.
+                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest, ArtLibrary::Holding::Runs);
                 rest->artPart = ArtLibrary::Part::Rest;
                 rest->Pack(art, {Scale::Interface, Scale::Board}, true);
+#if defined(__GLIBC__)
+                // The art's pixels, freed as each image went into runs, lie between live blocks,
+                // where glibc keeps them resident; handed back, the home screen holds the runs.
+                (void)malloc_trim(0);
+#endif
                 return rest;
             }).share();
 }

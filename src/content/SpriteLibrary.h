@@ -29,10 +29,11 @@ public:
     // into a few atlas pages (AtlasPacker), so a scene's sprites share one texture and draw in
     // one batch; the art library may go once this is made.
     explicit SpriteLibrary(const ArtLibrary& art);
-    // As above, but each image leaves the library once it is copied into its page, so the art and
-    // the atlas do not both sit in memory whole; and the pages keep no pixels of their own: they
-    // hand the packed pixels to the first back end that uploads them, and any later upload (the
-    // device lost its textures) makes the art at the same cell size again and packs it anew.
+    // As above, but the images leave the library for the pages, so the art and the atlas do not
+    // both sit in memory whole; and the pages keep no pixels of their own: each keeps its images,
+    // unpacked, until the first back end that uploads it has them copied straight into the
+    // memory it gives (Image::paint), and any later upload (the device lost its textures) makes
+    // the art at the same cell size again and packs it anew.
     explicit SpriteLibrary(ArtLibrary&& art);
     // The library in two parts, for the start-up: the home screen's art (ArtLibrary::Part::Home)
     // is made and packed now, into pages of its own; the rest waits for MakeRest, which makes it

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,10 @@ struct Image {
     // Large images that are only ever uploaded (the atlas pages) are kept so, and the back end's
     // texture is then their one copy in memory: it asks again only when the device loses it.
     std::function<std::vector<Rgba8>()> remake{};
+    // Set, instead of or beside remake, on an image kept without pixels of its own: writes all its
+    // width * height pixels into `target`, top row first, and says whether it could. A back end
+    // may hand it the memory its texture keeps, so the pixels are never held twice.
+    std::function<bool(std::span<Rgba8> target)> paint{};
 
     Image() = default;
     Image(int32_t w, int32_t h, Rgba8 fill = {})
@@ -39,14 +44,23 @@ struct Image {
     [[nodiscard]] bool HasPixels() const {
         return width > 0 && height > 0 &&
                (pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) ||
-                (pixels.empty() && remake));
+                (pixels.empty() && (remake || paint)));
     }
     // A copy with pixels of its own, remade if it keeps none (for tests and tools that read them).
     [[nodiscard]] Image WithPixels() const {
         Image copy;
         copy.width = width;
         copy.height = height;
-        copy.pixels = pixels.empty() && remake ? remake() : pixels;
+        if (!pixels.empty() || (!remake && !paint)) {
+            copy.pixels = pixels;
+        } else if (paint) {
+            copy.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+            if (!paint(copy.pixels)) {
+                copy.pixels.clear();
+            }
+        } else {
+            copy.pixels = remake();
+        }
         return copy;
     }
 };

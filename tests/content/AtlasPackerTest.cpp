@@ -38,6 +38,28 @@ void ExpectPacked(const std::vector<engine::Image>& images, size_t expectedPages
     for (const auto& page : atlas.pages) {
         EXPECT_LE(page.height, AtlasPacker::MaxPageSide);
     }
+    // The plan alone places them alike, and copying each into a page of the planned size makes the
+    // same page.
+    std::vector<engine::PixelSize> sizes;
+    for (const engine::Image& image : images) {
+        sizes.push_back({image.width, image.height});
+    }
+    const AtlasPacker::Layout layout = AtlasPacker::Plan(sizes);
+    ASSERT_EQ(layout.pages.size(), atlas.pages.size());
+    std::vector<std::vector<engine::Rgba8>> copied;
+    for (size_t page = 0; page < layout.pages.size(); ++page) {
+        EXPECT_EQ(layout.pages[page], (engine::PixelSize{atlas.pages[page].width, atlas.pages[page].height}));
+        copied.emplace_back(static_cast<size_t>(layout.pages[page].width) * layout.pages[page].height);
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+        ASSERT_EQ(layout.placements[i].page, atlas.placements[i].page);
+        ASSERT_EQ(layout.placements[i].rect, atlas.placements[i].rect);
+        AtlasPacker::Copy(images[i], layout.placements[i].rect, copied[layout.placements[i].page],
+                          layout.pages[layout.placements[i].page]);
+    }
+    for (size_t page = 0; page < copied.size(); ++page) {
+        EXPECT_TRUE(copied[page] == atlas.pages[page].pixels) << "page " << page;
+    }
     for (size_t i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(i);
         const AtlasPacker::Placement& placed = atlas.placements[i];
@@ -87,5 +109,49 @@ TEST(AtlasPacker, EveryImageKeepsItsPixelsInAPlaceOfItsOwn) {
     for (const auto& [name, images, pages] : cases) {
         SCOPED_TRACE(name);
         ExpectPacked(images, pages);
+    }
+}
+
+// Small images fill the room beside and below tall ones, and a page is no wider than its art
+// needs: little of any page is left empty.
+TEST(AtlasPacker, PagesAreMostlyFull) {
+    const auto many = [](int32_t count, int32_t width, int32_t height) {
+        return std::vector<engine::PixelSize>(static_cast<size_t>(count), engine::PixelSize{width, height});
+    };
+    const auto join = [](std::vector<engine::PixelSize> a, const std::vector<engine::PixelSize>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        std::vector<engine::PixelSize> sizes;
+        double leastFilled; // of the pages' area, padding counted as filled
+    } cases[] = {
+        {"a tall image beside many small ones",
+         join(join({{270, 480}}, many(24, 96, 96)), join(many(5, 160, 160), many(3, 256, 88))), 0.85},
+        {"one size", many(50, 94, 94), 0.85},
+        {"one narrow image", {{40, 300}}, 0.95},
+        {"decreasing squares", join(join(many(6, 200, 200), many(12, 100, 100)), many(40, 30, 30)), 0.85},
+    };
+    for (const auto& [name, sizes, leastFilled] : cases) {
+        SCOPED_TRACE(name);
+        const AtlasPacker::Layout layout = AtlasPacker::Plan(sizes);
+        int64_t used = 0;
+        for (const engine::PixelSize size : sizes) {
+            used += static_cast<int64_t>(size.width + 2 * AtlasPacker::Padding) *
+                    (size.height + 2 * AtlasPacker::Padding);
+        }
+        int64_t area = 0;
+        for (const engine::PixelSize page : layout.pages) {
+            EXPECT_LE(page.width, AtlasPacker::PageWidth);
+            area += static_cast<int64_t>(page.width) * page.height;
+        }
+        EXPECT_GE(static_cast<double>(used) / static_cast<double>(area), leastFilled);
+        // Placed apart within their pages, as Pack places them.
+        std::vector<engine::Image> images;
+        for (const engine::PixelSize size : sizes) {
+            images.push_back(Numbered(size.width, size.height, static_cast<uint8_t>(images.size())));
+        }
+        ExpectPacked(images, layout.pages.size());
     }
 }

@@ -97,13 +97,18 @@ TEST(SpriteLibrary, TakenArtLeavesPagesWithoutPixelsThatHandOverOnceThenAreMadeA
 namespace {
 
 // A sprite's own pixels, read from its page (made again, once, if the page keeps none).
-engine::Image PixelsOf(const engine::Sprite& sprite) {
+// A page's pixels as first handed over, asked for once.
+const engine::Image& PageOf(const std::shared_ptr<const engine::Image>& page) {
     static std::map<std::shared_ptr<const engine::Image>, engine::Image> pages;
-    auto found = pages.find(sprite.GetImage());
+    auto found = pages.find(page);
     if (found == pages.end()) {
-        found = pages.emplace(sprite.GetImage(), sprite.GetImage()->WithPixels()).first;
+        found = pages.emplace(page, page->WithPixels()).first;
     }
-    const engine::Image& page = found->second;
+    return found->second;
+}
+
+engine::Image PixelsOf(const engine::Sprite& sprite) {
+    const engine::Image& page = PageOf(sprite.GetImage());
     const engine::PixelRect rect = sprite.GetRect();
     engine::Image image(static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height));
     for (int32_t y = 0; y < image.height; ++y) {
@@ -147,6 +152,11 @@ TEST(SpriteLibrary, MadeHomeFirstItShowsTheHomeArtAtOnceAndTheRestAfterwardsAllA
         EXPECT_EQ(made.GetPivot(), wanted.GetPivot());
         const engine::Image pixels = PixelsOf(made);
         EXPECT_TRUE(pixels.width == whole.Get(name).width && pixels.pixels == whole.Get(name).pixels);
+    }
+    // Each page as handed over (the rest's from the runs they were held in) is the page packed
+    // afresh, its padding included.
+    for (const std::shared_ptr<const engine::Image>& page : parts->Pages()) {
+        EXPECT_TRUE(PageOf(page).pixels == page->WithPixels().pixels) << page->width << "x" << page->height;
     }
     // The board-scale images share no page with the interface's in the rest, so art made again
     // at another size can drop theirs whole.

@@ -191,39 +191,91 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile, Uint32 ou
     }
 }
 
-TextureHandle SdlRenderer::Upload(const engine::Image& image) {
-    // An image kept without pixels makes them for the upload; they go once SDL has its copy.
-    std::vector<engine::Rgba8> made;
-    if (image.pixels.empty() && image.remake) {
-        made = image.remake();
-        if (made.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-            std::fprintf(stderr, "glowtile: a %dx%d texture's pixels could not be made\n", image.width,
-                         image.height);
-            return {};
+bool SdlRenderer::PaintInPlace(const engine::Image& image, SDL_Texture* texture) {
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &data, &pitch) != 0) {
+        return false;
+    }
+    const int rowBytes = image.width * static_cast<int>(sizeof(engine::Rgba8));
+    bool painted = false;
+    if (pitch == rowBytes) {
+        const std::span<engine::Rgba8> pixels(static_cast<engine::Rgba8*>(data),
+                                              static_cast<size_t>(image.width) *
+                                                  static_cast<size_t>(image.height));
+        painted = image.paint(pixels);
+        if (painted && _textureFormat != SDL_PIXELFORMAT_RGBA32) {
+            // Reordered in place, a strip at a time through a small buffer.
+            const int rows = std::max(1, static_cast<int>(ConversionBytes / static_cast<size_t>(pitch)));
+            std::vector<engine::Rgba8> strip(static_cast<size_t>(std::min(rows, image.height)) *
+                                             static_cast<size_t>(image.width));
+            for (int top = 0; top < image.height; top += rows) {
+                const int count = std::min(rows, image.height - top);
+                engine::Rgba8* at =
+                    pixels.data() + static_cast<size_t>(top) * static_cast<size_t>(image.width);
+                std::copy(at, at + static_cast<size_t>(count) * static_cast<size_t>(image.width),
+                          strip.data());
+                SDL_ConvertPixels(image.width, count, SDL_PIXELFORMAT_RGBA32, strip.data(), pitch,
+                                  _textureFormat, at, pitch);
+            }
         }
     }
-    const engine::Rgba8* pixels = made.empty() ? image.pixels.data() : made.data();
-    TextureHandle texture(
-        SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
+    SDL_UnlockTexture(texture);
+    return painted;
+}
+
+TextureHandle SdlRenderer::Upload(const engine::Image& image) {
+    // On the software renderer a texture is plain memory: an image that paints its pixels (and
+    // keeps none) paints them there, so they are never held twice.
+    const bool paintsInPlace = _software && image.pixels.empty() && image.paint;
+    TextureHandle texture(SDL_CreateTexture(
+        _renderer, _textureFormat, paintsInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+        image.width, image.height));
     if (!texture) {
         std::fprintf(stderr, "glowtile: cannot create a %dx%d texture: %s\n", image.width, image.height,
                      SDL_GetError());
         return texture;
     }
-    const int pitch = image.width * static_cast<int>(sizeof(engine::Rgba8));
-    if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture.get(), nullptr, pixels, pitch);
+    if (paintsInPlace) {
+        if (!PaintInPlace(image, texture.get())) {
+            std::fprintf(stderr, "glowtile: a %dx%d texture's pixels could not be made\n", image.width,
+                         image.height);
+            return {};
+        }
     } else {
-        const int rows = std::max(1, static_cast<int>(ConversionBytes / static_cast<size_t>(pitch)));
-        std::vector<Uint32> strip(static_cast<size_t>(std::min(rows, image.height)) *
-                                  static_cast<size_t>(image.width));
-        for (int top = 0; top < image.height; top += rows) {
-            const int count = std::min(rows, image.height - top);
-            SDL_ConvertPixels(image.width, count, SDL_PIXELFORMAT_RGBA32,
-                              pixels + static_cast<size_t>(top) * static_cast<size_t>(image.width), pitch,
-                              _textureFormat, strip.data(), pitch);
-            const SDL_Rect part{0, top, image.width, count};
-            SDL_UpdateTexture(texture.get(), &part, strip.data(), pitch);
+        // An image kept without pixels makes them for the upload; they go once SDL has its copy.
+        std::vector<engine::Rgba8> made;
+        if (image.pixels.empty() && (image.paint || image.remake)) {
+            if (image.paint) {
+                made.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+                if (!image.paint(made)) {
+                    made.clear();
+                }
+            } else {
+                made = image.remake();
+            }
+            if (made.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+                std::fprintf(stderr, "glowtile: a %dx%d texture's pixels could not be made\n", image.width,
+                             image.height);
+                return {};
+            }
+        }
+        const engine::Rgba8* pixels = made.empty() ? image.pixels.data() : made.data();
+        const int pitch = image.width * static_cast<int>(sizeof(engine::Rgba8));
+        if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
+            SDL_UpdateTexture(texture.get(), nullptr, pixels, pitch);
+        } else {
+            const int rows = std::max(1, static_cast<int>(ConversionBytes / static_cast<size_t>(pitch)));
+            std::vector<Uint32> strip(static_cast<size_t>(std::min(rows, image.height)) *
+                                      static_cast<size_t>(image.width));
+            for (int top = 0; top < image.height; top += rows) {
+                const int count = std::min(rows, image.height - top);
+                SDL_ConvertPixels(image.width, count, SDL_PIXELFORMAT_RGBA32,
+                                  pixels + static_cast<size_t>(top) * static_cast<size_t>(image.width), pitch,
+                                  _textureFormat, strip.data(), pitch);
+                const SDL_Rect part{0, top, image.width, count};
+                SDL_UpdateTexture(texture.get(), &part, strip.data(), pitch);
+            }
         }
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);

@@ -145,6 +145,9 @@ private:
     };
 
     [[nodiscard]] TextureHandle Upload(const engine::Image& image);
+    // Has the image paint its pixels into the texture's own memory (a streaming texture of the
+    // software renderer), put in the texture's format there.
+    [[nodiscard]] bool PaintInPlace(const engine::Image& image, SDL_Texture* texture);
     // Draws the quads of a snapped quad list, those with a copy from it, the rest as geometry,
     // in order.
     void DrawQuads(engine::TextureId texture, SDL_Texture* sdlTexture, const engine::Image& image,

@@ -543,20 +543,36 @@ TEST_F(SdlRendererTest, ReloadUploadsEveryImageAgainAndDrawingGoesOn) {
 TEST_F(SdlRendererTest, AnImageWithoutPixelsIsUploadedFromItsRemakeOnFirstUseAndAfterAReset) {
     struct Case {
         const char* label;
+        bool painted;      // made through Image::paint (into the texture's memory) or Image::remake
         size_t madePixels; // what the remake gives: the whole image, or too few
+        bool made;         // whether the paint succeeds
         bool registered;
     };
-    const std::vector<Case> cases = {{"whole", 16, true}, {"too few pixels", 15, false}};
+    const std::vector<Case> cases = {{"remade whole", false, 16, true, true},
+                                     {"remade with too few pixels", false, 15, true, false},
+                                     {"painted", true, 0, true, true},
+                                     {"a paint that fails", true, 0, false, false}};
+    // Red and blue apart, so a texture in another channel order shows whether it was reordered.
+    static constexpr Rgba8 Orange{220, 120, 10, 255};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         auto made = std::make_shared<int>(0);
         auto green = std::make_shared<engine::Image>();
         green->width = 4;
         green->height = 4;
-        green->remake = [made, count = c.madePixels] {
-            ++*made;
-            return std::vector<Rgba8>(count, Rgba8{0, 255, 0, 255});
-        };
+        if (c.painted) {
+            green->paint = [made, ok = c.made](std::span<Rgba8> target) {
+                ++*made;
+                EXPECT_EQ(target.size(), 16u);
+                std::fill(target.begin(), target.end(), Orange);
+                return ok;
+            };
+        } else {
+            green->remake = [made, count = c.madePixels] {
+                ++*made;
+                return std::vector<Rgba8>(count, Orange);
+            };
+        }
         const int64_t uploads = Renderer().TextureUploads();
         const engine::TextureId id = Renderer().RegisterTexture(green);
         EXPECT_EQ(id != engine::NoTexture, c.registered);
@@ -574,7 +590,8 @@ TEST_F(SdlRendererTest, AnImageWithoutPixelsIsUploadedFromItsRemakeOnFirstUseAnd
         Renderer().BeginFrame(Black);
         Renderer().DrawTriangles(id, Quad({0, 0, 100, 100}, {255, 255, 255, 255}));
         Renderer().EndFrame();
-        ExpectNear(Renderer().ReadPixels().At(50, 50), {0, 255, 0, 255}, 1, "remade texture");
+        ExpectNear(Renderer().ReadPixels().At(50, 50), Orange, 1, "remade texture");
+        Renderer().ReleaseTexture(id); // the next case counts its own uploads
     }
 }
 
