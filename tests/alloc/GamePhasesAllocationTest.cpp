@@ -189,11 +189,15 @@ TEST(GamePhases, NoSteadyPhaseOfAWholeGameAllocatesAndAMoveOnlyInTheFramesThatCh
 
     ASSERT_TRUE(run.PlayUntilFull()) << run.recorder.Describe();
     run.headless.StepFrames(2); // its texts drawn once
+    run.SettleAds();            // a load the worker thread finishes lands before the count, not in it
     EXPECT_EQ(Measure(run, "the continue offer counting down", 240).allocations, 0);
     run.Tap("AskContinueGamePopUp", "DeclineButton");
     ASSERT_TRUE(
         run.headless.StepUntil([&] { return run.recorder.Count(GameEventType::GameOver) == 1; }, 1200));
     // The count-ups tick with sounds and bring the house interstitial with the replay button.
     Measure(run, "the game-over pop-up counting up", 90);
+    // The interstitial loads on the ads' worker thread: under load its notice could otherwise
+    // reach the main thread, and make the ad's views, inside the steady phase below.
+    run.SettleAds();
     EXPECT_EQ(Measure(run, "the game-over pop-up after its count", 600).allocations, 0);
 }

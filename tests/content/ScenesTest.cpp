@@ -224,13 +224,18 @@ TEST(Scenes, AGrownScreenGetsItsBoardArtMadeAgainAtItsCellSizeWithoutLosingASpri
     EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
 
     // A storm of sizes, one a frame, runs one remake at a time and ends with the last size's art.
+    // A frame starts at most one, and only once the one before has been adopted or dropped, so a
+    // remake (tens of milliseconds of drawing) spans many of these quick headless frames: the 40
+    // sizes start far fewer remakes than sizes. How many exactly depends on the machine's speed.
     for (int32_t step = 0; step < 40; ++step) {
+        const int32_t startedBefore = refresh.Started();
         run.headless.SetScreenSize({300 + 10 * step, 533 + 18 * step});
         run.headless.StepFrame();
+        EXPECT_LE(refresh.Started(), startedBefore + 1);
         EXPECT_GT(ExpectEverySpriteShown(run.headless.GetEngine(), *sprites), 10);
     }
     const engine::PixelSize last{300 + 10 * 39, 533 + 18 * 39};
-    EXPECT_LE(refresh.Started(), 4);
+    EXPECT_LE(refresh.Started(), 20);
     ASSERT_TRUE(StepUntilInRealTime(run, [&] { return !refresh.IsRemaking(); }));
     EXPECT_FALSE(
         content::ArtRefresh::NeedsRemake(sprites->CellPixels(), content::Scenes::CellPixelsFor(last)));
