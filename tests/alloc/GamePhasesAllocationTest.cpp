@@ -34,45 +34,17 @@ struct PhaseCount {
     long most = 0; // in one frame
 };
 
-// Steps `frames` frames, calling `before(frame)` ahead of each (outside the count), and counts
-// each frame's allocations; prints the phase's line (and, when tracing, its stacks).
-template <class Before>
-PhaseCount Measure(GameRun& run, const char* name, long frames, Before before) {
+// Steps frames while `more(framesSoFar)` holds, calling `before(frame)` ahead of each (outside
+// the count), and counts each frame's allocations; prints the phase's line (and, when tracing,
+// its stacks).
+template <class More, class Before>
+PhaseCount CountFrames(GameRun& run, const char* name, More more, Before before) {
     PhaseCount phase;
     run.recorder.Pause(); // the game's own work, as when nothing records its events
     alloctest::Start();
     (void)alloctest::Stop();
-    for (long frame = 0; frame < frames; ++frame) {
-        before(frame);
-        const long was = alloctest::Counted();
-        alloctest::Resume();
-        run.headless.StepFrame();
-        const long made = alloctest::Stop() - was;
-        ++phase.frames;
-        phase.allocations += made;
-        phase.framesThatAllocated += made > 0 ? 1 : 0;
-        phase.most = std::max(phase.most, made);
-    }
-    std::printf("%-44s %5ld frames %7ld allocations (%.2f a frame), %4ld frames allocated, at most %ld\n",
-                name, phase.frames, phase.allocations, static_cast<double>(phase.allocations) / phase.frames,
-                phase.framesThatAllocated, phase.most);
-    alloctest::PrintStacks(name);
-    run.recorder.Resume();
-    return phase;
-}
-
-PhaseCount Measure(GameRun& run, const char* name, long frames) {
-    return Measure(run, name, frames, [](long) {});
-}
-
-// Until `done` holds (at most maxFrames), counted as one phase.
-template <class Done>
-PhaseCount MeasureUntil(GameRun& run, const char* name, long maxFrames, Done done) {
-    PhaseCount phase;
-    run.recorder.Pause();
-    alloctest::Start();
-    (void)alloctest::Stop();
-    while (!done() && phase.frames < maxFrames) {
+    while (more(phase.frames)) {
+        before(phase.frames);
         const long was = alloctest::Counted();
         alloctest::Resume();
         run.headless.StepFrame();
@@ -89,6 +61,24 @@ PhaseCount MeasureUntil(GameRun& run, const char* name, long maxFrames, Done don
     alloctest::PrintStacks(name);
     run.recorder.Resume();
     return phase;
+}
+
+// `frames` frames.
+template <class Before>
+PhaseCount Measure(GameRun& run, const char* name, long frames, Before before) {
+    return CountFrames(
+        run, name, [frames](long counted) { return counted < frames; }, before);
+}
+
+PhaseCount Measure(GameRun& run, const char* name, long frames) {
+    return Measure(run, name, frames, [](long) {});
+}
+
+// Until `done` holds (at most maxFrames), counted as one phase.
+template <class Done>
+PhaseCount MeasureUntil(GameRun& run, const char* name, long maxFrames, Done done) {
+    return CountFrames(
+        run, name, [&done, maxFrames](long counted) { return !done() && counted < maxFrames; }, [](long) {});
 }
 
 // Column 0 stands on row 0 up to row 6; X one to the left fills the gap of row 0 and clears it.
