@@ -193,8 +193,9 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
         };
         Named named;
         for (const auto& [icon, name] : Icons) {
+            const Icon drawn = icon; // a structured binding cannot be captured before clang 16
             add(named, HomeScale, "Icon/" + std::string(name),
-                [icon] { return InterfaceArt::MakeIcon(icon, 64); });
+                [drawn] { return InterfaceArt::MakeIcon(drawn, 64); });
         }
         add(named, HomeScale, "Switch/MusicOn",
             [] { return InterfaceArt::MakeSwitch(Icon::Music, true, 96); });
