@@ -185,8 +185,14 @@ std::shared_ptr<content::SpriteLibrary> MakeHomeArtFirst(engine::PixelSize outpu
 }
 
 void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<content::SpriteLibrary>& sprites) {
+    // Asked once: the frame loop need not take the library's lock every frame after.
+    auto asked = std::make_shared<bool>(false);
     (void)engine.AddFrameHook(engine::FramePhase::FrameEnd,
-                              [weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
+                              [asked, weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
+                                  if (*asked) {
+                                      return;
+                                  }
+                                  *asked = true;
                                   if (const auto library = weak.lock()) {
                                       library->MakeRest();
                                   }
