@@ -2,7 +2,7 @@
 // the mean call, and the slowest position.
 #include "flow/AIInput.h"
 
-#include "../tests/flow/SelfPlay.h"
+#include "../tests/support/SelfPlay.h"
 
 #include <benchmark/benchmark.h>
 

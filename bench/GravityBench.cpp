@@ -1,8 +1,8 @@
 // Gravity on a random board of about 40 blocks: the cost the move advisor pays once per candidate move.
 #include "board/BlockFactory.h"
 #include "board/BlockSolver.h"
-#include "board/BoardDefinition.h"
 #include "board/BoardUtils.h"
+#include "board/types/BoardDefinition.h"
 
 #include <benchmark/benchmark.h>
 

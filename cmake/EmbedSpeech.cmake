@@ -9,7 +9,7 @@ if(NOT count EQUAL text_count)
 endif()
 
 set(body "// Made at build time from the spoken combo calls; not to be edited.\n")
-string(APPEND body "#include \"content/SpokenCallRecordings.h\"\n\nnamespace content {\n\nnamespace {\n\n")
+string(APPEND body "#include \"content/sound/SpokenCallRecordings.h\"\n\nnamespace content {\n\nnamespace {\n\n")
 set(table "")
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})

@@ -21,35 +21,43 @@ macro(glowtile_layer name)
   set(GLOWTILE_LAYER_${name}_PART_OF ${GLOWTILE_LAYER_ARG_PART_OF})
 endmacro()
 
-set(glowtile_under_services sdk_ads sdk_games scenes_framework bus view audio persistence common engine)
+set(glowtile_engine_folders engine/base/ engine/core/ engine/storage/ engine/audio/ engine/render/
+    engine/input/ engine/animation/ engine/runtime/)
+set(glowtile_model board board_types random)
+set(glowtile_under_services sdk_ads sdk_games framework bus interpolation view view_pools audio persistence common engine)
 
-glowtile_layer(random PATHS engine/Random.h engine/Random.cpp PART_OF engine)
-glowtile_layer(board PATHS board/ USES random)
-glowtile_layer(generation PATHS generation/ USES board random)
-glowtile_layer(engine PATHS engine/ USES random)
+glowtile_layer(random PATHS random/ USES engine)
+glowtile_layer(board_types PATHS board/types/ USES random)
+glowtile_layer(board PATHS board/ USES board_types random)
+glowtile_layer(generation PATHS generation/ USES ${glowtile_model})
+glowtile_layer(engine PATHS ${glowtile_engine_folders})
 glowtile_layer(platform_headless PATHS platform/headless/ USES engine)
 glowtile_layer(platform_sdl PATHS platform/sdl/ USES engine)
 glowtile_layer(common PATHS common/ USES engine)
 glowtile_layer(persistence PATHS persistence/ USES common engine)
 glowtile_layer(audio PATHS audio/ USES persistence common engine)
-glowtile_layer(bus
-  PATHS flow/EventManager* flow/Callback.h flow/EventKey.h flow/GameEventType.h flow/EventRecorder*
-  USES common engine board)
-glowtile_layer(view PATHS view/ USES bus audio persistence common engine board generation)
-glowtile_layer(flow PATHS flow/ USES bus view audio persistence common engine board generation)
-glowtile_layer(scoring PATHS scoring/ USES bus view audio persistence common engine)
+glowtile_layer(bus PATHS bus/ USES common engine)
+glowtile_layer(interpolation PATHS interpolation/ USES bus audio engine)
+glowtile_layer(view_pools PATHS view/pools/ USES common engine board_types)
+glowtile_layer(view PATHS view/
+  USES view_pools interpolation bus audio common engine generation ${glowtile_model})
+glowtile_layer(flow PATHS flow/ USES view bus audio engine generation ${glowtile_model})
+glowtile_layer(scoring PATHS scoring/ USES interpolation bus audio persistence common engine)
 glowtile_layer(sdk_ads PATHS sdk/ads/ USES engine)
 glowtile_layer(sdk_games PATHS sdk/games/ USES engine)
-glowtile_layer(scenes_framework PATHS scenes/framework/ USES view audio persistence common engine)
-glowtile_layer(services PATHS services/ USES ${glowtile_under_services})
+glowtile_layer(framework PATHS framework/ USES audio common engine)
+glowtile_layer(services PATHS services/ USES sdk_ads sdk_games framework bus persistence common engine)
 # Scenes and content choose no back end: only app and the tests do.
 glowtile_layer(scenes PATHS scenes/
-  USES services scoring flow generation board ${glowtile_under_services})
-glowtile_layer(content PATHS content/
-  USES scenes services scoring flow generation board ${glowtile_under_services})
-glowtile_layer(app PATHS app/
-  USES content scenes services scoring flow generation board platform_headless platform_sdl
+  USES services scoring flow generation ${glowtile_model} ${glowtile_under_services})
+glowtile_layer(content_art PATHS content/art/ USES engine ${glowtile_model})
+glowtile_layer(content_sound PATHS content/sound/ USES audio engine)
+glowtile_layer(content PATHS content/scenes/
+  USES content_art content_sound scenes services scoring flow generation ${glowtile_model}
        ${glowtile_under_services})
+glowtile_layer(app PATHS app/
+  USES content content_art content_sound scenes services scoring flow generation ${glowtile_model}
+       platform_headless platform_sdl ${glowtile_under_services})
 
 # The layer of a path relative to src/ ("board/Board.h"), or an empty string for none.
 function(glowtile_layer_of path out)

@@ -36,4 +36,4 @@ add_custom_command(
   DEPENDS ${speech_wavs} "${PROJECT_SOURCE_DIR}/cmake/EmbedSpeech.cmake"
   COMMENT "Embedding the spoken combo calls"
   VERBATIM)
-target_sources(glowtile_content PRIVATE "${speech_source}")
+target_sources(glowtile_content_sound PRIVATE "${speech_source}")

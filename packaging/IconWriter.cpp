@@ -1,6 +1,6 @@
 // Build-time tool: writes the game's icon at every size of the desktop's icon theme, as
 // DIR/NxN/apps/ID.png, drawn by the game's own art code.
-#include "content/AppIcon.h"
+#include "content/art/AppIcon.h"
 #include "platform/sdl/PngFile.h"
 
 #include <cstdio>

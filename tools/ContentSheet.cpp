@@ -1,7 +1,7 @@
 // Writes the game's procedural content to files for looking at: a contact sheet of every image,
 // a preview of blocks on the board, and (with --wav-dir) every sound clip as a WAV file.
-#include "content/ArtLibrary.h"
-#include "content/SoundLibrary.h"
+#include "content/art/ArtLibrary.h"
+#include "content/sound/SoundLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -3,12 +3,12 @@
 // video, the break, the game-over pop-up, the leaderboard, and the home screen again. The real
 // scenes are built from the scene data and driven through their controllers, on the SDL software
 // renderer, at the given screen size; each moment is written as a PNG into the given folder.
-#include "board/BlockType.h"
-#include "content/ArtLibrary.h"
-#include "content/Scenes.h"
-#include "content/SoundLibrary.h"
-#include "content/SpriteLibrary.h"
-#include "flow/EventManager.h"
+#include "board/types/BlockType.h"
+#include "bus/EventManager.h"
+#include "content/art/ArtLibrary.h"
+#include "content/art/SpriteLibrary.h"
+#include "content/scenes/Scenes.h"
+#include "content/sound/SoundLibrary.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
@@ -20,15 +20,15 @@
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
 
-#include "engine/Engine.h"
-#include "engine/MemorySettingsStore.h"
-#include "engine/Presentation.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
-#include "engine/Settings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Presentation.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "random/Random.h"
 
 #include <cstdio>
 #include <filesystem>

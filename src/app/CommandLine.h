@@ -1,7 +1,7 @@
 // The game's command line: what the player or a test asked for, or why the program stops at once.
 #pragma once
 
-#include "engine/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,13 +1,13 @@
 // The bus's events as JSON lines.
 #include "app/EventLog.h"
 
-#include "flow/EventManager.h"
-#include "flow/GameEventType.h"
+#include "bus/EventManager.h"
+#include "bus/GameEventType.h"
 #include "services/UserScoreManager.h"
 
 #include "board/Block.h"
-#include "board/BlockType.h"
-#include "engine/Time.h"
+#include "board/types/BlockType.h"
+#include "engine/core/Time.h"
 
 #include <array>
 #include <cerrno>

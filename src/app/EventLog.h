@@ -2,7 +2,7 @@
 // {"frame":120,"time":2,"event":"ClearRows","args":[2,1]}.
 #pragma once
 
-#include "flow/EventKey.h"
+#include "bus/EventKey.h"
 
 #include <any>
 #include <cstddef>

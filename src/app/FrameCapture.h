@@ -3,8 +3,8 @@
 
 #include "app/FrameLoop.h"
 
-#include "engine/Engine.h"
-#include "engine/PlatformBackend.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/PlatformBackend.h"
 
 #include <cstdint>
 #include <string>

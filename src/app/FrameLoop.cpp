@@ -1,8 +1,8 @@
 // The real-time loop: the platform attached to the engine's presentation, one step per frame.
 #include "app/FrameLoop.h"
 
-#include "engine/Presentation.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Presentation.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // Self-play through the real game scene on the headless engine.
 #include "app/Simulation.h"
 
+#include "bus/EventManager.h"
 #include "common/Extension.h"
-#include "content/ArtLibrary.h"
-#include "content/GameSceneContent.h"
-#include "content/Scenes.h"
-#include "content/SoundLibrary.h"
-#include "content/SpriteLibrary.h"
-#include "flow/EventManager.h"
+#include "content/art/ArtLibrary.h"
+#include "content/art/SpriteLibrary.h"
+#include "content/scenes/GameSceneContent.h"
+#include "content/scenes/Scenes.h"
+#include "content/sound/SoundLibrary.h"
 #include "flow/GameplayManager.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scenes/GameOverPopUp.h"
@@ -18,14 +18,14 @@
 #include "view/BoardGUI.h"
 #include "view/Transition.h"
 
-#include "board/BoardDefinition.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Presentation.h"
-#include "engine/Random.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneManager.h"
+#include "board/types/BoardDefinition.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Presentation.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "random/Random.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // waits, and starts the music the frame the clip arrives.
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class BackgroundMusic final : public engine::Behaviour<BackgroundMusic> {
 public:

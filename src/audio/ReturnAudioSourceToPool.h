@@ -1,10 +1,10 @@
 // Sits beside each pooled effect source and hands it back to the sound manager when its clip is over.
 #pragma once
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Tween.h"
 
 class ReturnAudioSourceToPool final : public engine::Behaviour<ReturnAudioSourceToPool> {
 public:

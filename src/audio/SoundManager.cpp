@@ -6,10 +6,10 @@
 #include "audio/ReturnAudioSourceToPool.h"
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <utility>

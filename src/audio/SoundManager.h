@@ -3,12 +3,12 @@
 
 #include "common/PersistentSingleton.h"
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SceneDirector.h"
-#include "engine/Vector.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneDirector.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,11 +3,11 @@
 
 #include "board/BlockFactory.h"
 #include "board/Board.h"
-#include "board/BoardDefinition.h"
 #include "board/BoardUtils.h"
-#include "board/Grid.h"
 #include "board/Move.h"
-#include "board/RandomHelpers.h"
+#include "board/types/BoardDefinition.h"
+#include "board/types/Grid.h"
+#include "board/types/RandomHelpers.h"
 
 int32_t Block::IDCounter = 0;
 

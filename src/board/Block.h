@@ -1,10 +1,10 @@
 // A block: one coloured piece of one of the nine shapes, identified by its ID.
 #pragma once
 
-#include "board/BlockColorAndType.h"
-#include "board/BlockType.h"
-#include "board/SquareCoordinate.h"
-#include "board/WorldVector.h"
+#include "board/types/BlockColorAndType.h"
+#include "board/types/BlockType.h"
+#include "board/types/SquareCoordinate.h"
+#include "board/types/WorldVector.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "board/BlockComboCheck.h"
 #include "board/BlockUtils.h"
-#include "board/Check.h"
+#include "board/types/Check.h"
 
 void Block::Flash() { _comboCoordinates = WorldCoordinates(); }
 

@@ -1,11 +1,11 @@
 // What the cleared cells of one combo step do to one block.
 #pragma once
 
-#include "board/BlockColorAndType.h"
-#include "board/BlockExplodedType.h"
-#include "board/BlockPoolKeys.h"
-#include "board/BlockType.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/BlockColorAndType.h"
+#include "board/types/BlockExplodedType.h"
+#include "board/types/BlockPoolKeys.h"
+#include "board/types/BlockType.h"
+#include "board/types/SquareCoordinate.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,9 +2,9 @@
 #include "board/BlockShapes.h"
 
 #include "board/Board.h"
-#include "board/BoardDefinition.h"
 #include "board/BoardUtils.h"
-#include "board/RandomHelpers.h"
+#include "board/types/BoardDefinition.h"
+#include "board/types/RandomHelpers.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "board/BlockFactory.h"
 #include "board/BlockUtils.h"
-#include "board/Check.h"
 #include "board/Move.h"
+#include "board/types/Check.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "board/Board.h"
 #include "board/ComboPreSolver.h"
 #include "board/ComboSolver.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/SquareCoordinate.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // The block queries of combo resolution.
 #include "board/BlockUtils.h"
 
-#include "board/BlockPoolKeys.h"
 #include "board/Board.h"
 #include "board/BoardUtils.h"
-#include "board/Check.h"
+#include "board/types/BlockPoolKeys.h"
+#include "board/types/Check.h"
 
 #include <algorithm>
 #include <array>

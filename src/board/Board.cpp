@@ -2,8 +2,8 @@
 #include "board/Board.h"
 
 #include "board/BoardBuilder.h"
-#include "board/BoardDefinition.h"
-#include "board/Check.h"
+#include "board/types/BoardDefinition.h"
+#include "board/types/Check.h"
 
 Board::Board(std::vector<BlockPtr> blocks)
     : _squareStatuses(InitSquareStatuses(blocks)), _blocks(std::move(blocks)) {}

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/Block.h"
-#include "board/Grid.h"
+#include "board/types/Grid.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "board/BlockUtils.h"
 #include "board/Board.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BoardDefinition.h"
 
 bool BoardUtils::IsSquareOccupied(const Grid& squareStatuses, SquareCoordinate worldCoordinate) {
     return squareStatuses.IsOccupied(worldCoordinate);

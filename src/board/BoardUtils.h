@@ -2,8 +2,8 @@
 #pragma once
 
 #include "board/Block.h"
-#include "board/Grid.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/Grid.h"
+#include "board/types/SquareCoordinate.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -2,8 +2,8 @@
 #include "board/ComboBlockCreator.h"
 
 #include "board/BlockFactory.h"
-#include "board/Check.h"
 #include "board/Move.h"
+#include "board/types/Check.h"
 
 Board ComboBlockCreator::CreateBlocks(const Board& gameBoard) const {
     Board board = gameBoard;

@@ -1,10 +1,10 @@
 // Makes the leftover blocks of one combo step.
 #pragma once
 
-#include "board/BlockColorAndType.h"
 #include "board/BlockComboCheck.h"
 #include "board/Board.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/BlockColorAndType.h"
+#include "board/types/SquareCoordinate.h"
 
 #include <vector>
 

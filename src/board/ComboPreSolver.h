@@ -3,7 +3,7 @@
 
 #include "board/Block.h"
 #include "board/Board.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/SquareCoordinate.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/Board.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BoardDefinition.h"
 
 #include <array>
 #include <cstddef>

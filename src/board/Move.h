@@ -4,8 +4,8 @@
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/MoveTransition.h"
-#include "board/MoveType.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/MoveType.h"
+#include "board/types/SquareCoordinate.h"
 
 class Move {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/Board.h"
-#include "board/MoveStatus.h"
+#include "board/types/MoveStatus.h"
 
 // Made only through its two kinds; they add no data, so a transition is passed by value.
 class MoveTransition {

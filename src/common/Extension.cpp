@@ -1,7 +1,7 @@
 // Small scene helpers.
 #include "common/Extension.h"
 
-#include "engine/Engine.h"
+#include "engine/runtime/Engine.h"
 
 engine::Transform* Extension::FindInChildren(const engine::Transform& transform, const std::string& name) {
     engine::SceneObject* found = transform.GetSceneObject().FindInChildren(name);

@@ -1,11 +1,11 @@
 // Small scene helpers shared by the game's components.
 #pragma once
 
-#include "engine/CanvasGroup.h"
-#include "engine/Graphic.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <string>
 

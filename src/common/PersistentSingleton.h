@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/SingletonInstance.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
 
 // class SoundManager : public PersistentSingleton<SoundManager> { ... };
 // A subclass with an Awake of its own calls PersistentSingleton<T>::Awake() first and does

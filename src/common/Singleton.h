@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/SingletonInstance.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
 
 // class PoolManager : public Singleton<PoolManager> { ... };
 // A subclass that has an Awake of its own calls Singleton<T>::Awake() first.

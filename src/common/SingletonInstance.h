@@ -2,9 +2,9 @@
 #pragma once
 
 #include "common/TypeName.h"
-#include "engine/Engine.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
 
 #include <typeinfo>
 

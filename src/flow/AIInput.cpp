@@ -5,7 +5,7 @@
 #include "board/BoardBuilder.h"
 #include "board/BoardUtils.h"
 #include "board/FastMoveEvaluator.h"
-#include "board/RandomHelpers.h"
+#include "board/types/RandomHelpers.h"
 
 #include <algorithm>
 #include <optional>

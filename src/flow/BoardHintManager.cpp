@@ -1,11 +1,11 @@
 // The landing hint and the warning layer.
 #include "flow/BoardHintManager.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
 #include "board/BoardUtils.h"
 
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 
 #include <string>
 

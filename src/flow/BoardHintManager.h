@@ -2,11 +2,11 @@
 #pragma once
 
 #include "board/Board.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BoardDefinition.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 #include <array>
 #include <cstdint>

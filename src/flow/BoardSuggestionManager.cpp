@@ -1,12 +1,12 @@
 // The suggestion ghost and its idle clock.
 #include "flow/BoardSuggestionManager.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
-#include "board/BoardDefinition.h"
+#include "board/types/BoardDefinition.h"
 
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 

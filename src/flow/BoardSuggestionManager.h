@@ -5,9 +5,9 @@
 
 #include "board/Block.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 #include <vector>
 

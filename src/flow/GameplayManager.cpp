@@ -2,23 +2,23 @@
 #include "flow/GameplayManager.h"
 
 #include "audio/SoundManager.h"
+#include "bus/EventManager.h"
 #include "flow/AIInput.h"
 #include "flow/BoardHintManager.h"
 #include "flow/BoardSuggestionManager.h"
-#include "flow/EventManager.h"
 #include "flow/HumanInput.h"
 #include "view/BoardGUI.h"
 
-#include "board/BlockDefinition.h"
 #include "board/BlockUtils.h"
 #include "board/BoardBuilder.h"
-#include "board/BoardDefinition.h"
 #include "board/BoardUtils.h"
+#include "board/types/BlockDefinition.h"
+#include "board/types/BoardDefinition.h"
 #include "generation/BottomBlockCreator.h"
 #include "generation/TopBlockCreator.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Tween.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include "board/ComboPreSolver.h"
 #include "generation/BlockCreator.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,15 +1,15 @@
 // The player's touch, turned into a move.
 #include "flow/HumanInput.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "view/BlockGUI.h"
 
-#include "board/BlockDefinition.h"
+#include "board/types/BlockDefinition.h"
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Physics2D.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/Physics2D.h"
+#include "engine/render/Camera.h"
 
 bool HumanInput::PointerWorldPosition(engine::Vector2& position) {
     const engine::Camera* camera = engine::Camera::main();

@@ -3,8 +3,8 @@
 
 #include "flow/GameInput.h"
 
-#include "engine/Handle.h"
-#include "engine/Vector.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Vector.h"
 
 class BlockGUI;
 

@@ -1,7 +1,7 @@
 // Checked look-ups in the colour tables.
 #include "generation/BlockColor.h"
 
-#include "board/Check.h"
+#include "board/types/Check.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The six block colours: their indexes, display colours and explosion effects.
 #pragma once
 
-#include "board/BlockDefinition.h"
-#include "board/BlockExplosionPoolType.h"
-#include "board/BlockPoolKeys.h"
+#include "board/types/BlockDefinition.h"
+#include "board/types/BlockExplosionPoolType.h"
+#include "board/types/BlockPoolKeys.h"
 
 #include <array>
 #include <cstdint>

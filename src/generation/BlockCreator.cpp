@@ -3,8 +3,8 @@
 
 #include "board/BlockFactory.h"
 #include "board/BoardBuilder.h"
-#include "board/Check.h"
 #include "board/Move.h"
+#include "board/types/Check.h"
 
 Board BlockCreator::CreateABlock(const Board& gameBoard, const Board& spawningBoard,
                                  BlockColorAndType blockColorAndType) const {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "board/Block.h"
-#include "board/BlockColorAndType.h"
 #include "board/Board.h"
-#include "board/SquareCoordinate.h"
+#include "board/types/BlockColorAndType.h"
+#include "board/types/SquareCoordinate.h"
 
 #include <vector>
 

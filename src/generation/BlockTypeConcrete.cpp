@@ -1,10 +1,10 @@
 // The block generator's draws.
 #include "generation/BlockTypeConcrete.h"
 
-#include "board/Check.h"
-#include "board/RandomHelpers.h"
-#include "engine/Random.h"
+#include "board/types/Check.h"
+#include "board/types/RandomHelpers.h"
 #include "generation/BlockColor.h"
+#include "random/Random.h"
 
 #include <algorithm>
 #include <span>

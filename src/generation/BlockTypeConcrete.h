@@ -1,11 +1,11 @@
 // The block generator: how many blocks a new set has, their colours, their shapes, and the rainbow rhythm.
 #pragma once
 
-#include "board/BlockColorAndType.h"
-#include "board/BlockPoolKeys.h"
-#include "board/BlockPoolType.h"
-#include "board/BlockType.h"
-#include "board/PoolKey.h"
+#include "board/types/BlockColorAndType.h"
+#include "board/types/BlockPoolKeys.h"
+#include "board/types/BlockPoolType.h"
+#include "board/types/BlockType.h"
+#include "board/types/PoolKey.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The run-long holder of the saved data: loads it once from the engine's settings store.
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/Settings.h"
+#include "engine/storage/Settings.h"
 
 SavedData& PlayerPrefsManager::savedData() {
     Load();

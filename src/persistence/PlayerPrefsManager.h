@@ -5,7 +5,7 @@
 #include "persistence/SavedData.h"
 #include "persistence/SavedDataStore.h"
 
-#include "engine/SettingsStore.h"
+#include "engine/storage/SettingsStore.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "persistence/SavedData.h"
 #include "persistence/XMLHelper.h"
 
-#include "engine/SettingsStore.h"
+#include "engine/storage/SettingsStore.h"
 
 #include <iostream>
 #include <optional>

@@ -1,10 +1,10 @@
 // The continue offer.
 #include "scenes/AskContinueGamePopUp.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "services/AdmobController.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 // count-down runs out or the player declines.
 #pragma once
 
-#include "scenes/framework/PopUp.h"
+#include "framework/PopUp.h"
 
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Text.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Escape on the desktop: what it means for a scene with pop-ups open.
 #pragma once
 
-#include "scenes/framework/BaseScene.h"
+#include "framework/BaseScene.h"
 
-#include "engine/InputField.h"
+#include "engine/input/InputField.h"
 
 class EscapeKey {
 public:

@@ -5,12 +5,12 @@
 
 #include "audio/SoundManager.h"
 #include "generation/BlockTypeConcrete.h"
+#include "interpolation/LerpUtil.h"
 #include "services/AdmobController.h"
-#include "view/LerpUtil.h"
 
-#include "engine/Animator.h"
-#include "engine/Application.h"
-#include "engine/Tween.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Tween.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // interstitial, the leaderboard and rate buttons.
 #pragma once
 
-#include "scenes/framework/PopUp.h"
+#include "framework/PopUp.h"
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Text.h"
 
 #include <cstdint>
 #include <string>

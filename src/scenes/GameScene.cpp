@@ -7,16 +7,16 @@
 #include "scenes/PausePopUp.h"
 
 #include "audio/SoundManager.h"
+#include "bus/EventManager.h"
 #include "common/Extension.h"
 #include "common/SingletonInstance.h"
-#include "flow/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scoring/ScoreManager.h"
 #include "services/AdmobController.h"
 #include "services/RankPopUp.h"
 #include "view/Transition.h"
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 GameScene& GameScene::Instance() {
     if (GameScene* scene = Current()) {

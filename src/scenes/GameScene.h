@@ -2,12 +2,12 @@
 // on a full board, and the game-over pop-up with the final score.
 #pragma once
 
+#include "framework/BaseScene.h"
 #include "scenes/GameState.h"
-#include "scenes/framework/BaseScene.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/CanvasGroup.h"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 #include "services/RankPopUp.h"
 #include "view/Transition.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
 
 void HomeScene::Start() {
     const SavedData& savedData = PlayerPrefsManager::Instance().savedData();

@@ -2,12 +2,12 @@
 // Starting a game is the play button's scene transition, set in the scene data.
 #pragma once
 
+#include "framework/AnimatedButton.h"
+#include "framework/BaseScene.h"
 #include "scenes/AppRateLink.h"
-#include "scenes/framework/AnimatedButton.h"
-#include "scenes/framework/BaseScene.h"
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "audio/SoundManager.h"
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 void PausePopUp::Init(BaseScene& scene) {
     PopUp::Init(scene);

@@ -1,10 +1,10 @@
 // The pause pop-up: resume, the music and sound-effect switches, quit.
 #pragma once
 
-#include "scenes/framework/AnimatedButton.h"
-#include "scenes/framework/PopUp.h"
+#include "framework/AnimatedButton.h"
+#include "framework/PopUp.h"
 
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 // The scene data sets the two switch buttons (each with a SpriteSwapper on its object) and binds
 // the buttons to the public operations; a switch's picture follows a tap through the SpriteSwapper

@@ -3,7 +3,7 @@
 
 #include "view/CameraManager.h"
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 void ScreenFit::Fit() {
     auto* manager = GetComponent<CameraManager>();

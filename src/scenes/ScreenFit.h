@@ -2,9 +2,9 @@
 // board's width always shows, and the interface grows and shrinks with the world.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Canvas.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Canvas.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The music and sound-effect switches of the home scene and the pause pop-up.
 #pragma once
 
-#include "scenes/framework/AnimatedButton.h"
-#include "scenes/framework/SpriteSwapper.h"
+#include "framework/AnimatedButton.h"
+#include "framework/SpriteSwapper.h"
 
 class SwitchButtons {
 public:

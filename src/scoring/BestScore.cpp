@@ -1,9 +1,9 @@
 #include "scoring/BestScore.h"
 
 #include "audio/SoundManager.h"
+#include "interpolation/LerpUtil.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scoring/UIDefinition.h"
-#include "view/LerpUtil.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The best-score label: stores, posts and counts up every new best of the running game.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Text.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "scoring/LevelExpBar.h"
 
+#include "interpolation/LerpUtil.h"
 #include "scoring/ScoreRules.h"
 #include "scoring/UIDefinition.h"
-#include "view/LerpUtil.h"
 
 namespace UI {
 

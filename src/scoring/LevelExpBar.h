@@ -1,9 +1,9 @@
 // The level bar: fills with the experience gathered towards the next level.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/UIImage.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/UIImage.h"
 
 #include <cstdint>
 

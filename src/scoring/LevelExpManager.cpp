@@ -1,6 +1,6 @@
 #include "scoring/LevelExpManager.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
 
 namespace UI {

@@ -7,8 +7,8 @@
 #include "scoring/LevelUp.h"
 #include "scoring/ScoreRules.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "scoring/LevelExpPercentage.h"
 
+#include "interpolation/LerpUtil.h"
 #include "scoring/ScoreRules.h"
 #include "scoring/UIDefinition.h"
-#include "view/LerpUtil.h"
 
 #include <algorithm>
 

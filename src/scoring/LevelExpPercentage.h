@@ -1,9 +1,9 @@
 // The level percentage label: how far the running game has come towards the next level.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Text.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #include "persistence/PlayerPrefsManager.h"
 #include "scoring/ScoreRules.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 
 #include <string>
 

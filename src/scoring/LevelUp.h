@@ -2,9 +2,9 @@
 // swells and settles.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Text.h"
 
 namespace UI {
 

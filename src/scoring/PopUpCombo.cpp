@@ -1,11 +1,11 @@
 #include "scoring/PopUpCombo.h"
 
 #include "audio/SoundManager.h"
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "scoring/UIDefinition.h"
 
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 
 #include <algorithm>
 

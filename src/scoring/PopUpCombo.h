@@ -2,9 +2,9 @@
 // the spoken combo call.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 #include <cstdint>
 #include <vector>

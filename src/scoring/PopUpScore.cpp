@@ -2,9 +2,9 @@
 
 #include "scoring/UIDefinition.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
 // The pop-up number: the points just won, grown from small in the colour of the wave, then hidden.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Text.h"
-#include "engine/Vector.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Text.h"
 
 #include <cstdint>
 #include <vector>

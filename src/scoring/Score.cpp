@@ -1,7 +1,7 @@
 #include "scoring/Score.h"
 
+#include "interpolation/LerpUtil.h"
 #include "scoring/UIDefinition.h"
-#include "view/LerpUtil.h"
 
 namespace UI {
 

@@ -1,9 +1,9 @@
 // The score label of the running game: counts up to every new total.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Text.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "scoring/ScoreManager.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scoring/ScoreRules.h"
 

@@ -7,7 +7,7 @@
 #include "scoring/PopUpScore.h"
 #include "scoring/Score.h"
 
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 #include <cstdint>
 

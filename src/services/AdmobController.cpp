@@ -3,10 +3,10 @@
 
 #include "services/UnitAdIDs.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
-#include "engine/Engine.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/runtime/Engine.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 
 #include "sdk/ads/AdsService.h"
 
-#include "engine/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 
 #include <functional>
 #include <memory>

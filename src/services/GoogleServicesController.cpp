@@ -1,10 +1,10 @@
 // The game's contact with the games service.
 #include "services/GoogleServicesController.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 #include <utility>
 

@@ -3,12 +3,12 @@
 
 #include "services/GoogleServicesController.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
+#include "framework/BaseScene.h"
+#include "framework/NormalButton.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "scenes/framework/BaseScene.h"
-#include "scenes/framework/NormalButton.h"
 
-#include "engine/UIImage.h"
+#include "engine/render/UIImage.h"
 
 #include <algorithm>
 #include <string>

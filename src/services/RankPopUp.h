@@ -2,15 +2,15 @@
 // chosen name, and a fresh load each time it opens.
 #pragma once
 
-#include "scenes/framework/PopUp.h"
+#include "framework/PopUp.h"
 #include "services/UserScore.h"
 #include "services/UserScoreManager.h"
 
-#include "engine/Handle.h"
-#include "engine/InputField.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputField.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Text.h"
 
 #include <array>
 #include <cstdint>

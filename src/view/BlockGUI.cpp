@@ -1,19 +1,19 @@
 // The block view's moves, drag counting and effects.
 #include "view/BlockGUI.h"
 
-#include "view/LerpUtil.h"
-#include "view/PoolManager.h"
+#include "interpolation/LerpUtil.h"
+#include "view/pools/PoolManager.h"
 
+#include "bus/EventManager.h"
+#include "bus/GameEventType.h"
 #include "common/Extension.h"
-#include "flow/EventManager.h"
-#include "flow/GameEventType.h"
 
-#include "board/BlockDefinition.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BlockDefinition.h"
+#include "board/types/BoardDefinition.h"
 #include "generation/BlockColor.h"
 
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>

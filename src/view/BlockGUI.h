@@ -2,15 +2,15 @@
 // and counts squares, the suggestion swing, and the flash, explode, delete and break looks.
 #pragma once
 
-#include "flow/Callback.h"
+#include "bus/Callback.h"
 
 #include "board/Block.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
-#include "engine/Vector.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
 
 class BlockGUI;
 

@@ -1,11 +1,11 @@
 // The table of block sprites, six colour rows of nine shapes, filled by the scene data.
 #pragma once
 
-#include "board/BlockColorAndType.h"
-#include "board/BlockType.h"
+#include "board/types/BlockColorAndType.h"
+#include "board/types/BlockType.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Sprite.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Fits the camera to the board.
 #include "view/BoardCameraFit.h"
 
-#include "engine/Camera.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // frame so the whole board shows with a margin, and room above it for the title.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
 
 class BoardCameraFit final : public engine::Behaviour<BoardCameraFit> {
 public:

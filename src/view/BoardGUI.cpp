@@ -1,21 +1,21 @@
 // The board view: creating views from the pools, following the model, effects and the break.
 #include "view/BoardGUI.h"
 
-#include "view/AutoKillObjectPool.h"
 #include "view/BoardBlockSpritesManager.h"
-#include "view/PoolManager.h"
+#include "view/pools/AutoKillObjectPool.h"
+#include "view/pools/PoolManager.h"
 
 #include "audio/SoundManager.h"
-#include "flow/EventManager.h"
-#include "flow/GameEventType.h"
+#include "bus/EventManager.h"
+#include "bus/GameEventType.h"
 
-#include "board/BlockDefinition.h"
 #include "board/BlockUtils.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BlockDefinition.h"
+#include "board/types/BoardDefinition.h"
 #include "generation/BlockColor.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <unordered_set>

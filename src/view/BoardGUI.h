@@ -5,13 +5,13 @@
 #include "view/BlockGUI.h"
 
 #include "board/Block.h"
-#include "board/BlockExplosion.h"
 #include "board/ComboPreSolver.h"
 #include "board/ComboSolver.h"
+#include "board/types/BlockExplosion.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 
 #include <vector>
 

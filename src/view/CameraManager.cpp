@@ -1,7 +1,7 @@
 // The camera fit and the shake front.
 #include "view/CameraManager.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 float CameraManager::OrthographicSizeFor(float aspect) const {
     // A window of no width (minimised) has no shape to fit: keep the default, never divide by 0.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "common/Singleton.h"
-#include "engine/Camera.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/render/Camera.h"
 #include "view/CameraShaking.h"
 
 // On the camera's object, next to its Camera and CameraShaking. Scene-scoped: it dies with the

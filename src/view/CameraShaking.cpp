@@ -1,9 +1,9 @@
 // The two shakes, one step a frame on the scaled clock.
 #include "view/CameraShaking.h"
 
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "random/Random.h"
 
 void CameraShaking::StartShake(bool strongSkake) { StartRoutine(strongSkake ? StrongShake() : WeakShake()); }
 

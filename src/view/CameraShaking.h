@@ -1,9 +1,9 @@
 // Shakes the camera's object for a moment, strongly or fading out, and puts it back where it was.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 
 // On the camera's object. The steps add up from frame to frame (each moves the camera from where
 // the last one left it); only the end of a shake, or StopShaking, restores the position.

@@ -1,10 +1,10 @@
 // The particle burst: thrown on enable, moved by hand every frame, switched off when done.
 #include "view/ParticleBurst.h"
 
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "random/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 // outward, fall and fade, and then the burst switches its object off, ready to be used again.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Vector.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 // The turning of a decoration.
 #include "view/Rotate.h"
 
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "random/Random.h"
 
 void Rotate::Start() {
     if (_randomDirection) {

@@ -1,7 +1,7 @@
 // Keeps a decorative object turning about the view axis, from a random angle, either way.
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class Rotate final : public engine::Behaviour<Rotate> {
 public:

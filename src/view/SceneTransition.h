@@ -1,8 +1,8 @@
 // The scene component that starts a fading change to a named scene; bound to a button's action.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Sets the engine's target frame rate when its scene starts.
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 #include <cstdint>
 

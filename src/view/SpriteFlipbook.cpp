@@ -1,9 +1,9 @@
 // The flipbook's frame stepping.
 #include "view/SpriteFlipbook.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 
 void SpriteFlipbook::OnEnable() {
     _current = 0;

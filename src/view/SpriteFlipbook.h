@@ -2,8 +2,8 @@
 // of a block's electric effect.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Sprite.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Sprite.h"
 
 #include <cstddef>
 #include <vector>

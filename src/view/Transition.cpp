@@ -1,13 +1,13 @@
 // The fading scene change.
 #include "view/Transition.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneManager.h"
-#include "engine/Sprite.h"
-#include "engine/Time.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Sprite.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // under the full cover, and the cover fades away over the new scene.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/UIImage.h"
-#include "engine/Vector.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Vector.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/UIImage.h"
 
 #include <string>
 

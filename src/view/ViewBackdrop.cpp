@@ -1,9 +1,9 @@
 // Covers the camera's view with the backdrop sprite.
 #include "view/ViewBackdrop.h"
 
-#include "engine/Camera.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // view while keeping its own shape (the overflow is cut off at the edges).
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class ViewBackdrop final : public engine::Behaviour<ViewBackdrop> {
 public:

@@ -7,7 +7,7 @@
 // [SECTION] measuring a phase
 // [SECTION] the whole game
 #include "alloc/CountingAllocator.h"
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
 #include "flow/BoardSuggestionManager.h"
 #include "scenes/AskContinueGamePopUp.h"

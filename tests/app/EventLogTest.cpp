@@ -1,14 +1,14 @@
 // The events file: one JSON object a line, arguments as JSON values, text always escaped.
 #include "app/EventLog.h"
 
-#include "flow/EventManager.h"
-#include "flow/GameEventType.h"
+#include "bus/EventManager.h"
+#include "bus/GameEventType.h"
 #include "services/UserScoreManager.h"
 
 #include "board/BlockFactory.h"
-#include "board/BlockType.h"
-#include "engine/TemporaryDirectory.h"
+#include "board/types/BlockType.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

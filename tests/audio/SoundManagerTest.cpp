@@ -6,15 +6,15 @@
 //                  scene loads and the rest of the effects
 
 #include "audio/BackgroundMusic.h"
-#include "engine/SceneManager.h"
-#include "engine/Settings.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/Settings.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "persistence/RecordingSettingsStore.h"
-#include "persistence/SavedDataTestSupport.h"
 #include "persistence/XMLHelper.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/RecordingSettingsStore.h"
+#include "support/SavedDataTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The nine shapes: the fixed cell tables, and the invariants that tie cells, bottoms, offsets and leftovers.
 #include "board/BlockShapes.h"
 #include "board/BlockFactory.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BoardDefinition.h"
 
 #include <gtest/gtest.h>
 

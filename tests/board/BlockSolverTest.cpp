@@ -2,8 +2,8 @@
 #include "board/BlockSolver.h"
 #include "board/BlockFactory.h"
 #include "board/BlockUtils.h"
-#include "board/BoardDefinition.h"
 #include "board/BoardUtils.h"
+#include "board/types/BoardDefinition.h"
 
 #include "support/BoardText.h"
 

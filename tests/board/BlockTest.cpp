@@ -6,7 +6,7 @@
 
 #include "support/BoardText.h"
 
-#include "engine/Random.h"
+#include "random/Random.h"
 
 #include <gtest/gtest.h>
 

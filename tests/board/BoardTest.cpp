@@ -1,7 +1,7 @@
 // Boards: snapshots of a block list with their grid, and the questions about full rows and named rows.
 #include "board/Board.h"
 #include "board/BoardBuilder.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BoardDefinition.h"
 
 #include "support/BoardText.h"
 

@@ -1,5 +1,5 @@
 // Board pictures: shapes read from letters, colours from the legend, clear failures for bad pictures.
-#include "board/BlockPoolType.h"
+#include "board/types/BlockPoolType.h"
 
 #include "support/BoardText.h"
 

@@ -1,10 +1,10 @@
 // Scene helpers: search by name through a transform, replacing one scale component, alpha, and
 // switching an interface group on and off.
 #include "common/Extension.h"
-#include "engine/Canvas.h"
-#include "engine/PointerClickHandler.h"
-#include "engine/RectTransform.h"
-#include "engine/UIImage.h"
+#include "engine/input/PointerClickHandler.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/UIImage.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Single-instance managers: registration, find-or-create, scene death, persistent duplicates.
 #include "common/Singleton.h"
 #include "common/PersistentSingleton.h"
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

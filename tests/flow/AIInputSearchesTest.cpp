@@ -7,8 +7,8 @@
 #include "board/FastMoveEvaluator.h"
 #include "generation/BlockTypeConcrete.h"
 
-#include "flow/SelfPlay.h"
 #include "support/BoardText.h"
+#include "support/SelfPlay.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "flow/AIInput.h"
 
 #include "board/BoardUtils.h"
-#include "engine/Random.h"
+#include "random/Random.h"
 
-#include "flow/SelfPlay.h"
 #include "support/BoardText.h"
+#include "support/SelfPlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The landing hint's squares and the warning layer's triggers.
 #include "flow/BoardHintManager.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
-#include "board/BoardDefinition.h"
-#include "engine/Animator.h"
+#include "board/types/BoardDefinition.h"
+#include "engine/animation/Animator.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include "support/BoardText.h"

@@ -1,11 +1,11 @@
 // The suggestion ghost and its idle clock.
 #include "flow/BoardSuggestionManager.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
 #include "board/BlockFactory.h"
-#include "board/BoardDefinition.h"
-#include "engine/SpriteRenderer.h"
+#include "board/types/BoardDefinition.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // recorded and moves made by dragging block views through the real pointer path.
 #pragma once
 
-#include "content/GameSceneContent.h"
-#include "flow/EventRecorder.h"
+#include "bus/EventRecorder.h"
+#include "content/scenes/GameSceneContent.h"
 #include "flow/GameplayManager.h"
 #include "scenes/GameScene.h"
 #include "sdk/ads/HouseAds.h"
@@ -11,10 +11,10 @@
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 
-#include "board/BoardDefinition.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "board/types/BoardDefinition.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <chrono>

@@ -11,11 +11,11 @@
 #include "flow/GameHarness.h"
 
 #include "audio/SoundManager.h"
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "scenes/GameScene.h"
 
-#include "board/BlockDefinition.h"
-#include "engine/Random.h"
+#include "board/types/BlockDefinition.h"
+#include "random/Random.h"
 
 #include "support/BoardText.h"
 

@@ -1,15 +1,15 @@
 // The player's input on real block views: press, drag, release, and the presses that are not moves.
 #include "flow/HumanInput.h"
 
-#include "content/BoardViewTemplates.h"
-#include "flow/EventManager.h"
-#include "flow/EventRecorder.h"
+#include "bus/EventManager.h"
+#include "bus/EventRecorder.h"
+#include "content/scenes/BoardViewTemplates.h"
 #include "flow/GameHarness.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 
-#include "board/BoardDefinition.h"
-#include "engine/Camera.h"
+#include "board/types/BoardDefinition.h"
+#include "engine/render/Camera.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include "support/BoardText.h"

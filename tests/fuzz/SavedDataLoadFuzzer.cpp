@@ -4,7 +4,7 @@
 // not be read is kept unchanged.
 #include "persistence/SavedDataStore.h"
 
-#include "engine/MemorySettingsStore.h"
+#include "engine/storage/MemorySettingsStore.h"
 
 #include <cstddef>
 #include <cstdint>

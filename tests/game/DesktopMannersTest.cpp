@@ -1,15 +1,15 @@
 // The desktop's ways into the pause and out of the pop-ups: Escape and a window losing the focus
 // pause a game in play, Escape answers the top pop-up (resume, decline, close) and leaves the game
 // from the bare home screen; a lost game and the offer's video are never paused.
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 
-#include "engine/InputField.h"
+#include "engine/input/InputField.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
 #include <gtest/gtest.h>
 

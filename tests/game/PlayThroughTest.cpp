@@ -3,19 +3,19 @@
 // video watched to the end, play on until full again (no second offer), the break, the game-over
 // pop-up counting the scores, replay, a second game declined and lost, and back home; then a
 // restart finds the settings, the best score and the level kept.
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
+#include "framework/SpriteSwapper.h"
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/HomeScene.h"
-#include "scenes/framework/SpriteSwapper.h"
 #include "scoring/ScoreManager.h"
 
 #include "generation/BlockTypeConcrete.h"
 #include "support/BoardText.h"
 
-#include "engine/Handle.h"
-#include "engine/UIImage.h"
+#include "engine/base/Handle.h"
+#include "engine/render/UIImage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // stays in view, the score, best and level sit on the screen above the board, the pause button
 // beside them, and the pop-ups' panels stay on the screen, with what they hold inside their
 // border.
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
-#include "content/InterfaceBuilder.h"
+#include "content/scenes/InterfaceBuilder.h"
 #include "services/RankPopUp.h"
 #include "view/CameraManager.h"
 
-#include "engine/Camera.h"
-#include "engine/UIImage.h"
+#include "engine/render/Camera.h"
+#include "engine/render/UIImage.h"
 
 #include <gtest/gtest.h>
 

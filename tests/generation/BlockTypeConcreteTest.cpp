@@ -4,7 +4,7 @@
 #include "generation/BlockColor.h"
 #include "generation/DrawScript.h"
 
-#include "engine/Random.h"
+#include "random/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Scripted generator draws for tests: each expected draw gives its bounds and the value it returns.
 #pragma once
 
-#include "engine/Random.h"
+#include "random/Random.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 // The saved-data manager: one load per run across scene loads, from the store the engine was given.
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/SceneManager.h"
-#include "engine/Settings.h"
-#include "persistence/RecordingSettingsStore.h"
-#include "persistence/SavedDataTestSupport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/Settings.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/RecordingSettingsStore.h"
+#include "support/SavedDataTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // rescued copies must all be kept. Every case runs on the real SQLite store.
 #include "persistence/SavedDataStore.h"
 
-#include "engine/SqliteSettingsStore.h"
-#include "engine/TemporaryDirectory.h"
-#include "persistence/SavedDataTestSupport.h"
+#include "engine/storage/SqliteSettingsStore.h"
 #include "persistence/SmallFilesystem.h"
+#include "support/SavedDataTestSupport.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

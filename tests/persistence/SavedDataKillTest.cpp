@@ -7,11 +7,11 @@
 // store was under way, and never recover from an unreadable entry.
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/Settings.h"
-#include "engine/SqliteSettingsStore.h"
-#include "engine/TemporaryDirectory.h"
-#include "persistence/SavedDataTestSupport.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/SqliteSettingsStore.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/SavedDataTestSupport.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

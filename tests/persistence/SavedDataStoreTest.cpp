@@ -1,10 +1,10 @@
 // Loading the saved data once, storing every change, and recovering from an entry that cannot be read.
 #include "persistence/SavedDataStore.h"
 
-#include "engine/SqliteSettingsStore.h"
-#include "engine/TemporaryDirectory.h"
-#include "persistence/RecordingSettingsStore.h"
-#include "persistence/SavedDataTestSupport.h"
+#include "engine/storage/SqliteSettingsStore.h"
+#include "support/RecordingSettingsStore.h"
+#include "support/SavedDataTestSupport.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

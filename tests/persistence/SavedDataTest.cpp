@@ -1,7 +1,7 @@
 // The record's defaults, its zero values, and its write-through setters.
 #include "persistence/SavedData.h"
 
-#include "persistence/SavedDataTestSupport.h"
+#include "support/SavedDataTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // why not otherwise, so the test can skip with that reason.
 #pragma once
 
-#include "engine/TemporaryDirectory.h"
+#include "support/TemporaryDirectory.h"
 
 #include <cerrno>
 #include <cstring>

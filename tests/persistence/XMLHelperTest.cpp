@@ -1,7 +1,7 @@
 // The stored text of the saved data: its exact XML, its cipher, and what reading accepts and refuses.
 #include "persistence/XMLHelper.h"
 
-#include "persistence/SavedDataTestSupport.h"
+#include "support/SavedDataTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The game scene's controller and its pop-ups in the real game scene: the state the turn loop
 // reads, the continue offer (only with a video ready, only once), its count-down, the watch
 // button at the last second, and the game-over pop-up's count-ups, ticking and interstitial.
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
+#include "framework/SpriteSwapper.h"
 #include "scenes/AppRateLink.h"
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
-#include "scenes/framework/SpriteSwapper.h"
 #include "scoring/ScoreManager.h"
 #include "scoring/ScoreRules.h"
 
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The home scene: the switches show the stored settings when it opens and turn them over on a
 // tap, the leaderboard opens, the rate button opens the game's page.
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 
+#include "framework/SpriteSwapper.h"
 #include "scenes/HomeScene.h"
-#include "scenes/framework/SpriteSwapper.h"
 #include "services/RankPopUp.h"
 
 #include <gtest/gtest.h>

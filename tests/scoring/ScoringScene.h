@@ -3,10 +3,8 @@
 #pragma once
 
 #include "audio/SoundManager.h"
-#include "flow/EventManager.h"
+#include "bus/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "persistence/RecordingSettingsStore.h"
-#include "persistence/SavedDataTestSupport.h"
 #include "persistence/XMLHelper.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "scoring/BestScore.h"
@@ -18,12 +16,14 @@
 #include "scoring/PopUpScore.h"
 #include "scoring/Score.h"
 #include "scoring/ScoreManager.h"
+#include "support/RecordingSettingsStore.h"
+#include "support/SavedDataTestSupport.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Settings.h"
-#include "engine/Text.h"
-#include "engine/Transform.h"
-#include "engine/UIImage.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Text.h"
+#include "engine/render/UIImage.h"
+#include "engine/storage/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
 
-#include "flow/EventManager.h"
-#include "flow/EventRecorder.h"
+#include "bus/EventManager.h"
+#include "bus/EventRecorder.h"
 
-#include "engine/Canvas.h"
-#include "engine/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 
 #include "sdk/games/LocalGamesService.h"
 
-#include "flow/EventManager.h"
-#include "flow/EventRecorder.h"
+#include "bus/EventManager.h"
+#include "bus/EventRecorder.h"
 #include "persistence/PlayerPrefsManager.h"
 
-#include "engine/SceneManager.h"
-#include "engine/TemporaryDirectory.h"
+#include "engine/core/SceneManager.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

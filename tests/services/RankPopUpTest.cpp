@@ -5,17 +5,17 @@
 
 #include "sdk/games/LocalGamesService.h"
 
-#include "flow/EventManager.h"
-#include "flow/EventRecorder.h"
+#include "bus/EventManager.h"
+#include "bus/EventRecorder.h"
+#include "framework/BaseScene.h"
+#include "framework/NormalButton.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "scenes/InterfaceFixture.h"
-#include "scenes/framework/BaseScene.h"
-#include "scenes/framework/NormalButton.h"
+#include "support/InterfaceFixture.h"
 
-#include "engine/InputField.h"
-#include "engine/TemporaryDirectory.h"
-#include "engine/Text.h"
-#include "engine/UIImage.h"
+#include "engine/input/InputField.h"
+#include "engine/render/Text.h"
+#include "engine/render/UIImage.h"
+#include "support/TemporaryDirectory.h"
 
 #include <array>
 #include <memory>

@@ -2,9 +2,9 @@
 #include "BoardText.h"
 
 #include "board/BlockFactory.h"
-#include "board/BlockPoolType.h"
 #include "board/BlockShapes.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BlockPoolType.h"
+#include "board/types/BoardDefinition.h"
 
 #include <algorithm>
 #include <cctype>

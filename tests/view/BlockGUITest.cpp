@@ -5,15 +5,15 @@
 
 #include "support/BoardText.h"
 
-#include "view/PoolManager.h"
+#include "view/pools/PoolManager.h"
 
-#include "flow/EventManager.h"
-#include "flow/GameEventType.h"
+#include "bus/EventManager.h"
+#include "bus/GameEventType.h"
 
-#include "board/BlockDefinition.h"
-#include "board/BlockPoolType.h"
 #include "board/BlockSolver.h"
-#include "board/BoardDefinition.h"
+#include "board/types/BlockDefinition.h"
+#include "board/types/BlockPoolType.h"
+#include "board/types/BoardDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -5,18 +5,18 @@
 
 #include "support/BoardText.h"
 
-#include "view/ObjectPoolElement.h"
-#include "view/PoolManager.h"
+#include "view/pools/ObjectPoolElement.h"
+#include "view/pools/PoolManager.h"
 
-#include "board/BlockPoolType.h"
+#include "board/types/BlockPoolType.h"
 
-#include "flow/EventManager.h"
-#include "flow/GameEventType.h"
+#include "bus/EventManager.h"
+#include "bus/GameEventType.h"
 
-#include "board/BlockDefinition.h"
 #include "board/BlockSolver.h"
-#include "board/BoardDefinition.h"
 #include "board/BoardUtils.h"
+#include "board/types/BlockDefinition.h"
+#include "board/types/BoardDefinition.h"
 #include "generation/BlockColor.h"
 #include "view/BoardBlockSpritesManager.h"
 

@@ -2,17 +2,17 @@
 // templates and sprites, and the board view object, driven as the turn loop drives it.
 #pragma once
 
-#include "content/ArtLibrary.h"
-#include "content/BoardViewTemplates.h"
-#include "content/SpriteLibrary.h"
+#include "content/art/ArtLibrary.h"
+#include "content/art/SpriteLibrary.h"
+#include "content/scenes/BoardViewTemplates.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 
 #include "board/Block.h"
 #include "board/Board.h"
 
-#include "engine/SpriteRenderer.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <memory>

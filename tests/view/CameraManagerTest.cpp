@@ -2,8 +2,8 @@
 // 9:16 and wider ones, once per scene; and the shake front.
 #include "view/CameraManager.h"
 
-#include "engine/Camera.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the starting place at the end or at once when stopped.
 #include "view/CameraShaking.h"
 
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "random/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // throws the same burst for the same seed.
 #include "view/ParticleBurst.h"
 
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "random/Random.h"
 
 #include <gtest/gtest.h>
 

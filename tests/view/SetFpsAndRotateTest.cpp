@@ -3,10 +3,10 @@
 #include "view/Rotate.h"
 #include "view/SetFps.h"
 
-#include "engine/Application.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "random/Random.h"
 
 #include <gtest/gtest.h>
 

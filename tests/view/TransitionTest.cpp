@@ -3,9 +3,9 @@
 // goes away; a duration of 0; a second change while one runs; a scene name that does not exist.
 #include "view/Transition.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Canvas.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "view/SceneTransition.h"
 

@@ -1,8 +1,8 @@
 // The headless harness's fixed-rate clock stepping.
 #include "platform/headless/HeadlessEngine.h"
 
-#include "engine/Camera.h"
-#include "engine/Presentation.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Presentation.h"
 
 #include <cmath>
 #include <stdexcept>

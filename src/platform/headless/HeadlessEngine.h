@@ -2,10 +2,10 @@
 // the headless back end, with a scripted pointer and keyboard.
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/PlatformEvents.h"
-#include "engine/RecordingUrlOpener.h"
-#include "engine/Vector.h"
+#include "engine/base/RecordingUrlOpener.h"
+#include "engine/base/Vector.h"
+#include "engine/input/PlatformEvents.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ManualClock.h"

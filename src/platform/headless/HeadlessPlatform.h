@@ -2,8 +2,8 @@
 // device, and input that tests script frame by frame.
 #pragma once
 
-#include "engine/AudioMixer.h"
-#include "engine/PlatformBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/runtime/PlatformBackend.h"
 #include "platform/headless/NullRenderBackend.h"
 #include "platform/headless/RecordingAudioDevice.h"
 

@@ -1,7 +1,7 @@
 // A clock that moves only when told to: the headless back end's real time.
 #pragma once
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 
 #include <cstdint>
 

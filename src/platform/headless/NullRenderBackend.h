@@ -1,7 +1,7 @@
 // A drawing back end that draws nothing and counts what it was asked to draw, for headless runs.
 #pragma once
 
-#include "engine/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <optional>
 #include <span>

@@ -2,7 +2,7 @@
 // stop with the time it happened, so tests can check what was heard, when, and how loud.
 #pragma once
 
-#include "engine/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <functional>
 #include <mutex>

@@ -1,7 +1,7 @@
 // Reads and writes PNG files as engine images (screenshots, art sheets, test references).
 #pragma once
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 #include <optional>
 #include <string>

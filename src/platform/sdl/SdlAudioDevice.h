@@ -2,7 +2,7 @@
 // going away (reopens the default one) and having no device at all (plays on silently).
 #pragma once
 
-#include "engine/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <SDL.h>
 

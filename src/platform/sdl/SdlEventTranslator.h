@@ -2,7 +2,7 @@
 // pointer (never both for one tap), window points scaled to output pixels, keys and typed text.
 #pragma once
 
-#include "engine/PlatformEvents.h"
+#include "engine/input/PlatformEvents.h"
 
 #include <SDL.h>
 

@@ -2,9 +2,9 @@
 // into memory), its events, the SDL renderer, fonts and the sound card.
 #pragma once
 
-#include "engine/AudioMixer.h"
-#include "engine/Image.h"
-#include "engine/PlatformBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/render/Image.h"
+#include "engine/runtime/PlatformBackend.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlHandles.h"

@@ -3,7 +3,7 @@
 // through SDL_RenderGeometry, and text through SDL_ttf with a cache of rendered lines.
 #pragma once
 
-#include "engine/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 #include "platform/sdl/SdlHandles.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // A tappable part of a house advertisement (the card itself, its close or skip button).
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/PointerClickHandler.h"
+#include "engine/core/Behaviour.h"
+#include "engine/input/PointerClickHandler.h"
 
 #include <functional>
 

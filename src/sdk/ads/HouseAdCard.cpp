@@ -1,7 +1,7 @@
 // The timing of a full-screen house advertisement.
 #include "sdk/ads/HouseAdCard.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The timing of a full-screen house advertisement: the close button's wait, the video's progress.
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/UIImage.h"
+#include "engine/base/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/render/UIImage.h"
 
 #include <functional>
 

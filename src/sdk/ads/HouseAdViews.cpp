@@ -5,10 +5,10 @@
 #include "sdk/ads/HouseAdCard.h"
 #include "sdk/ads/HouseAdsCanvasFit.h"
 
-#include "engine/Canvas.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/UIImage.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Text.h"
+#include "engine/render/UIImage.h"
 
 #include <utility>
 

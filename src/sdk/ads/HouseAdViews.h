@@ -4,9 +4,9 @@
 
 #include "sdk/ads/AdsTypes.h"
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "sdk/ads/AdsService.h"
 #include "sdk/ads/HouseAdsSettings.h"
 
-#include "engine/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 
 #include <memory>
 

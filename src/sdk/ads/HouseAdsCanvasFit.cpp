@@ -1,7 +1,7 @@
 // The house advertisements' canvas fitted inside the screen.
 #include "sdk/ads/HouseAdsCanvasFit.h"
 
-#include "engine/Canvas.h"
+#include "engine/render/Canvas.h"
 
 namespace sdk::ads {
 

@@ -2,7 +2,7 @@
 // ads service sizes its banner in points of the device and never by the window's width alone.
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace sdk::ads {
 

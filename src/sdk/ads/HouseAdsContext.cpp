@@ -1,7 +1,7 @@
 // Opening a house advertisement's link.
 #include "sdk/ads/HouseAdsContext.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace sdk::ads {
 

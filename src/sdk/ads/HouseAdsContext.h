@@ -7,9 +7,9 @@
 #include "sdk/ads/HouseAdsSettings.h"
 #include "sdk/ads/Notice.h"
 
-#include "engine/Handle.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/core/SceneObject.h"
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,7 @@
 // The settings of the house ads: on or off, a load's delay, whether loads are filled, the look.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <chrono>
 #include <string>

@@ -4,8 +4,8 @@
 #include "sdk/ads/BannerView.h"
 #include "sdk/ads/HouseAdsContext.h"
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/core/SceneObject.h"
 
 #include <memory>
 

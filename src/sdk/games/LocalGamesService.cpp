@@ -1,7 +1,7 @@
 // The local games service: one SQLite file, prepared statements, answers through the main-thread queue.
 #include "sdk/games/LocalGamesService.h"
 
-#include "engine/SqliteStatement.h"
+#include "engine/storage/SqliteStatement.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 
 #include "sdk/games/GamesService.h"
 
-#include "engine/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 
 #include <filesystem>
 #include <memory>

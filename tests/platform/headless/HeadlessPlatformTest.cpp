@@ -1,7 +1,7 @@
 // The headless back end: scripted pointer and key edges per frame, texture registration and draw
 // counts, and the audio record of what played.
 #include "platform/headless/HeadlessPlatform.h"
-#include "engine/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The SDL back end as the game starts it: a window through SDL's offscreen driver, the event
 // pump, texture reload on device reset, the sound card, fonts and PNG files.
 #include "platform/sdl/SdlPlatform.h"
-#include "engine/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlDrivers.h"

@@ -4,12 +4,12 @@
 // the clear.
 #include "platform/sdl/SdlPlatform.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Presentation.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Text.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Presentation.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/NoticeLog.h"
 
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/UIImage.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/UIImage.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

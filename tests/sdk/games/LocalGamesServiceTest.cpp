@@ -1,8 +1,8 @@
 // The local games service on a real SQLite file: players, best scores, ranks, pages and profiles.
 #include "sdk/games/LocalGamesService.h"
 
-#include "engine/TemporaryDirectory.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

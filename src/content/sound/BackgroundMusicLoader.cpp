@@ -1,0 +1,42 @@
+// The music made on its own thread after the first frame, handed over on the main thread.
+#include "content/sound/BackgroundMusicLoader.h"
+
+#include "content/sound/SoundLibrary.h"
+
+#include "audio/SoundManager.h"
+
+#include <utility>
+
+namespace content {
+
+BackgroundMusicLoader::BackgroundMusicLoader(engine::Engine& engine, Maker make)
+    : _engine(engine), _make(make ? std::move(make) : Maker(&SoundLibrary::MakeMusic)) {
+    _hook = _engine.AddFrameHook(engine::FramePhase::FrameEnd, [this] {
+        if (_render.valid()) {
+            return;
+        }
+        _render = std::async(std::launch::async, [make = _make, queue = _engine.GetMainThreadQueue()] {
+            engine::AudioClipPtr clip = make();
+            queue->Post([clip = std::move(clip)] {
+                // Every scene's sound manager but the first goes as it wakes; the first is the
+                // one left. Without one (a run that builds no scene) the clip has no use.
+                if (clip && SoundManager::HasInstance()) {
+                    SoundManager::Instance().backgroundMusicClip = clip;
+                }
+            });
+        });
+    });
+}
+
+BackgroundMusicLoader::~BackgroundMusicLoader() {
+    _engine.RemoveFrameHook(_hook);
+    WaitUntilMade();
+}
+
+void BackgroundMusicLoader::WaitUntilMade() const {
+    if (_render.valid()) {
+        _render.wait();
+    }
+}
+
+} // namespace content

@@ -1,0 +1,10 @@
+// Static front of the engine's audio over the current engine.
+#include "engine/audio/Audio.h"
+
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+AudioMixer& Audio::Mixer() { return Engine::Current().GetAudioMixer(); }
+
+} // namespace engine

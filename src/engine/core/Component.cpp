@@ -1,0 +1,55 @@
+// Component book-keeping: enabling, and the routines it owns.
+#include "engine/core/Component.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+Component::~Component() {
+    // Normally every routine has ended before a component is freed; this guards the rest.
+    if (_liveRoutines > 0) {
+        if (Engine* engine = Engine::CurrentOrNull()) {
+            engine->GetRoutines().StopAll(*this);
+        }
+    }
+}
+
+Transform& Component::GetTransform() const { return _sceneObject->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_sceneObject != nullptr) {
+        _sceneObject->GetEngine().OnEnabledChanged(*this);
+    }
+}
+
+bool Component::CanRunRoutines() const {
+    return _sceneObject != nullptr && !_destroyRequested && !_sceneObject->IsDestroyRequested() &&
+           _sceneObject->ActiveInHierarchy() && _enabled;
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (_sceneObject == nullptr) {
+        return {};
+    }
+    return _sceneObject->GetEngine().GetRoutines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& routine) {
+    const auto state = routine.Lock();
+    if (state && state->owner == this && _sceneObject != nullptr) {
+        _sceneObject->GetEngine().GetRoutines().Stop(routine);
+    }
+}
+
+void Component::StopAllRoutines() {
+    if (_sceneObject != nullptr) {
+        _sceneObject->GetEngine().GetRoutines().StopAll(*this);
+    }
+}
+
+} // namespace engine

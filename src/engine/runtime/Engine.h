@@ -1,0 +1,241 @@
+// The engine: owns the objects, the frame loop (Step), time, routines, tweens, scenes, application.
+#pragma once
+
+// [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application,
+//                  audio and settings, presentation
+
+#include "engine/base/Clock.h"
+#include "engine/base/Handle.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/UrlOpener.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneDirector.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TweenRunner.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioMixer;
+class SettingsStore;
+class Presentation;
+
+// Where back ends plug into a frame.
+enum class FramePhase {
+    PumpEvents, // step 1: window, pointer, keys, text, size and focus
+    Interface,  // step 3, after the main-thread queue: this frame's pointer reaches the interface
+    Draw,       // step 6: the renderer draws the frame
+    FrameEnd,   // after step 8: presenting, audio hand-over, screenshots
+};
+
+// One engine exists at a time and is reachable as Engine::Current(); tests make a fresh one per
+// test. Engine::Step runs one frame:
+//   1. FramePhase::PumpEvents hooks
+//   2. time: deltaTime = real elapsed (clamped to 0.1 s) x timeScale
+//   3. the main-thread queue, in posting order; then FramePhase::Interface hooks (interface
+//      clicks), so a click handler sees this frame's clock and a wait it starts ends later
+//   4. Start of every component not yet started; Update of every active component, in creation order
+//   5. routines whose frame or time wait is over, in start order; then tweens and delayed calls
+//   6. FramePhase::Draw hooks
+//   7. routines waiting for the end of the frame
+//   8. destroyed objects are removed; a requested scene load is carried out
+//   then FramePhase::FrameEnd hooks.
+// An exception from a routine step (RoutineScheduler) leaves Step to its caller and skips the
+// rest of that frame; the frame flag and the scheduler's pass are restored on the way, so the
+// next Step runs as usual (what was left to do, such as destroyed objects, is done then).
+class Engine {
+public:
+    explicit Engine(std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; aborts with a message when there is none.
+    [[nodiscard]] static Engine& Current();
+    [[nodiscard]] static Engine* CurrentOrNull();
+
+    // [SECTION] frame loop and hooks
+    void Step();
+    [[nodiscard]] bool IsInFrame() const { return _inFrame; }
+    // True when nothing of the engine's is running: outside a frame, and no routine step, build
+    // scope, lifecycle hook (Awake, OnEnable, OnDisable, OnDestroy) or scene load is under way.
+    // Only then may the scene be replaced at once (SceneManager::LoadSceneNow).
+    [[nodiscard]] bool IsIdle() const;
+    using HookId = uint64_t;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(HookId id);
+
+    // [SECTION] time
+    [[nodiscard]] const TimeState& GetTime() const { return _time; }
+    void SetTimeScale(float scale);
+    [[nodiscard]] int64_t RealtimeNanoseconds() const;
+
+    // [SECTION] objects and lifecycle
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* CreateTemplate(std::string name);
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    // The first component of type T in creation order, on an active object unless includeInactive
+    // (templates and objects being destroyed are never found).
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<SceneObject*> GetRootObjects() const;
+    [[nodiscard]] std::size_t GetObjectCount() const { return _objects.size(); }
+
+    // While a scope is open, Awake and OnEnable of added components (and activation changes) wait
+    // until the outermost scope closes, so that a component's Awake finds the whole tree built.
+    // Instantiate and scene loads open one; scene data may open its own around a composite object.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine) : _engine(engine) { ++_engine._buildDepth; }
+        ~BuildScope() { _engine.EndBuildScope(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
+    // [SECTION] services
+    [[nodiscard]] RoutineScheduler& GetRoutines() { return _routines; }
+    [[nodiscard]] TweenRunner& GetTweens() { return _tweens; }
+    [[nodiscard]] SceneDirector& GetScenes() { return _scenes; }
+    // Shared so that a thread posting after the engine is gone finds a live (ignored) queue.
+    [[nodiscard]] const std::shared_ptr<MainThreadQueue>& GetMainThreadQueue() const {
+        return _mainThreadQueue;
+    }
+
+    // [SECTION] application
+    void RequestQuit() { _quitRequested = true; }
+    [[nodiscard]] bool IsQuitRequested() const { return _quitRequested; }
+    // Frames per second the back end's loop aims at; -1 (the default) leaves it to the back end.
+    [[nodiscard]] int GetTargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
+    void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
+    [[nodiscard]] UrlOpener& GetUrlOpener() const { return *_urlOpener; }
+
+    // [SECTION] audio and settings (front doors: engine/audio/Audio.h, engine/storage/Settings.h)
+    // The one mixer every audio source plays through; back ends attach their device to it.
+    [[nodiscard]] AudioMixer& GetAudioMixer() const { return *_audioMixer; }
+    // The key-value store the saved data lives in; in memory until the application gives one.
+    [[nodiscard]] const std::shared_ptr<SettingsStore>& GetSettingsStore() const { return _settingsStore; }
+    // A null store puts a fresh in-memory one in its place.
+    void SetSettingsStore(std::shared_ptr<SettingsStore> store);
+    // [SECTION] presentation: input snapshot, drawing back end, picking, interface, animators
+    [[nodiscard]] Presentation& GetPresentation() { return *_presentation; }
+    [[nodiscard]] const Presentation& GetPresentation() const { return *_presentation; }
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class SceneDirector;
+    class HookScope;
+
+    // Lifecycle entry points of SceneObject, Component and SceneDirector.
+    void OnComponentAttached(Component& component);
+    void OnActivationChanged(SceneObject& object);
+    void OnEnabledChanged(Component& component);
+    // Removes what was destroyed; loops while hooks destroy more.
+    void ProcessDestroyQueue();
+
+    void AdvanceTime();
+    void RunHooks(FramePhase phase);
+    void RunStarts();
+    void RunUpdates();
+    void AddEnabled(Component& component);
+    void RemoveEnabled(Component& component);
+    // The index in _enabledComponents of the first component attached after `attachOrder`.
+    [[nodiscard]] std::size_t NextEnabledAfter(uint64_t attachOrder) const;
+    void EndBuildScope();
+    void Touch(SceneObject& object);
+    void RefreshSubtree(SceneObject& object);
+    void RefreshComponent(Component& component);
+    void FinalizeObject(SceneObject& root);
+    void FinalizeComponent(Component& component);
+    void DisableForDestruction(Component& component);
+    void RescueChildren(const std::vector<SceneObject*>& candidates);
+    SceneObject* CloneTree(const SceneObject& source, SceneObject* parent);
+    void DestroyEverything();
+
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::shared_ptr<const std::function<void()>> run; // shared, so a pass copies no callable
+    };
+
+    std::shared_ptr<const Clock> _clock;
+    int64_t _startNanoseconds = 0;
+    int64_t _lastClockNanoseconds = 0;
+    TimeState _time;
+    double _scaledRemainder = 0.0;
+    bool _inFrame = false;
+    bool _quitRequested = false;
+    int _targetFrameRate = -1;
+
+    RoutineScheduler _routines{_time};
+    TweenRunner _tweens{_time};
+    SceneDirector _scenes;
+    std::shared_ptr<MainThreadQueue> _mainThreadQueue = std::make_shared<MainThreadQueue>();
+    std::shared_ptr<UrlOpener> _urlOpener;
+    std::vector<Hook> _hooks;
+    std::vector<Hook> _hookPass; // the hooks of the running pass; kept, so steady frames do not allocate
+    HookId _nextHookId = 1;
+
+    // Audio and settings: made with the engine, alive until every object is gone.
+    std::unique_ptr<AudioMixer> _audioMixer;
+    std::shared_ptr<SettingsStore> _settingsStore;
+
+    std::vector<std::unique_ptr<SceneObject>> _objects; // creation order
+    std::vector<Component*> _components;                // creation order; null once removed
+    // The components whose OnEnable has run and OnDisable not since, in _components' order (by
+    // _attachOrder): Start and Update walk these only, not the thousands of pooled, inactive
+    // components a scene holds. _enabledVersion changes with every insertion or removal.
+    std::vector<Component*> _enabledComponents;
+    uint64_t _enabledVersion = 0;
+    uint64_t _nextAttachOrder = 0;
+    bool _startsPending = false;     // a component was enabled that may not have started
+    bool _hasNullComponents = false; // _components holds a removed entry
+    std::vector<Handle<SceneObject>> _destroyedObjects;
+    std::vector<Handle<Component>> _destroyedComponents;
+    std::vector<Handle<SceneObject>> _touched;
+    int _buildDepth = 0;
+    int _hookDepth = 0; // lifecycle hooks running now
+
+    // Presentation layer; made after everything above (it adds frame hooks) and kept until
+    // after every object is gone (their OnDisable leaves its registries).
+    std::unique_ptr<Presentation> _presentation;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (Component* component : _components) {
+        if (component == nullptr) {
+            continue;
+        }
+        const SceneObject* object = component->GetSceneObject();
+        if (object->IsTemplate() || object->IsDestroyRequested()) {
+            continue;
+        }
+        if (!includeInactive && !object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (auto* found = dynamic_cast<T*>(component)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+[[nodiscard]] T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+} // namespace engine

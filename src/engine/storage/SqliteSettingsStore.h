@@ -1,0 +1,74 @@
+// The settings store on disk: one SQLite file in the data directory, one transaction per write.
+#pragma once
+
+#include "engine/storage/SettingsStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    static constexpr const char* FileName = "settings.sqlite3";
+    // How long a read or write waits for another program's lock (a second running game) before
+    // it fails, in milliseconds.
+    static constexpr int BusyTimeoutMilliseconds = 2000;
+
+    // Opens dataDirectory/settings.sqlite3, creating the folder and the file when missing.
+    // Throws SettingsStoreError naming the folder or file when the folder cannot be created or
+    // written, or the file is a folder or not a SQLite database; an existing file is never
+    // replaced. A write that fails (a full disk, a lock held past the timeout) throws and
+    // leaves the stored values as they were; after a lock timeout the next writes do not wait
+    // until one gets through.
+    explicit SqliteSettingsStore(const std::filesystem::path& dataDirectory);
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    [[nodiscard]] bool HasKey(const std::string& key) const override;
+    [[nodiscard]] std::string GetString(const std::string& key,
+                                        const std::string& defaultValue = {}) const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+
+    [[nodiscard]] const std::filesystem::path& FilePath() const { return _filePath; }
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    struct ConnectionDeleter {
+        void operator()(sqlite3* connection) const;
+    };
+
+    [[nodiscard]] Statement Prepare(const char* sql) const;
+    void Execute(const char* sql) const;
+    [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void FailWrite();
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    [[nodiscard]] static FileIdentity IdentityOf(const std::filesystem::path& path);
+    void EnsureFileInPlace() const;
+    void WriteSucceeded();
+
+    std::filesystem::path _filePath;
+    // Declared before the statements, so that it is closed after them.
+    std::unique_ptr<sqlite3, ConnectionDeleter> _connection;
+    // Prepared once; the queries reset them after each use, hence mutable.
+    mutable Statement _select;
+    Statement _upsert;
+    Statement _delete;
+    bool _waitForLocks = true;
+    FileIdentity _fileIdentity; // the file opened, to notice when another takes its place
+};
+
+} // namespace engine

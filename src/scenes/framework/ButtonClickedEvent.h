@@ -1,6 +1,0 @@
-// The action of a button: the event list its onClick holds.
-#pragma once
-
-#include "scenes/framework/SceneEvent.h"
-
-class ButtonClickedEvent : public SceneEvent {};

@@ -1,6 +1,0 @@
-// Returning a pooled object by its own mark.
-#include "view/ObjectPoolElement.h"
-
-#include "view/PoolManager.h"
-
-void ObjectPoolElement::OnReturnToPool() { PoolManager::ReturnObjectToPool(*this); }

@@ -1,0 +1,150 @@
+// The text input field: focus by click, typing within the character limit (counted in
+// characters, not bytes), Backspace and its repeat, and the end-of-edit notice.
+#include "engine/input/InputField.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Text.h"
+#include "engine/render/UIImage.h"
+#include "engine/runtime/Presentation.h"
+#include "platform/headless/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::HeadlessEngine;
+using engine::InputField;
+using engine::Key;
+using engine::SceneObject;
+using engine::Vector2;
+
+namespace {
+struct Field {
+    InputField* field = nullptr;
+    engine::Text* label = nullptr;
+    SceneObject* placeholder = nullptr;
+    std::vector<std::string> changes;
+    std::vector<std::string> ends;
+};
+
+// A 540 x 960 canvas with a name field at the top and an empty background below it.
+void Build(Field& built) {
+    auto* canvas = SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {540.0f, 960.0f};
+    SceneObject* background = SceneObject::Create("Background", canvas->GetSceneObject());
+    background->AddComponent<engine::RectTransform>()->StretchToParent();
+    background->AddComponent<engine::UIImage>();
+    SceneObject* object = SceneObject::Create("NameInput", canvas->GetSceneObject());
+    auto* layout = object->AddComponent<engine::RectTransform>();
+    layout->anchoredPosition = {0.0f, 300.0f}; // centre (270, 780) canvas units: screen (270, 180)
+    layout->sizeDelta = {400.0f, 80.0f};
+    object->AddComponent<engine::UIImage>();
+    SceneObject* text = SceneObject::Create("Text", object);
+    built.label = text->AddComponent<engine::Text>();
+    built.placeholder = SceneObject::Create("Placeholder", object);
+    built.placeholder->AddComponent<engine::Text>("Enter a name");
+    built.field = object->AddComponent<InputField>();
+    built.field->textComponent = built.label;
+    built.field->placeholder = built.placeholder;
+    built.field->SetCharacterLimit(12);
+    built.field->onValueChanged = [&built](const std::string& text) { built.changes.push_back(text); };
+    built.field->onEndEdit = [&built](const std::string& text) { built.ends.push_back(text); };
+}
+
+constexpr Vector2 OnField{270.0f, 180.0f};
+constexpr Vector2 Elsewhere{270.0f, 800.0f};
+} // namespace
+
+TEST(InputField, TypingNeedsFocusAndStopsAtTheCharacterLimit) {
+    HeadlessEngine headless;
+    Field built;
+    Build(built);
+    headless.StepFrame();
+    EXPECT_TRUE(built.placeholder->ActiveSelf());
+
+    headless.TypeText("ignored");
+    EXPECT_EQ(built.field->GetText(), "");
+    EXPECT_FALSE(headless.GetPlatform().TextInputEnabled());
+
+    headless.Tap(OnField);
+    EXPECT_TRUE(built.field->IsFocused());
+    EXPECT_TRUE(headless.GetPlatform().TextInputEnabled()); // the on-screen keyboard opens
+    headless.TypeText("Player");
+    headless.TypeText("\tOne\n"); // control characters are not typed
+    EXPECT_EQ(built.field->GetText(), "PlayerOne");
+    EXPECT_EQ(built.label->text, "PlayerOne");
+    EXPECT_FALSE(built.placeholder->ActiveSelf());
+    headless.TypeText(
+        "Tw\xC3\xB6\xE2\x82\xACXYZ"); // a 2-byte and a 3-byte character: the 12th is the o-umlaut
+    EXPECT_EQ(built.field->GetText(), "PlayerOneTw\xC3\xB6");
+    EXPECT_EQ(InputField::CountCharacters(built.field->GetText()), 12u);
+    headless.TypeText("Q"); // a 13th character cannot be typed
+    EXPECT_EQ(built.field->GetText(), "PlayerOneTw\xC3\xB6");
+    EXPECT_EQ(built.changes, (std::vector<std::string>{"Player", "PlayerOne", "PlayerOneTw\xC3\xB6"}));
+    EXPECT_TRUE(built.ends.empty());
+}
+
+TEST(InputField, BackspaceRemovesWholeCharactersAndRepeats) {
+    HeadlessEngine headless;
+    Field built;
+    Build(built);
+    built.field->SetText("Ab\xC3\xB6");
+    built.changes.clear();
+    headless.Tap(OnField);
+    headless.TapKey(Key::Backspace);
+    EXPECT_EQ(built.field->GetText(), "Ab");
+    auto& platform = headless.GetPlatform();
+    platform.QueueEvents([](engine::PlatformEvents& frame) { frame.PressKey(Key::Backspace, false); });
+    headless.StepFrame();
+    platform.QueueEvents([](engine::PlatformEvents& frame) { frame.PressKey(Key::Backspace, true); });
+    headless.StepFrame();
+    headless.StepFrame(); // held without a repeat: nothing
+    platform.QueueEvents([](engine::PlatformEvents& frame) { frame.PressKey(Key::Backspace, true); });
+    headless.StepFrame(); // nothing left to remove: no notice
+    EXPECT_EQ(built.field->GetText(), "");
+    EXPECT_EQ(built.changes, (std::vector<std::string>{"Ab", "A", ""}));
+    EXPECT_TRUE(built.placeholder->ActiveSelf());
+}
+
+TEST(InputField, EnterOrAPressElsewhereEndsTheEditOnce) {
+    HeadlessEngine headless;
+    Field built;
+    Build(built);
+    headless.Tap(OnField);
+    headless.TypeText("Kim");
+    headless.TapKey(Key::Enter);
+    EXPECT_FALSE(built.field->IsFocused());
+    EXPECT_FALSE(headless.GetPlatform().TextInputEnabled());
+    EXPECT_EQ(built.ends, (std::vector<std::string>{"Kim"}));
+    headless.TypeText("more");
+    EXPECT_EQ(built.field->GetText(), "Kim");
+
+    headless.Tap(OnField);
+    headless.Tap(OnField); // clicking the focused field keeps the edit going
+    headless.TypeText("o");
+    headless.PressAt(Elsewhere);
+    EXPECT_FALSE(built.field->IsFocused());
+    headless.ReleaseAt(Elsewhere);
+    EXPECT_EQ(built.ends, (std::vector<std::string>{"Kim", "Kimo"}));
+
+    // Deactivating a focused field drops the focus without a notice.
+    headless.Tap(OnField);
+    built.field->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(headless.GetEngine().GetPresentation().GetFocused(), nullptr);
+    EXPECT_EQ(built.ends.size(), 2u);
+}
+
+TEST(InputField, SettingTheTextOrALowerLimitCutsIt) {
+    HeadlessEngine headless;
+    Field built;
+    Build(built);
+    built.field->SetText("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(built.field->GetText(), "ABCDEFGHIJKL");
+    EXPECT_EQ(built.label->text, "ABCDEFGHIJKL");
+    built.field->SetCharacterLimit(3);
+    EXPECT_EQ(built.field->GetText(), "ABC");
+    built.field->SetCharacterLimit(0); // no limit
+    built.field->SetText("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(built.field->GetText(), "ABCDEFGHIJKLMNOP");
+}

@@ -1,0 +1,216 @@
+// The settings file on disk: its layout, its survival of a killed game, and its errors.
+#include "engine/storage/SqliteSettingsStore.h"
+
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using engine::SettingsStoreError;
+using engine::SqliteSettingsStore;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs one query on the file with plain SQLite, apart from the store, and returns the first
+// column of the first row.
+std::string QueryFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string result = "<no row>";
+    if (sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return result;
+}
+
+std::string ValueFor(uint32_t i) { return "value " + std::to_string(i) + " " + std::string(i % 300, '#'); }
+
+TEST(SqliteSettingsStore, KeepsItsEntriesInTheNamedTableInWalMode) {
+    const TemporaryDirectory directory;
+    const auto dataDirectory = directory.Path() / "nested" / "glowtile";
+    {
+        SqliteSettingsStore store(dataDirectory);
+        EXPECT_EQ(store.FilePath(), dataDirectory / "settings.sqlite3");
+        store.SetString("GlowTileCascade", "entry");
+    }
+    const auto file = dataDirectory / "settings.sqlite3";
+    EXPECT_EQ(QueryFile(file, "SELECT value FROM prefs WHERE key = 'GlowTileCascade'"), "entry");
+    EXPECT_EQ(QueryFile(file, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    EXPECT_EQ(QueryFile(file, "PRAGMA journal_mode"), "wal");
+}
+
+// A child writes in a loop and reports each write after SetString returned; it is killed
+// mid-run. Every reported write must be in the reopened file.
+TEST(SqliteSettingsStore, KeepsEveryReturnedWriteWhenTheGameIsKilled) {
+    const TemporaryDirectory directory;
+    int reports[2] = {-1, -1};
+    ASSERT_EQ(::pipe(reports), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(reports[0]);
+        try {
+            SqliteSettingsStore store(directory.Path());
+            for (uint32_t i = 0;; ++i) {
+                store.SetString("key " + std::to_string(i), ValueFor(i));
+                store.SetString("last", std::to_string(i));
+                if (::write(reports[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+                    ::_exit(2);
+                }
+            }
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+    ::close(reports[1]);
+
+    // Several thousand writes, so the write-ahead log is checkpointed into the file while the
+    // child runs; then the kill lands in the middle of a write or between two.
+    constexpr uint32_t WritesBeforeKill = 3000;
+    std::vector<uint32_t> reported;
+    uint32_t number = 0;
+    while (reported.size() < WritesBeforeKill &&
+           ::read(reports[0], &number, sizeof number) == sizeof number) {
+        reported.push_back(number);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    while (::read(reports[0], &number, sizeof number) == sizeof number) {
+        reported.push_back(number);
+    }
+    ::close(reports[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended on its own: " << status;
+    ASSERT_GE(reported.size(), WritesBeforeKill);
+
+    const SqliteSettingsStore reopened(directory.Path());
+    for (uint32_t i = 0; i < reported.size(); ++i) {
+        ASSERT_EQ(reported[i], i);
+        ASSERT_EQ(reopened.GetString("key " + std::to_string(i), "<lost>"), ValueFor(i)) << "write " << i;
+    }
+    // The write after the last report may or may not have been committed, but never torn.
+    const auto lastReported = static_cast<uint32_t>(reported.size() - 1);
+    const uint32_t last = static_cast<uint32_t>(std::stoul(reopened.GetString("last", "0")));
+    EXPECT_TRUE(last == lastReported || last == lastReported + 1) << last << " after " << lastReported;
+    if (reopened.HasKey("key " + std::to_string(lastReported + 1))) {
+        EXPECT_EQ(reopened.GetString("key " + std::to_string(lastReported + 1)), ValueFor(lastReported + 1));
+    }
+}
+
+void ExpectOpenFails(const std::filesystem::path& dataDirectory, const std::filesystem::path& namedPath) {
+    try {
+        const SqliteSettingsStore store(dataDirectory);
+        ADD_FAILURE() << "opened " << dataDirectory;
+    } catch (const SettingsStoreError& error) {
+        EXPECT_EQ(error.Path(), namedPath);
+        EXPECT_NE(std::string(error.what()).find(namedPath.string()), std::string::npos) << error.what();
+    }
+}
+
+TEST(SqliteSettingsStore, ReportsBadFilesWithTheirPathAndLeavesThemAlone) {
+    struct BadFileCase {
+        const char* name;
+        std::string bytes;
+    };
+    const BadFileCase cases[] = {
+        {"a short text file", "my notes, not a database\n"},
+        {"a page of other bytes", std::string(4096, '\x5a')},
+        {"a database file cut after its header",
+         "SQLite format 3" + std::string(1, '\0') + std::string(20, '\x7f')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory directory;
+        const auto file = directory.Path() / "settings.sqlite3";
+        WriteFile(file, c.bytes);
+        ExpectOpenFails(directory.Path(), file);
+        EXPECT_EQ(ReadFile(file), c.bytes);
+    }
+}
+
+TEST(SqliteSettingsStore, ReportsADataDirectoryThatCannotBeCreated) {
+    const TemporaryDirectory directory;
+    const auto aFile = directory.Path() / "a-file";
+    WriteFile(aFile, "x");
+    ExpectOpenFails(aFile, aFile);
+    ExpectOpenFails(aFile / "below", aFile / "below");
+    EXPECT_EQ(ReadFile(aFile), "x");
+}
+
+// Folder and file permissions do not stop the superuser, so when the tests run as root the
+// attempt is made in a child that has given up its privileges.
+TEST(SqliteSettingsStore, ReportsAFolderOrFileWithoutWritePermission) {
+    struct PermissionCase {
+        const char* name;
+        bool protectFolder;
+    };
+    for (const PermissionCase c : {PermissionCase{"read-only data directory", true},
+                                   PermissionCase{"read-only database file", false}}) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory directory;
+        const auto dataDirectory = directory.Path() / "data";
+        const auto file = dataDirectory / "settings.sqlite3";
+        {
+            SqliteSettingsStore store(dataDirectory);
+            store.SetString("kept", "yes");
+        }
+        std::filesystem::permissions(directory.Path(), std::filesystem::perms(0755));
+        std::filesystem::permissions(file, std::filesystem::perms(0444));
+        std::filesystem::permissions(dataDirectory, std::filesystem::perms(c.protectFolder ? 0555 : 0777));
+        const std::filesystem::path expectedPath = c.protectFolder ? dataDirectory : file;
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t Nobody = 65534;
+            if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
+                ::_exit(10);
+            }
+            try {
+                const SqliteSettingsStore store(dataDirectory);
+                ::_exit(11);
+            } catch (const SettingsStoreError& error) {
+                const bool named = error.Path() == expectedPath &&
+                                   std::string(error.what()).find(expectedPath.string()) != std::string::npos;
+                ::_exit(named ? 0 : 12);
+            } catch (...) {
+                ::_exit(13);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        // 10: could not drop privileges, 11: opened, 12: wrong path named, 13: another error.
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        std::filesystem::permissions(dataDirectory, std::filesystem::perms(0755));
+        std::filesystem::permissions(file, std::filesystem::perms(0644));
+        const SqliteSettingsStore store(dataDirectory);
+        EXPECT_EQ(store.GetString("kept"), "yes");
+    }
+}
+
+} // namespace
