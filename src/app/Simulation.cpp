@@ -20,9 +20,9 @@
 
 #include "board/types/BoardDefinition.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
-#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "random/Random.h"

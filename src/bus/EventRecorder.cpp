@@ -2,7 +2,7 @@
 #include "bus/EventRecorder.h"
 
 #include "bus/EventManager.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,7 +1,7 @@
 // Small scene helpers.
 #include "common/Extension.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 engine::Transform* Extension::FindInChildren(const engine::Transform& transform, const std::string& name) {
     engine::SceneObject* found = transform.GetSceneObject().FindInChildren(name);

@@ -4,7 +4,7 @@
 #include "common/TypeName.h"
 #include "engine/base/Handle.h"
 #include "engine/core/SceneObject.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <typeinfo>
 

@@ -6,7 +6,7 @@
 #include "bus/EventManager.h"
 
 #include "engine/base/Handle.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <utility>
 

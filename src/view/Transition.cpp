@@ -3,11 +3,11 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Sprite.h"
-#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "content/art/SpriteLibrary.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <cstdint>
 #include <future>

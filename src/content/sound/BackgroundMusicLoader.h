@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <functional>
 #include <future>

@@ -2,7 +2,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/core/Time.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Presentation.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Static front of the engine's audio over the current engine.
 #include "engine/audio/Audio.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

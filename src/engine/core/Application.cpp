@@ -1,7 +1,7 @@
 // Static application front over the current engine.
 #include "engine/core/Application.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

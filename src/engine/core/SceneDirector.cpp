@@ -1,7 +1,7 @@
 // Scene loading: tearing down the old scene, building the new one, the scene-loaded notice.
 #include "engine/core/SceneDirector.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <stdexcept>
 #include <utility>

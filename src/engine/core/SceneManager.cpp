@@ -1,7 +1,7 @@
 // Static scene front over the current engine.
 #include "engine/core/SceneManager.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <stdexcept>
 #include <utility>

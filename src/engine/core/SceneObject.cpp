@@ -1,7 +1,7 @@
 // Scene object hierarchy, activation and search.
 #include "engine/core/SceneObject.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Static frame-time accessors over the current engine.
 #include "engine/core/Time.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The tweening front over the current engine's tween runner.
 #include "engine/core/Tween.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

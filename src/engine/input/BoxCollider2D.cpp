@@ -1,7 +1,7 @@
 // Point and ray tests of a box in its object's local space.
 #include "engine/input/BoxCollider2D.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Presentation.h"
 
 #include <algorithm>

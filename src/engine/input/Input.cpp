@@ -1,7 +1,7 @@
 // Static per-frame input read from the current engine's snapshot.
 #include "engine/input/Input.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Presentation.h"
 
 namespace engine {

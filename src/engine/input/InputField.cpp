@@ -1,8 +1,8 @@
 // Text field editing: typed text within the limit, Backspace, focus and the edit notices.
 #include "engine/input/InputField.h"
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 
 #include <utility>

@@ -1,9 +1,9 @@
 // Ray casts: nearest entry, ties and containing boxes settled by what is drawn on top.
 #include "engine/input/Physics2D.h"
 
+#include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 
 #include <climits>

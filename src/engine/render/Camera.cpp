@@ -1,7 +1,7 @@
 // Orthographic camera conversions between output pixels (y down) and world units (y up).
 #include "engine/render/Camera.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Presentation.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // Canvas scaling and the conversions between canvas units and output pixels.
 #include "engine/render/Canvas.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Presentation.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Sprite renderers join the drawing registry while active and enabled.
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Presentation.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 #include "engine/runtime/Presentation.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/InputField.h"
 #include "engine/input/PointerClickHandler.h"
@@ -11,7 +12,6 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Engine.h"
 #include "engine/runtime/PlatformBackend.h"
 
 #include <algorithm>

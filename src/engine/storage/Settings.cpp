@@ -1,7 +1,7 @@
 // Static front of the engine's settings store over the current engine.
 #include "engine/storage/Settings.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 #include <utility>
 

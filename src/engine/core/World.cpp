@@ -1,5 +1,5 @@
 // The engine: frame loop, object lifecycle, destruction at the end of the frame.
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 // [SECTION] index: current engine, frame loop, time, audio and settings, objects, lifecycle refresh,
 //                  destruction
