@@ -19,12 +19,12 @@
 #include "board/types/BoardDefinition.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
@@ -172,7 +172,7 @@ void DrawScene(benchmark::State& state, Build build, Check check) {
         frames += loop.Run(FramesPerIteration);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const engine::Renderer::Stats& drawn = engine.GetPresentation().GetRenderer().LastFrame();
+    const engine::Renderer::Stats& drawn = engine.GetPresentation().GetGraphics().GetRenderer().LastFrame();
     if (!check(drawn)) {
         state.SkipWithError("the scene was not all drawn");
     }

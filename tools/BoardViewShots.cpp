@@ -18,9 +18,9 @@
 #include "generation/BlockTypeConcrete.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/sdl/PngFile.h"

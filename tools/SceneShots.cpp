@@ -21,7 +21,7 @@
 #include "services/GoogleServicesController.h"
 
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"

@@ -3,7 +3,7 @@
 
 #include "app/FrameLoop.h"
 
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/PlatformBackend.h"
 
 #include <cstdint>

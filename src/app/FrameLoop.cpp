@@ -29,7 +29,9 @@ FrameLoop::~FrameLoop() {
     _engine.GetPresentation().AttachPlatform(nullptr);
 }
 
-const engine::PlatformEvents& FrameLoop::Events() const { return _engine.GetPresentation().GetEvents(); }
+const engine::PlatformEvents& FrameLoop::Events() const {
+    return _engine.GetPresentation().GetInput().GetEvents();
+}
 
 int64_t FrameLoop::Run(std::optional<int64_t> frames) {
     const int64_t first = _frame;

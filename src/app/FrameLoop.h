@@ -2,8 +2,8 @@
 // the start of each, the picture shown at the end, paced to the engine's target frame rate.
 #pragma once
 
-#include "engine/core/World.h"
 #include "engine/input/PlatformEvents.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/PlatformBackend.h"
 #include "platform/headless/ManualClock.h"
 

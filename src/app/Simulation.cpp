@@ -20,9 +20,9 @@
 
 #include "board/types/BoardDefinition.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "random/Random.h"
@@ -362,7 +362,7 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
     engine::HeadlessEngine headless;
     openSavedData();
     // Nothing is drawn: the platform still pumps the scripted pointer and presents nothing.
-    headless.GetEngine().GetPresentation().SetRenderBackend(nullptr);
+    headless.GetEngine().GetPresentation().GetGraphics().SetRenderBackend(nullptr);
     // Loaded once for the whole run, as in play; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
 

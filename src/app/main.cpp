@@ -27,7 +27,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"

@@ -28,7 +28,7 @@ void EventRecorder::Resume() {
             if (key.Is<GameEventType>()) {
                 event.gameEvent = static_cast<GameEventType>(key.GetValue());
             }
-            if (engine::Engine::CurrentOrNull() != nullptr) {
+            if (engine::World::CurrentOrNull() != nullptr) {
                 event.frame = engine::Time::frameCount();
                 event.time = engine::Time::time();
             }

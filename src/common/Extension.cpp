@@ -31,7 +31,7 @@ void Extension::SetActive(engine::CanvasGroup& group, bool isActive, bool change
 }
 
 engine::SceneObject* Extension::FindActiveUnder(const std::string& within, const std::string& name) {
-    for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
+    for (engine::SceneObject* root : engine::World::Current().GetRootObjects()) {
         if (root->IsDestroyRequested() || !root->ActiveInHierarchy()) {
             continue;
         }

@@ -30,7 +30,7 @@ void AdmobController::Awake() {
     if (!IsRegisteredInstance()) {
         return;
     }
-    _mainThread = GetSceneObject()->GetEngine().GetMainThreadQueue();
+    _mainThread = GetSceneObject()->GetWorld().GetMainThreadQueue();
     if (Service()) {
         Service()->Initialize([](sdk::ads::InitializationStatus) {});
     }
@@ -59,7 +59,7 @@ void AdmobController::RequestAds() {
     }
     if (!_mainThread) {
         // Asked before its Awake (found in a scene still being built).
-        _mainThread = engine::Engine::Current().GetMainThreadQueue();
+        _mainThread = engine::World::Current().GetMainThreadQueue();
     }
     // The banner and interstitial notices call for no reaction; they are still handed over, so
     // that every notice of this controller is handled on the main thread.

@@ -34,7 +34,7 @@ void Transition::LoadLevel(const std::string& sceneName, float duration, engine:
     }
     // Refused here rather than at the end of the fade, where the load would fail with the
     // screen covered.
-    if (!engine::Engine::Current().GetScenes().IsRegistered(sceneName)) {
+    if (!engine::World::Current().GetScenes().IsRegistered(sceneName)) {
         std::fprintf(stderr, "Transition: no scene named \"%s\" is registered\n", sceneName.c_str());
         return;
     }

@@ -14,7 +14,7 @@
 #include "board/types/BoardDefinition.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <chrono>

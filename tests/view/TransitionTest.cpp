@@ -4,8 +4,8 @@
 #include "view/Transition.h"
 
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "view/SceneTransition.h"
 

@@ -3,7 +3,7 @@
 
 #include "content/art/AtlasPacker.h"
 
-#include "engine/runtime/Presentation.h"
+#include "engine/render/Graphics.h"
 
 #include <chrono>
 #if defined(__GLIBC__)
@@ -371,7 +371,7 @@ SpriteLibrary::Remade::Remade(int32_t cellPixels) : _cellPixels(cellPixels) {
     }
 }
 
-void SpriteLibrary::Adopt(Remade&& remade, engine::Presentation* presentation) {
+void SpriteLibrary::Adopt(Remade&& remade, engine::Graphics* graphics) {
     WaitForRest();
     // The textures of the pages being left, known from any sprite drawn from them.
     std::map<const engine::Image*, engine::TextureId> leftTextures;
@@ -382,8 +382,8 @@ void SpriteLibrary::Adopt(Remade&& remade, engine::Presentation* presentation) {
         }
         // Made here as a sprite that is not const (Place), so it may be changed.
         const auto sprite = std::const_pointer_cast<engine::Sprite>(found->second);
-        if (presentation != nullptr) {
-            if (const engine::TextureId texture = sprite->GetRegisteredTexture(*presentation);
+        if (graphics != nullptr) {
+            if (const engine::TextureId texture = sprite->GetRegisteredTexture(*graphics);
                 texture != engine::NoTexture) {
                 leftTextures.emplace(sprite->GetImage().get(), texture);
             }
@@ -398,10 +398,10 @@ void SpriteLibrary::Adopt(Remade&& remade, engine::Presentation* presentation) {
     for (std::shared_ptr<const engine::Image>& page : _pages) {
         if (sampled.contains(page.get())) {
             pages.push_back(std::move(page));
-        } else if (const auto left = leftTextures.find(page.get());
-                   left != leftTextures.end() && presentation != nullptr &&
-                   presentation->GetRenderBackend() != nullptr) {
-            presentation->GetRenderBackend()->ReleaseTexture(left->second);
+        } else if (const auto left = leftTextures.find(page.get()); left != leftTextures.end() &&
+                                                                    graphics != nullptr &&
+                                                                    graphics->GetRenderBackend() != nullptr) {
+            graphics->GetRenderBackend()->ReleaseTexture(left->second);
         }
     }
     for (std::shared_ptr<const engine::Image>& page : remade._pages) {

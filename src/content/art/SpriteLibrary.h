@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace engine {
-class Presentation;
+class Graphics;
 }
 
 namespace content {
@@ -90,9 +90,9 @@ public:
     };
     // Main thread, between frames: every board-scale sprite shows the remade pixels from now on,
     // at the same size in the world (the pixels per unit follow the cell size), and the pages no
-    // sprite samples any more are dropped, their textures released in the presentation's back
+    // sprite samples any more are dropped, their textures released in the drawing server's back
     // end. Waits for the rest first.
-    void Adopt(Remade&& remade, engine::Presentation* presentation);
+    void Adopt(Remade&& remade, engine::Graphics* graphics);
 
 private:
     struct Part;

@@ -3,13 +3,13 @@
 
 #include "content/scenes/Scenes.h"
 
-#include "engine/runtime/Presentation.h"
+#include "engine/render/Graphics.h"
 
 #include <chrono>
 
 namespace content {
 
-ArtRefresh::ArtRefresh(engine::Engine& engine, std::shared_ptr<SpriteLibrary> sprites)
+ArtRefresh::ArtRefresh(engine::World& engine, std::shared_ptr<SpriteLibrary> sprites)
     : _engine(engine), _sprites(std::move(sprites)) {
     // Before the frame's scripts and drawing: a sprite changes between two frames, never within one.
     _hook = _engine.AddFrameHook(engine::FramePhase::PumpEvents, [this] { Check(); });
@@ -27,8 +27,8 @@ bool ArtRefresh::NeedsRemake(int32_t artCellPixels, int32_t screenCellPixels) {
 }
 
 void ArtRefresh::Check() {
-    engine::Presentation& presentation = _engine.GetPresentation();
-    const engine::RenderBackend* backend = presentation.GetRenderBackend();
+    engine::Graphics& graphics = engine::Graphics::Current();
+    const engine::RenderBackend* backend = graphics.GetRenderBackend();
     if (backend == nullptr) {
         return;
     }
@@ -43,7 +43,7 @@ void ArtRefresh::Check() {
         }
         std::unique_ptr<SpriteLibrary::Remade> remade = _remaking.get();
         if (!NeedsRemake(remade->CellPixels(), wanted)) {
-            _sprites->Adopt(std::move(*remade), &presentation);
+            _sprites->Adopt(std::move(*remade), &graphics);
             ++_adopted;
         }
     }

@@ -22,7 +22,7 @@ namespace content {
 // the game's own art.
 class ArtRefresh {
 public:
-    ArtRefresh(engine::Engine& engine, std::shared_ptr<SpriteLibrary> sprites);
+    ArtRefresh(engine::World& engine, std::shared_ptr<SpriteLibrary> sprites);
     // Waits for a remake still running.
     ~ArtRefresh();
     ArtRefresh(const ArtRefresh&) = delete;
@@ -42,9 +42,9 @@ public:
 private:
     void Check();
 
-    engine::Engine& _engine;
+    engine::World& _engine;
     std::shared_ptr<SpriteLibrary> _sprites;
-    engine::Engine::HookId _hook = 0;
+    engine::World::HookId _hook = 0;
     std::future<std::unique_ptr<SpriteLibrary::Remade>> _remaking;
     int32_t _started = 0;
     int32_t _adopted = 0;

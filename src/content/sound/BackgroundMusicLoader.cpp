@@ -9,7 +9,7 @@
 
 namespace content {
 
-BackgroundMusicLoader::BackgroundMusicLoader(engine::Engine& engine, Maker make)
+BackgroundMusicLoader::BackgroundMusicLoader(engine::World& engine, Maker make)
     : _engine(engine), _make(make ? std::move(make) : Maker(&SoundLibrary::MakeMusic)) {
     _hook = _engine.AddFrameHook(engine::FramePhase::FrameEnd, [this] {
         if (_render.valid()) {

@@ -20,7 +20,7 @@ public:
     // Hooks into the engine's frames: the render starts on a thread of its own at the end of the
     // next frame, and its clip reaches the registered sound manager through the engine's
     // main-thread queue. make is SoundLibrary::MakeMusic unless a test gives its own.
-    explicit BackgroundMusicLoader(engine::Engine& engine, Maker make = {});
+    explicit BackgroundMusicLoader(engine::World& engine, Maker make = {});
     // Waits for a render under way (it posts to a queue that outlives the engine, never to the
     // engine itself).
     ~BackgroundMusicLoader();
@@ -34,9 +34,9 @@ public:
     void WaitUntilMade() const;
 
 private:
-    engine::Engine& _engine;
+    engine::World& _engine;
     Maker _make;
-    engine::Engine::HookId _hook = 0;
+    engine::World::HookId _hook = 0;
     std::future<void> _render;
 };
 

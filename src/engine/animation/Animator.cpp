@@ -1,9 +1,8 @@
 // Animator state machine: trigger and exit transitions, integer-time clip playback.
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/runtime/Presentation.h"
 
 #include <algorithm>
 
@@ -13,10 +12,10 @@ void Animator::OnEnable() {
     _triggers.clear();
     _stateOwner = controller;
     Enter(controller ? controller->GetDefaultState() : nullptr);
-    GetSceneObject()->GetEngine().GetPresentation().Register(*this);
+    AnimationSystem::Current().Register(*this);
 }
 
-void Animator::OnDisable() { GetSceneObject()->GetEngine().GetPresentation().Unregister(*this); }
+void Animator::OnDisable() { AnimationSystem::Current().Unregister(*this); }
 
 void Animator::SetTrigger(std::string_view name) {
     if (!IsTriggerSet(name)) {

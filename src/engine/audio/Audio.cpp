@@ -3,8 +3,19 @@
 
 #include "engine/core/World.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace engine {
 
-AudioMixer& Audio::Mixer() { return Engine::Current().GetAudioMixer(); }
+AudioMixer& Audio::Mixer() {
+    const World* world = World::CurrentOrNull();
+    AudioMixer* mixer = world != nullptr ? world->FindServer<AudioMixer>() : nullptr;
+    if (mixer == nullptr) {
+        std::fputs("engine: no Engine exists\n", stderr);
+        std::abort();
+    }
+    return *mixer;
+}
 
 } // namespace engine

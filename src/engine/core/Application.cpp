@@ -5,18 +5,18 @@
 
 namespace engine {
 
-void Application::Quit() { Engine::Current().RequestQuit(); }
-bool Application::IsQuitRequested() { return Engine::Current().IsQuitRequested(); }
+void Application::Quit() { World::Current().RequestQuit(); }
+bool Application::IsQuitRequested() { return World::Current().IsQuitRequested(); }
 
 void Application::OpenURL(const std::string& url) {
     if (!url.empty()) {
-        Engine::Current().GetUrlOpener().Open(url);
+        World::Current().GetUrlOpener().Open(url);
     }
 }
 
-int Application::targetFrameRate() { return Engine::Current().GetTargetFrameRate(); }
+int Application::targetFrameRate() { return World::Current().GetTargetFrameRate(); }
 void Application::SetTargetFrameRate(int framesPerSecond) {
-    Engine::Current().SetTargetFrameRate(framesPerSecond);
+    World::Current().SetTargetFrameRate(framesPerSecond);
 }
 
 } // namespace engine

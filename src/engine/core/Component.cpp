@@ -9,7 +9,7 @@ namespace engine {
 Component::~Component() {
     // Normally every routine has ended before a component is freed; this guards the rest.
     if (_liveRoutines > 0) {
-        if (Engine* engine = Engine::CurrentOrNull()) {
+        if (World* engine = World::CurrentOrNull()) {
             engine->GetRoutines().StopAll(*this);
         }
     }
@@ -23,7 +23,7 @@ void Component::SetEnabled(bool enabled) {
     }
     _enabled = enabled;
     if (_sceneObject != nullptr) {
-        _sceneObject->GetEngine().OnEnabledChanged(*this);
+        _sceneObject->GetWorld().OnEnabledChanged(*this);
     }
 }
 
@@ -36,19 +36,19 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     if (_sceneObject == nullptr) {
         return {};
     }
-    return _sceneObject->GetEngine().GetRoutines().Start(*this, std::move(routine));
+    return _sceneObject->GetWorld().GetRoutines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
     const auto state = routine.Lock();
     if (state && state->owner == this && _sceneObject != nullptr) {
-        _sceneObject->GetEngine().GetRoutines().Stop(routine);
+        _sceneObject->GetWorld().GetRoutines().Stop(routine);
     }
 }
 
 void Component::StopAllRoutines() {
     if (_sceneObject != nullptr) {
-        _sceneObject->GetEngine().GetRoutines().StopAll(*this);
+        _sceneObject->GetWorld().GetRoutines().StopAll(*this);
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 class RoutineScheduler;
 class SceneObject;
 class Transform;
@@ -62,7 +62,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
-    friend class Engine;
+    friend class World;
     friend class RoutineScheduler;
     friend class SceneObject;
 

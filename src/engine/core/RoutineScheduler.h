@@ -10,11 +10,11 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 // A routine step that throws ends that routine (its frames are freed, it is never resumed) and
 // the exception goes on to whoever resumed it: StartRoutine's caller for the first step, else
-// the caller of Engine::Step. The scheduler's book-keeping is restored on the way out, so the
+// the caller of World::Step. The scheduler's book-keeping is restored on the way out, so the
 // engine stays usable: the next Step resumes every other routine as usual.
 class RoutineScheduler {
 public:
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] bool IsRunningStep() const { return _runningSteps > 0; }
 
 private:
-    friend class Engine;
+    friend class World;
     class PassScope;
 
     // Frame passes (the engine's): time and frame waits (step 5) and end-of-frame waits (step 7).

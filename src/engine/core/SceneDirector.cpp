@@ -31,16 +31,16 @@ void SceneDirector::UnsubscribeLoaded(uint64_t id) {
     std::erase_if(_subscriptions, [id](const Subscription& subscription) { return subscription.id == id; });
 }
 
-void SceneDirector::ProcessPendingLoad(Engine& engine) {
+void SceneDirector::ProcessPendingLoad(World& world) {
     if (!_pending) {
         return;
     }
     const std::string name = std::move(*_pending);
     _pending.reset();
-    Load(engine, name);
+    Load(world, name);
 }
 
-void SceneDirector::Load(Engine& engine, const std::string& name) {
+void SceneDirector::Load(World& world, const std::string& name) {
     const auto builder = _builders.find(name);
     if (builder == _builders.end()) {
         throw std::invalid_argument("no scene named \"" + name + "\" is registered");
@@ -54,20 +54,20 @@ void SceneDirector::Load(Engine& engine, const std::string& name) {
     // they belong to the dying scene too, so go round until none is left.
     for (int round = 0; round < 16; ++round) {
         bool destroyedAny = false;
-        for (SceneObject* root : engine.GetRootObjects()) {
+        for (SceneObject* root : world.GetRootObjects()) {
             if (!root->SurvivesSceneLoads()) {
-                engine.Destroy(root);
+                world.Destroy(root);
                 destroyedAny = true;
             }
         }
-        engine.ProcessDestroyQueue();
+        world.ProcessDestroyQueue();
         if (!destroyedAny) {
             break;
         }
     }
     _active = Scene{name, ++_loads};
     {
-        const Engine::BuildScope scope(engine);
+        const World::BuildScope scope(world);
         builder->second();
     }
     std::erase_if(_subscriptions, [](const Subscription& subscription) {
@@ -81,7 +81,7 @@ void SceneDirector::Load(Engine& engine, const std::string& name) {
     }
     // What the new scene destroyed while being built (duplicates of persistent managers, pools
     // that removed their component) is gone before the first frame of the scene.
-    engine.ProcessDestroyQueue();
+    world.ProcessDestroyQueue();
 }
 
 void SceneDirector::Clear() {

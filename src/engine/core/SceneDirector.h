@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 class SceneManager;
 
 struct Scene {
@@ -46,14 +46,14 @@ public:
     [[nodiscard]] bool IsLoading() const { return _loading; }
 
 private:
-    friend class Engine;
+    friend class World;
     friend class SceneManager;
 
     // Step 8 of a frame.
-    void ProcessPendingLoad(Engine& engine);
+    void ProcessPendingLoad(World& world);
     // Replaces the current scene now: every object whose root does not survive scene loads is
     // destroyed (hooks included), the builder runs in a build scope, the notice is raised.
-    void Load(Engine& engine, const std::string& name);
+    void Load(World& world, const std::string& name);
     void Clear();
 
     struct Subscription {

@@ -15,7 +15,7 @@ public:
     static void RegisterScene(std::string name, SceneBuilder builder);
     // Carried out at the end of the current frame (step 8).
     static void LoadScene(const std::string& name);
-    // Loads at once; for start-up and tests, only while the engine is idle (Engine::IsIdle):
+    // Loads at once; for start-up and tests, only while the engine is idle (World::IsIdle):
     // outside a frame, and not from a routine step, a build scope, a lifecycle hook or another
     // load, whose own objects the load would free under them. Refused there with
     // std::logic_error and nothing changes; LoadScene is the way from game code.

@@ -7,17 +7,17 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Key, Engine& engine, std::string name)
-    : _engine(&engine), _name(std::move(name)), _transform(*this) {}
+SceneObject::SceneObject(Key, World& world, std::string name)
+    : _world(&world), _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
-    return Engine::Current().CreateObject(std::move(name), parent);
+    return World::Current().CreateObject(std::move(name), parent);
 }
 
 SceneObject* SceneObject::CreateTemplate(std::string name) {
-    return Engine::Current().CreateTemplate(std::move(name));
+    return World::Current().CreateTemplate(std::move(name));
 }
 
 bool SceneObject::IsTemplate() const {
@@ -42,7 +42,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     _activeSelf = active;
-    _engine->OnActivationChanged(*this);
+    _world->OnActivationChanged(*this);
 }
 
 SceneObject& SceneObject::GetRoot() {
@@ -102,7 +102,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
                                   divide(scale.y, parentScale.y, local.y),
                                   divide(scale.z, parentScale.z, local.z)});
     }
-    _engine->OnActivationChanged(*this);
+    _world->OnActivationChanged(*this);
 }
 
 SceneObject* SceneObject::FindInChildren(const std::string& name) const {
@@ -129,29 +129,29 @@ bool SceneObject::SurvivesSceneLoads() const {
     return node->_dontDestroyOnLoad;
 }
 
-void SceneObject::Destroy() { _engine->Destroy(this); }
+void SceneObject::Destroy() { _world->Destroy(this); }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* attached = component.get();
     attached->_sceneObject = this;
     _components.push_back(std::move(component));
-    _engine->OnComponentAttached(*attached);
+    _world->OnComponentAttached(*attached);
     return attached;
 }
 
 SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
-    return original.GetEngine().Instantiate(original, parent);
+    return original.GetWorld().Instantiate(original, parent);
 }
 
 void Destroy(SceneObject* object) {
     if (object != nullptr) {
-        object->GetEngine().Destroy(object);
+        object->GetWorld().Destroy(object);
     }
 }
 
 void Destroy(Component* component) {
     if (component != nullptr && component->GetSceneObject() != nullptr) {
-        component->GetSceneObject()->GetEngine().Destroy(component);
+        component->GetSceneObject()->GetWorld().Destroy(component);
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 // Made only through the engine (SceneObject::Create, Instantiate); owned by the engine and
 // freed at the end of the frame of its destruction. Hold it through Handle<SceneObject>
@@ -24,7 +24,7 @@ class SceneObject final : public Object {
     struct Key {};
 
 public:
-    SceneObject(Key, Engine& engine, std::string name);
+    SceneObject(Key, World& world, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject() override;
@@ -41,7 +41,7 @@ public:
     void SetLayer(std::string layer) { _layer = std::move(layer); }
     [[nodiscard]] Transform& GetTransform() { return _transform; }
     [[nodiscard]] const Transform& GetTransform() const { return _transform; }
-    [[nodiscard]] Engine& GetEngine() const { return *_engine; }
+    [[nodiscard]] World& GetWorld() const { return *_world; }
 
     // Own flag, and whether it and every ancestor are active (false for templates).
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
@@ -132,9 +132,9 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> component);
 
 private:
-    friend class Engine;
+    friend class World;
 
-    Engine* _engine;
+    World* _world;
     std::string _name;
     std::string _layer = "Default";
     Transform _transform;

@@ -18,15 +18,15 @@ int64_t DurationNanoseconds(double seconds) {
     return std::llround(seconds * 1'000'000.0) * 1000;
 }
 
-float Time::deltaTime() { return static_cast<float>(Seconds(Engine::Current().GetTime().deltaNanoseconds)); }
+float Time::deltaTime() { return static_cast<float>(Seconds(World::Current().GetTime().deltaNanoseconds)); }
 float Time::unscaledDeltaTime() {
-    return static_cast<float>(Seconds(Engine::Current().GetTime().unscaledDeltaNanoseconds));
+    return static_cast<float>(Seconds(World::Current().GetTime().unscaledDeltaNanoseconds));
 }
-float Time::timeScale() { return Engine::Current().GetTime().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
-int64_t Time::frameCount() { return Engine::Current().GetTime().frameCount; }
-double Time::time() { return Seconds(Engine::Current().GetTime().timeNanoseconds); }
-double Time::unscaledTime() { return Seconds(Engine::Current().GetTime().unscaledTimeNanoseconds); }
-double Time::realtimeSinceStartup() { return Seconds(Engine::Current().RealtimeNanoseconds()); }
+float Time::timeScale() { return World::Current().GetTime().timeScale; }
+void Time::SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
+int64_t Time::frameCount() { return World::Current().GetTime().frameCount; }
+double Time::time() { return Seconds(World::Current().GetTime().timeNanoseconds); }
+double Time::unscaledTime() { return Seconds(World::Current().GetTime().unscaledTimeNanoseconds); }
+double Time::realtimeSinceStartup() { return Seconds(World::Current().RealtimeNanoseconds()); }
 
 } // namespace engine

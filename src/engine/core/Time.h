@@ -1,4 +1,4 @@
-// Frame time: sampled once per frame by Engine::Step and read through the static Time accessors.
+// Frame time: sampled once per frame by World::Step and read through the static Time accessors.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ inline constexpr int64_t MaximumDeltaNanoseconds = NanosecondsPerSecond / 10;
 // per second ends in frame 12, not 13. Negative and NaN lengths count as zero.
 [[nodiscard]] int64_t DurationNanoseconds(double seconds);
 
-// The per-engine clock state; Engine::Step writes it, everything else reads it.
+// The per-engine clock state; World::Step writes it, everything else reads it.
 struct TimeState {
     int64_t frameCount = 0;
     int64_t timeNanoseconds = 0;          // sum of scaled frame times

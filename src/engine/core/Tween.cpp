@@ -32,24 +32,24 @@ bool TweenHandle::IsActive() const {
 
 TweenHandle Tween::DelayedCall(Component& owner, float seconds, std::function<void()> callback,
                                TimeMode mode) {
-    return TweenHandle{Engine::Current().GetTweens().AddDelayedCall(*owner.GetSceneObject(), &owner, seconds,
-                                                                    std::move(callback), mode)};
+    return TweenHandle{World::Current().GetTweens().AddDelayedCall(*owner.GetSceneObject(), &owner, seconds,
+                                                                   std::move(callback), mode)};
 }
 
 TweenHandle Tween::DelayedCall(SceneObject& owner, float seconds, std::function<void()> callback,
                                TimeMode mode) {
     return TweenHandle{
-        Engine::Current().GetTweens().AddDelayedCall(owner, nullptr, seconds, std::move(callback), mode)};
+        World::Current().GetTweens().AddDelayedCall(owner, nullptr, seconds, std::move(callback), mode)};
 }
 
 TweenHandle Tween::ScaleTo(SceneObject& target, Vector3 endValue, float seconds) {
-    return TweenHandle{Engine::Current().GetTweens().AddScale(target, endValue, seconds)};
+    return TweenHandle{World::Current().GetTweens().AddScale(target, endValue, seconds)};
 }
 
 TweenHandle Tween::ScaleTo(Transform& target, Vector3 endValue, float seconds) {
     return ScaleTo(target.GetSceneObject(), endValue, seconds);
 }
 
-int Tween::Kill(const SceneObject* target) { return Engine::Current().GetTweens().Kill(target); }
+int Tween::Kill(const SceneObject* target) { return World::Current().GetTweens().Kill(target); }
 
 } // namespace engine

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Component;
-class Engine;
+class World;
 class SceneObject;
 
 // Delayed calls may run on either clock; scale tweens run on the scaled one.
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] std::size_t ActiveCount() const;
 
 private:
-    friend class Engine;
+    friend class World;
 
     void KillAll();
     // Step 5 of a frame. A tween ends in the first later frame whose time has reached its start

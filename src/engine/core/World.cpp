@@ -1,15 +1,12 @@
-// The engine: frame loop, object lifecycle, destruction at the end of the frame.
+// The world: frame loop, object lifecycle, destruction at the end of the frame.
 #include "engine/core/World.h"
 
-// [SECTION] index: current engine, frame loop, time, audio and settings, objects, lifecycle refresh,
-//                  destruction
+// [SECTION] index: current world, frame loop, time, servers, objects, lifecycle refresh, destruction
 
-#include "engine/audio/AudioMixer.h"
 #include "engine/base/RecordingUrlOpener.h"
-#include "engine/runtime/Presentation.h"
-#include "engine/storage/MemorySettingsStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +14,9 @@
 
 namespace engine {
 
-// [SECTION] current engine
+// [SECTION] current world
 namespace {
-Engine* currentEngine = nullptr;
+World* currentWorld = nullptr;
 
 // Clears the in-frame flag however the frame ends (a failing hook or routine propagates out).
 class FrameFlag {
@@ -35,46 +32,44 @@ private:
 } // namespace
 
 // Marks a lifecycle hook as running, however it is left.
-class Engine::HookScope {
+class World::HookScope {
 public:
-    explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
-    ~HookScope() { --_engine._hookDepth; }
+    explicit HookScope(World& world) : _world(world) { ++_world._hookDepth; }
+    ~HookScope() { --_world._hookDepth; }
     HookScope(const HookScope&) = delete;
     HookScope& operator=(const HookScope&) = delete;
 
 private:
-    Engine& _engine;
+    World& _world;
 };
 
-Engine::Engine(std::shared_ptr<const Clock> clock)
-    : _clock(std::move(clock)), _urlOpener(std::make_shared<RecordingUrlOpener>()),
-      _audioMixer(std::make_unique<AudioMixer>()), _settingsStore(std::make_shared<MemorySettingsStore>()) {
-    if (currentEngine != nullptr) {
+World::World(std::shared_ptr<const Clock> clock)
+    : _clock(std::move(clock)), _urlOpener(std::make_shared<RecordingUrlOpener>()) {
+    if (currentWorld != nullptr) {
         std::fputs("engine: only one Engine may exist at a time\n", stderr);
         std::abort();
     }
-    currentEngine = this;
+    currentWorld = this;
     _startNanoseconds = _clock->NowNanoseconds();
     _lastClockNanoseconds = _startNanoseconds;
-    _presentation = std::make_unique<Presentation>(*this);
 }
 
-Engine::~Engine() {
+World::~World() {
     DestroyEverything();
-    currentEngine = nullptr;
+    currentWorld = nullptr;
 }
 
-Engine& Engine::Current() {
-    if (currentEngine == nullptr) {
+World& World::Current() {
+    if (currentWorld == nullptr) {
         std::fputs("engine: no Engine exists\n", stderr);
         std::abort();
     }
-    return *currentEngine;
+    return *currentWorld;
 }
 
-Engine* Engine::CurrentOrNull() { return currentEngine; }
+World* World::CurrentOrNull() { return currentWorld; }
 
-void Engine::DestroyEverything() {
+void World::DestroyEverything() {
     // Orderly: OnDisable and OnDestroy run as at a scene change. Hooks that make objects are
     // gone round again, a bounded number of times.
     for (int round = 0; round < 16 && !_objects.empty(); ++round) {
@@ -94,7 +89,7 @@ void Engine::DestroyEverything() {
 }
 
 // [SECTION] frame loop
-void Engine::Step() {
+void World::Step() {
     const FrameFlag inFrame(_inFrame);
     _routines.BeginFrame();
     RunHooks(FramePhase::PumpEvents); // 1
@@ -112,22 +107,22 @@ void Engine::Step() {
     RunHooks(FramePhase::FrameEnd);
 }
 
-bool Engine::IsIdle() const {
+bool World::IsIdle() const {
     return !_inFrame && _buildDepth == 0 && _hookDepth == 0 && !_routines.IsRunningStep() &&
            !_scenes.IsLoading();
 }
 
-Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _nextHookId++;
     _hooks.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
-void Engine::RemoveFrameHook(HookId id) {
+void World::RemoveFrameHook(HookId id) {
     std::erase_if(_hooks, [id](const Hook& hook) { return hook.id == id; });
 }
 
-void Engine::RunHooks(FramePhase phase) {
+void World::RunHooks(FramePhase phase) {
     // A hook may add or remove hooks: the pass runs over a copy of the list as it was.
     _hookPass.assign(_hooks.begin(), _hooks.end());
     for (const Hook& hook : _hookPass) {
@@ -138,7 +133,7 @@ void Engine::RunHooks(FramePhase phase) {
     _hookPass.clear();
 }
 
-void Engine::RunStarts() {
+void World::RunStarts() {
     // Only a component enabled since the last pass can be waiting for its Start.
     if (!_startsPending) {
         return;
@@ -167,7 +162,7 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunUpdates() {
+void World::RunUpdates() {
     // Components made during the pass have not started; they update from the next frame.
     const uint64_t madeBeforePass = _nextAttachOrder;
     for (std::size_t i = 0; i < _enabledComponents.size();) {
@@ -190,7 +185,7 @@ void Engine::RunUpdates() {
     }
 }
 
-std::size_t Engine::NextEnabledAfter(uint64_t attachOrder) const {
+std::size_t World::NextEnabledAfter(uint64_t attachOrder) const {
     return static_cast<std::size_t>(std::upper_bound(_enabledComponents.begin(), _enabledComponents.end(),
                                                      attachOrder,
                                                      [](uint64_t order, const Component* component) {
@@ -199,7 +194,7 @@ std::size_t Engine::NextEnabledAfter(uint64_t attachOrder) const {
                                     _enabledComponents.begin());
 }
 
-void Engine::AddEnabled(Component& component) {
+void World::AddEnabled(Component& component) {
     const auto at =
         std::lower_bound(_enabledComponents.begin(), _enabledComponents.end(), component._attachOrder,
                          [](const Component* each, uint64_t order) { return each->_attachOrder < order; });
@@ -210,7 +205,7 @@ void Engine::AddEnabled(Component& component) {
     }
 }
 
-void Engine::RemoveEnabled(Component& component) {
+void World::RemoveEnabled(Component& component) {
     const auto at =
         std::lower_bound(_enabledComponents.begin(), _enabledComponents.end(), component._attachOrder,
                          [](const Component* each, uint64_t order) { return each->_attachOrder < order; });
@@ -221,7 +216,7 @@ void Engine::RemoveEnabled(Component& component) {
 }
 
 // [SECTION] time
-void Engine::AdvanceTime() {
+void World::AdvanceTime() {
     const int64_t now = _clock->NowNanoseconds();
     const int64_t elapsed = std::max<int64_t>(0, now - _lastClockNanoseconds);
     _lastClockNanoseconds = now;
@@ -239,24 +234,25 @@ void Engine::AdvanceTime() {
     _time.realtimeNanoseconds = now - _startNanoseconds;
 }
 
-void Engine::SetTimeScale(float scale) {
+void World::SetTimeScale(float scale) {
     _time.timeScale = scale > 0.0f ? scale : 0.0f;
     _scaledRemainder = 0.0;
 }
 
-int64_t Engine::RealtimeNanoseconds() const { return _clock->NowNanoseconds() - _startNanoseconds; }
+int64_t World::RealtimeNanoseconds() const { return _clock->NowNanoseconds() - _startNanoseconds; }
 
-void Engine::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
+void World::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
     _urlOpener = opener ? std::move(opener) : std::make_shared<RecordingUrlOpener>();
 }
 
-// [SECTION] audio and settings
-void Engine::SetSettingsStore(std::shared_ptr<SettingsStore> store) {
-    _settingsStore = store ? std::move(store) : std::make_shared<MemorySettingsStore>();
+// [SECTION] servers
+std::size_t World::NewServerSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // [SECTION] objects
-SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(SceneObject::Key{}, *this, std::move(name));
     SceneObject* created = object.get();
     _objects.push_back(std::move(object));
@@ -267,18 +263,18 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
     return created;
 }
 
-SceneObject* Engine::CreateTemplate(std::string name) {
+SceneObject* World::CreateTemplate(std::string name) {
     SceneObject* created = CreateObject(std::move(name));
     created->_isTemplate = true;
     return created;
 }
 
-SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
     const BuildScope scope(*this);
     return CloneTree(original, parent);
 }
 
-SceneObject* Engine::CloneTree(const SceneObject& source, SceneObject* parent) {
+SceneObject* World::CloneTree(const SceneObject& source, SceneObject* parent) {
     // Copied before cloning: the copy may be going under the source itself.
     const std::vector<SceneObject*> children = source._children;
     SceneObject* copy = CreateObject(source._name, parent);
@@ -299,7 +295,7 @@ SceneObject* Engine::CloneTree(const SceneObject& source, SceneObject* parent) {
     return copy;
 }
 
-std::vector<SceneObject*> Engine::GetRootObjects() const {
+std::vector<SceneObject*> World::GetRootObjects() const {
     std::vector<SceneObject*> roots;
     for (const auto& object : _objects) {
         if (object->_parent == nullptr) {
@@ -310,7 +306,7 @@ std::vector<SceneObject*> Engine::GetRootObjects() const {
 }
 
 // [SECTION] lifecycle refresh
-void Engine::OnComponentAttached(Component& component) {
+void World::OnComponentAttached(Component& component) {
     component._attachOrder = _nextAttachOrder++;
     _components.push_back(&component);
     if (_buildDepth > 0) {
@@ -320,7 +316,7 @@ void Engine::OnComponentAttached(Component& component) {
     }
 }
 
-void Engine::OnActivationChanged(SceneObject& object) {
+void World::OnActivationChanged(SceneObject& object) {
     if (_buildDepth > 0) {
         Touch(object);
     } else {
@@ -328,7 +324,7 @@ void Engine::OnActivationChanged(SceneObject& object) {
     }
 }
 
-void Engine::OnEnabledChanged(Component& component) {
+void World::OnEnabledChanged(Component& component) {
     if (_buildDepth > 0) {
         Touch(*component._sceneObject);
     } else {
@@ -336,14 +332,14 @@ void Engine::OnEnabledChanged(Component& component) {
     }
 }
 
-void Engine::Touch(SceneObject& object) {
+void World::Touch(SceneObject& object) {
     if (!object._touched) {
         object._touched = true;
         _touched.emplace_back(&object);
     }
 }
 
-void Engine::EndBuildScope() {
+void World::EndBuildScope() {
     if (--_buildDepth > 0) {
         return;
     }
@@ -360,7 +356,7 @@ void Engine::EndBuildScope() {
     }
 }
 
-void Engine::RefreshSubtree(SceneObject& object) {
+void World::RefreshSubtree(SceneObject& object) {
     const Handle<SceneObject> alive(&object);
     // Index loops and handle checks: hooks may add components, children, or deactivate again.
     for (std::size_t i = 0; alive && i < object._components.size(); ++i) {
@@ -371,7 +367,7 @@ void Engine::RefreshSubtree(SceneObject& object) {
     }
 }
 
-void Engine::RefreshComponent(Component& component) {
+void World::RefreshComponent(Component& component) {
     SceneObject& object = *component._sceneObject;
     const auto live = [&] {
         return object.ActiveInHierarchy() && !object._destroyRequested && !component._destroyRequested;
@@ -400,7 +396,7 @@ void Engine::RefreshComponent(Component& component) {
 }
 
 // [SECTION] destruction
-void Engine::Destroy(SceneObject* object) {
+void World::Destroy(SceneObject* object) {
     if (object == nullptr || object->_destroyRequested) {
         return;
     }
@@ -435,7 +431,7 @@ void Engine::Destroy(SceneObject* object) {
     RescueChildren(heldBack);
 }
 
-void Engine::RescueChildren(const std::vector<SceneObject*>& candidates) {
+void World::RescueChildren(const std::vector<SceneObject*>& candidates) {
     for (SceneObject* child : candidates) {
         SceneObject* fallback = child->_fallbackParent.Get();
         if (fallback != nullptr && !fallback->_destroyRequested && !child->_destroyRequested) {
@@ -444,7 +440,7 @@ void Engine::RescueChildren(const std::vector<SceneObject*>& candidates) {
     }
 }
 
-void Engine::Destroy(Component* component) {
+void World::Destroy(Component* component) {
     if (component == nullptr || component->_destroyRequested) {
         return;
     }
@@ -453,7 +449,7 @@ void Engine::Destroy(Component* component) {
     _destroyedComponents.emplace_back(component);
 }
 
-void Engine::DisableForDestruction(Component& component) {
+void World::DisableForDestruction(Component& component) {
     _routines.StopAll(component);
     if (component._enableCalled) {
         component._enableCalled = false;
@@ -463,7 +459,7 @@ void Engine::DisableForDestruction(Component& component) {
     }
 }
 
-void Engine::ProcessDestroyQueue() {
+void World::ProcessDestroyQueue() {
     for (int round = 0; round < 64 && (!_destroyedObjects.empty() || !_destroyedComponents.empty());
          ++round) {
         const std::vector<Handle<Component>> components = std::move(_destroyedComponents);
@@ -487,7 +483,7 @@ void Engine::ProcessDestroyQueue() {
     }
 }
 
-void Engine::FinalizeComponent(Component& component) {
+void World::FinalizeComponent(Component& component) {
     SceneObject& object = *component._sceneObject;
     if (object._destroyRequested) {
         return; // goes with its object
@@ -503,7 +499,7 @@ void Engine::FinalizeComponent(Component& component) {
     std::erase_if(object._components, [&](const auto& owned) { return owned.get() == &component; });
 }
 
-void Engine::FinalizeObject(SceneObject& root) {
+void World::FinalizeObject(SceneObject& root) {
     const auto collect = [&root] {
         std::vector<SceneObject*> tree{&root};
         for (std::size_t i = 0; i < tree.size(); ++i) {

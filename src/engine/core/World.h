@@ -1,8 +1,10 @@
-// The engine: owns the objects, the frame loop (Step), time, routines, tweens, scenes, application.
+// The world of one engine: owns the objects, the frame loop (Step), time, routines, tweens, scenes,
+// the application's requests, and the slots where the engine's servers (drawing, input, audio,
+// settings) are found.
 #pragma once
 
 // [SECTION] index: frame loop and hooks, time, objects and lifecycle, services, application,
-//                  audio and settings, presentation
+//                  servers
 
 #include "engine/base/Clock.h"
 #include "engine/base/Handle.h"
@@ -22,10 +24,6 @@
 
 namespace engine {
 
-class AudioMixer;
-class SettingsStore;
-class Presentation;
-
 // Where back ends plug into a frame.
 enum class FramePhase {
     PumpEvents, // step 1: window, pointer, keys, text, size and focus
@@ -34,8 +32,9 @@ enum class FramePhase {
     FrameEnd,   // after step 8: presenting, audio hand-over, screenshots
 };
 
-// One engine exists at a time and is reachable as Engine::Current(); tests make a fresh one per
-// test. Engine::Step runs one frame:
+// One world exists at a time and is reachable as World::Current(); it is made as part of the
+// engine (engine/runtime/Engine.h), and tests make a fresh engine per test. World::Step runs one
+// frame:
 //   1. FramePhase::PumpEvents hooks
 //   2. time: deltaTime = real elapsed (clamped to 0.1 s) x timeScale
 //   3. the main-thread queue, in posting order; then FramePhase::Interface hooks (interface
@@ -49,16 +48,14 @@ enum class FramePhase {
 // An exception from a routine step (RoutineScheduler) leaves Step to its caller and skips the
 // rest of that frame; the frame flag and the scheduler's pass are restored on the way, so the
 // next Step runs as usual (what was left to do, such as destroyed objects, is done then).
-class Engine {
+class World {
 public:
-    explicit Engine(std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>());
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-    // The running engine; aborts with a message when there is none.
-    [[nodiscard]] static Engine& Current();
-    [[nodiscard]] static Engine* CurrentOrNull();
+    // The running world; aborts with a message when there is none.
+    [[nodiscard]] static World& Current();
+    [[nodiscard]] static World* CurrentOrNull();
 
     // [SECTION] frame loop and hooks
     void Step();
@@ -94,13 +91,13 @@ public:
     // Instantiate and scene loads open one; scene data may open its own around a composite object.
     class BuildScope {
     public:
-        explicit BuildScope(Engine& engine) : _engine(engine) { ++_engine._buildDepth; }
-        ~BuildScope() { _engine.EndBuildScope(); }
+        explicit BuildScope(World& world) : _world(world) { ++_world._buildDepth; }
+        ~BuildScope() { _world.EndBuildScope(); }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
     private:
-        Engine& _engine;
+        World& _world;
     };
 
     // [SECTION] services
@@ -121,16 +118,29 @@ public:
     void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
     [[nodiscard]] UrlOpener& GetUrlOpener() const { return *_urlOpener; }
 
-    // [SECTION] audio and settings (front doors: engine/audio/Audio.h, engine/storage/Settings.h)
-    // The one mixer every audio source plays through; back ends attach their device to it.
-    [[nodiscard]] AudioMixer& GetAudioMixer() const { return *_audioMixer; }
-    // The key-value store the saved data lives in; in memory until the application gives one.
-    [[nodiscard]] const std::shared_ptr<SettingsStore>& GetSettingsStore() const { return _settingsStore; }
-    // A null store puts a fresh in-memory one in its place.
-    void SetSettingsStore(std::shared_ptr<SettingsStore> store);
-    // [SECTION] presentation: input snapshot, drawing back end, picking, interface, animators
-    [[nodiscard]] Presentation& GetPresentation() { return *_presentation; }
-    [[nodiscard]] const Presentation& GetPresentation() const { return *_presentation; }
+    // [SECTION] servers
+    // Each server of the engine (engine/render/Graphics.h, engine/input/InputSystem.h, ...) is
+    // found here by its type: the engine puts it in its slot when it makes it and empties the
+    // slot before it goes. A component reaches its server through the server's own Current().
+    template <class T>
+    void SetServer(T* server) {
+        const std::size_t slot = ServerSlot<T>();
+        if (_servers.size() <= slot) {
+            _servers.resize(slot + 1, nullptr);
+        }
+        _servers[slot] = server;
+    }
+    template <class T>
+    [[nodiscard]] T* FindServer() const {
+        const std::size_t slot = ServerSlot<T>();
+        return slot < _servers.size() ? static_cast<T*>(_servers[slot]) : nullptr;
+    }
+
+protected:
+    explicit World(std::shared_ptr<const Clock> clock);
+    ~World();
+    // Destroys every object as at a scene change; the engine calls it before its servers go.
+    void DestroyEverything();
 
 private:
     friend class Component;
@@ -162,7 +172,14 @@ private:
     void DisableForDestruction(Component& component);
     void RescueChildren(const std::vector<SceneObject*>& candidates);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent);
-    void DestroyEverything();
+
+    // One slot number per server type, the same for every world of the run.
+    static std::size_t NewServerSlot();
+    template <class T>
+    static std::size_t ServerSlot() {
+        static const std::size_t slot = NewServerSlot();
+        return slot;
+    }
 
     struct Hook {
         HookId id;
@@ -188,9 +205,7 @@ private:
     std::vector<Hook> _hookPass; // the hooks of the running pass; kept, so steady frames do not allocate
     HookId _nextHookId = 1;
 
-    // Audio and settings: made with the engine, alive until every object is gone.
-    std::unique_ptr<AudioMixer> _audioMixer;
-    std::shared_ptr<SettingsStore> _settingsStore;
+    std::vector<void*> _servers; // by ServerSlot; null where the engine has none
 
     std::vector<std::unique_ptr<SceneObject>> _objects; // creation order
     std::vector<Component*> _components;                // creation order; null once removed
@@ -207,14 +222,10 @@ private:
     std::vector<Handle<SceneObject>> _touched;
     int _buildDepth = 0;
     int _hookDepth = 0; // lifecycle hooks running now
-
-    // Presentation layer; made after everything above (it adds frame hooks) and kept until
-    // after every object is gone (their OnDisable leaves its registries).
-    std::unique_ptr<Presentation> _presentation;
 };
 
 template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+T* World::FindObjectOfType(bool includeInactive) const {
     for (Component* component : _components) {
         if (component == nullptr) {
             continue;
@@ -235,7 +246,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) {
-    return Engine::Current().FindObjectOfType<T>(includeInactive);
+    return World::Current().FindObjectOfType<T>(includeInactive);
 }
 
 } // namespace engine

@@ -1,8 +1,7 @@
 // Point and ray tests of a box in its object's local space.
 #include "engine/input/BoxCollider2D.h"
 
-#include "engine/core/World.h"
-#include "engine/runtime/Presentation.h"
+#include "engine/input/InputSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +9,8 @@
 
 namespace engine {
 
-void BoxCollider2D::OnEnable() { GetSceneObject()->GetEngine().GetPresentation().Register(*this); }
-void BoxCollider2D::OnDisable() { GetSceneObject()->GetEngine().GetPresentation().Unregister(*this); }
+void BoxCollider2D::OnEnable() { InputSystem::Current().Register(*this); }
+void BoxCollider2D::OnDisable() { InputSystem::Current().Unregister(*this); }
 
 bool BoxCollider2D::IsDegenerate() const {
     const Vector3 scale = GetTransform().GetLossyScale();

@@ -1,13 +1,12 @@
 // Static per-frame input read from the current engine's snapshot.
 #include "engine/input/Input.h"
 
-#include "engine/core/World.h"
-#include "engine/runtime/Presentation.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 
 namespace {
-const PlatformEvents& Events() { return Engine::Current().GetPresentation().GetEvents(); }
+const PlatformEvents& Events() { return InputSystem::Current().GetEvents(); }
 
 bool IsButton(const PointerState& pointer, int button) {
     switch (button) {

@@ -1,9 +1,8 @@
 // Text field editing: typed text within the limit, Backspace, focus and the edit notices.
 #include "engine/input/InputField.h"
 
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Presentation.h"
+#include "engine/input/InputSystem.h"
 
 #include <utility>
 
@@ -108,19 +107,18 @@ void InputField::RefreshLabel() {
 }
 
 bool InputField::IsFocused() const {
-    return GetSceneObject() != nullptr &&
-           GetSceneObject()->GetEngine().GetPresentation().GetFocused() == this;
+    return GetSceneObject() != nullptr && InputSystem::Current().GetFocused() == this;
 }
 
 void InputField::ActivateInputField() {
     if (IsActiveAndEnabled() && interactable) {
-        GetSceneObject()->GetEngine().GetPresentation().SetFocused(this);
+        InputSystem::Current().SetFocused(this);
     }
 }
 
 void InputField::DeactivateInputField() {
     if (IsFocused()) {
-        GetSceneObject()->GetEngine().GetPresentation().SetFocused(nullptr);
+        InputSystem::Current().SetFocused(nullptr);
     }
 }
 
@@ -171,7 +169,7 @@ void InputField::Update() {
 void InputField::OnDisable() {
     if (IsFocused()) {
         _endingSilently = true;
-        GetSceneObject()->GetEngine().GetPresentation().SetFocused(nullptr);
+        InputSystem::Current().SetFocused(nullptr);
         _endingSilently = false;
     }
 }

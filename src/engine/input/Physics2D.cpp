@@ -1,10 +1,9 @@
 // Ray casts: nearest entry, ties and containing boxes settled by what is drawn on top.
 #include "engine/input/Physics2D.h"
 
-#include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Presentation.h"
 
 #include <climits>
 #include <cmath>
@@ -29,14 +28,14 @@ std::tuple<bool, int, uint64_t> DrawRank(const BoxCollider2D& collider) {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
     RaycastHit2D best;
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine == nullptr || std::isnan(distance) || distance < 0.0f) {
+    const InputSystem* input = InputSystem::CurrentOrNull();
+    if (input == nullptr || std::isnan(distance) || distance < 0.0f) {
         return best;
     }
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const bool still = length == 0.0f || !std::isfinite(length);
     const Vector2 unit = still ? Vector2{} : Vector2{direction.x / length, direction.y / length};
-    for (BoxCollider2D* collider : engine->GetPresentation().Colliders()) {
+    for (BoxCollider2D* collider : input->Colliders()) {
         if (!LayerMask::Contains(layerMask, collider->GetSceneObject()->GetLayer())) {
             continue;
         }

@@ -1,21 +1,20 @@
 // Orthographic camera conversions between output pixels (y down) and world units (y up).
 #include "engine/render/Camera.h"
 
-#include "engine/core/World.h"
-#include "engine/runtime/Presentation.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
-void Camera::OnEnable() { GetSceneObject()->GetEngine().GetPresentation().Register(*this); }
-void Camera::OnDisable() { GetSceneObject()->GetEngine().GetPresentation().Unregister(*this); }
+void Camera::OnEnable() { Graphics::Current().Register(*this); }
+void Camera::OnDisable() { Graphics::Current().Unregister(*this); }
 
 Camera* Camera::main() {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine == nullptr) {
+    const Graphics* graphics = Graphics::CurrentOrNull();
+    if (graphics == nullptr) {
         return nullptr;
     }
     Camera* first = nullptr;
-    for (Camera* camera : engine->GetPresentation().Cameras()) {
+    for (Camera* camera : graphics->Cameras()) {
         if (first == nullptr || camera->CreationSerial() < first->CreationSerial()) {
             first = camera;
         }
@@ -25,8 +24,7 @@ Camera* Camera::main() {
 
 PixelSize Camera::pixelSize() const {
     const SceneObject* object = GetSceneObject();
-    return object != nullptr ? object->GetEngine().GetPresentation().GetScreenSize()
-                             : Presentation::DefaultScreenSize;
+    return object != nullptr ? Graphics::Current().GetScreenSize() : Graphics::DefaultScreenSize;
 }
 
 float Camera::aspect() const {

@@ -1,20 +1,18 @@
 // Canvas scaling and the conversions between canvas units and output pixels.
 #include "engine/render/Canvas.h"
 
-#include "engine/core/World.h"
-#include "engine/runtime/Presentation.h"
+#include "engine/render/Graphics.h"
 
 #include <cmath>
 
 namespace engine {
 
-void Canvas::OnEnable() { GetSceneObject()->GetEngine().GetPresentation().Register(*this); }
-void Canvas::OnDisable() { GetSceneObject()->GetEngine().GetPresentation().Unregister(*this); }
+void Canvas::OnEnable() { Graphics::Current().Register(*this); }
+void Canvas::OnDisable() { Graphics::Current().Unregister(*this); }
 
 Vector2 Canvas::ScreenPixels() const {
-    const PixelSize size = GetSceneObject() != nullptr
-                               ? GetSceneObject()->GetEngine().GetPresentation().GetScreenSize()
-                               : Presentation::DefaultScreenSize;
+    const PixelSize size =
+        GetSceneObject() != nullptr ? Graphics::Current().GetScreenSize() : Graphics::DefaultScreenSize;
     return {static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 

@@ -4,11 +4,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/render/UIImage.h"
-#include "engine/runtime/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,18 +40,18 @@ int32_t ShrunkToFit(RenderBackend& backend, std::string_view text, int32_t pixel
 } // namespace
 
 void Renderer::DrawFrame() {
-    _backend = _presentation.GetRenderBackend();
+    _backend = _graphics.GetRenderBackend();
     if (_backend == nullptr) {
         return;
     }
     _stats = {};
     const Camera* camera = Camera::main();
     _backend->BeginFrame(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
-    const PixelSize screen = _presentation.GetScreenSize();
+    const PixelSize screen = _graphics.GetScreenSize();
     if (camera != nullptr) {
         DrawWorld(*camera, screen);
     }
-    for (Canvas* canvas : _presentation.CanvasesInDrawOrder()) {
+    for (Canvas* canvas : _graphics.CanvasesInDrawOrder()) {
         DrawCanvas(*canvas);
     }
     Flush();
@@ -61,7 +61,7 @@ void Renderer::DrawFrame() {
 
 void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
     _drawList.clear();
-    for (SpriteRenderer* renderer : _presentation.SpriteRenderers()) {
+    for (SpriteRenderer* renderer : _graphics.SpriteRenderers()) {
         if (renderer->sprite && renderer->color.a > 0.0f) {
             _drawList.push_back(renderer);
         }
@@ -73,7 +73,7 @@ void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
         const SpriteRenderer& renderer = *_drawList[index];
         Vertex corners[4];
         if (MakeQuad(renderer, camera, screen, corners)) {
-            AddQuad(renderer.sprite->GetTexture(_presentation), corners);
+            AddQuad(renderer.sprite->GetTexture(_graphics), corners);
             ++_stats.sprites;
         }
     }
@@ -129,7 +129,7 @@ size_t Renderer::DrawStaticLayer(const Camera& camera, PixelSize screen) {
     for (size_t index = 0; index < count; ++index) {
         LayerQuad quad;
         if (MakeQuad(*_drawList[index], camera, screen, quad.corners)) {
-            quad.texture = _drawList[index]->sprite->GetTexture(_presentation);
+            quad.texture = _drawList[index]->sprite->GetTexture(_graphics);
             _layerQuads.push_back(quad);
         }
     }
@@ -205,7 +205,7 @@ void Renderer::DrawNode(SceneObject& object, const UIFrame& frame, const Canvas&
             if (image->sprite) {
                 uvMin = image->sprite->GetUvMin();
                 uvMax = image->sprite->GetUvMax();
-                texture = image->sprite->GetTexture(_presentation);
+                texture = image->sprite->GetTexture(_graphics);
             }
             float x0 = topLeft.x;
             float x1 = topLeft.x + rect.width * scale;

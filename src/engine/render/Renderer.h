@@ -11,7 +11,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
-class Presentation;
+class Graphics;
 class SceneObject;
 class SpriteRenderer;
 struct UIFrame;
@@ -31,7 +31,7 @@ public:
         int32_t batches = 0;
     };
 
-    explicit Renderer(Presentation& presentation) : _presentation(presentation) {}
+    explicit Renderer(Graphics& graphics) : _graphics(graphics) {}
 
     void DrawFrame();
     [[nodiscard]] const Stats& LastFrame() const { return _stats; }
@@ -49,7 +49,7 @@ private:
     void AddQuad(TextureId texture, const Vertex (&corners)[4]);
     void Flush();
 
-    Presentation& _presentation;
+    Graphics& _graphics;
     RenderBackend* _backend = nullptr; // for the frame being drawn
     std::vector<SpriteRenderer*> _drawList;
     std::vector<Vertex> _vertices;

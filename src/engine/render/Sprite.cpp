@@ -1,7 +1,7 @@
 // Sprite geometry and the lazily registered texture.
 #include "engine/render/Sprite.h"
 
-#include "engine/runtime/Presentation.h"
+#include "engine/render/Graphics.h"
 
 #include <utility>
 
@@ -47,21 +47,20 @@ SpritePtr Sprite::Create(std::shared_ptr<const Image> image, float pixelsPerUnit
 
 Vector2 Sprite::GetWorldSize() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
 
-TextureId Sprite::GetTexture(Presentation& presentation) const {
-    RenderBackend* backend = presentation.GetRenderBackend();
+TextureId Sprite::GetTexture(Graphics& graphics) const {
+    RenderBackend* backend = graphics.GetRenderBackend();
     if (backend == nullptr || !_image) {
         return NoTexture;
     }
-    if (_texture == NoTexture || _textureGeneration != presentation.GetBackendGeneration()) {
+    if (_texture == NoTexture || _textureGeneration != graphics.GetBackendGeneration()) {
         _texture = backend->RegisterTexture(_image);
-        _textureGeneration = presentation.GetBackendGeneration();
+        _textureGeneration = graphics.GetBackendGeneration();
     }
     return _texture;
 }
 
-TextureId Sprite::GetRegisteredTexture(const Presentation& presentation) const {
-    return presentation.GetRenderBackend() != nullptr &&
-                   _textureGeneration == presentation.GetBackendGeneration()
+TextureId Sprite::GetRegisteredTexture(const Graphics& graphics) const {
+    return graphics.GetRenderBackend() != nullptr && _textureGeneration == graphics.GetBackendGeneration()
                ? _texture
                : NoTexture;
 }

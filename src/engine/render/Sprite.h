@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Presentation;
+class Graphics;
 
 // Shared by every renderer that shows it, and fixed once made, unless its owner retargets it (the
 // same picture made again at another resolution). The texture is registered with the drawing
@@ -43,11 +43,11 @@ public:
     [[nodiscard]] Vector2 GetUvMin() const { return _uvMin; }
     [[nodiscard]] Vector2 GetUvMax() const { return _uvMax; }
 
-    // The texture id in the presentation's back end (NoTexture without a back end or image).
-    [[nodiscard]] TextureId GetTexture(Presentation& presentation) const;
-    // The texture id registered for the presentation's current back end, without registering
+    // The texture id in the drawing server's back end (NoTexture without a back end or image).
+    [[nodiscard]] TextureId GetTexture(Graphics& graphics) const;
+    // The texture id registered for the drawing server's current back end, without registering
     // one (NoTexture if the sprite has not been drawn there).
-    [[nodiscard]] TextureId GetRegisteredTexture(const Presentation& presentation) const;
+    [[nodiscard]] TextureId GetRegisteredTexture(const Graphics& graphics) const;
 
     // Shows another region of another image from now on, keeping its pivot and name: the same
     // picture made at another resolution, so rect / pixelsPerUnit should keep its world size.

@@ -1,12 +1,11 @@
 // Sprite renderers join the drawing registry while active and enabled.
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/World.h"
-#include "engine/runtime/Presentation.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
-void SpriteRenderer::OnEnable() { GetSceneObject()->GetEngine().GetPresentation().Register(*this); }
-void SpriteRenderer::OnDisable() { GetSceneObject()->GetEngine().GetPresentation().Unregister(*this); }
+void SpriteRenderer::OnEnable() { Graphics::Current().Register(*this); }
+void SpriteRenderer::OnDisable() { Graphics::Current().Unregister(*this); }
 
 } // namespace engine

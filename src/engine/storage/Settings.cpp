@@ -1,18 +1,35 @@
-// Static front of the engine's settings store over the current engine.
+// The settings server and its static front over the current engine.
 #include "engine/storage/Settings.h"
 
 #include "engine/core/World.h"
+#include "engine/storage/MemorySettingsStore.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
 
-SettingsStore& Settings::Store() { return *Engine::Current().GetSettingsStore(); }
+Settings::Settings() : _store(std::make_shared<MemorySettingsStore>()) {}
 
-std::shared_ptr<SettingsStore> Settings::SharedStore() { return Engine::Current().GetSettingsStore(); }
-
-void Settings::SetStore(std::shared_ptr<SettingsStore> store) {
-    Engine::Current().SetSettingsStore(std::move(store));
+Settings& Settings::Current() {
+    const World* world = World::CurrentOrNull();
+    Settings* settings = world != nullptr ? world->FindServer<Settings>() : nullptr;
+    if (settings == nullptr) {
+        std::fputs("engine: no Engine exists\n", stderr);
+        std::abort();
+    }
+    return *settings;
 }
+
+void Settings::Replace(std::shared_ptr<SettingsStore> store) {
+    _store = store ? std::move(store) : std::make_shared<MemorySettingsStore>();
+}
+
+SettingsStore& Settings::Store() { return *Current().GetStore(); }
+
+std::shared_ptr<SettingsStore> Settings::SharedStore() { return Current().GetStore(); }
+
+void Settings::SetStore(std::shared_ptr<SettingsStore> store) { Current().Replace(std::move(store)); }
 
 } // namespace engine

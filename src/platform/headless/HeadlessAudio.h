@@ -2,7 +2,7 @@
 // by each frame's real time, so clips end after their length as they would on a sound card.
 #pragma once
 
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/RecordingAudioDevice.h"
 
 #include <cstdint>

@@ -76,7 +76,7 @@ void HeadlessEngine::PressAt(Vector2 screen, PointerButton button, bool touch) {
 }
 
 void HeadlessEngine::MoveTo(Vector2 screen, int frames) {
-    const Vector2 start = _engine->GetPresentation().GetEvents().pointer.position;
+    const Vector2 start = _engine->GetPresentation().GetInput().GetEvents().pointer.position;
     const int steps = frames < 1 ? 1 : frames;
     for (int step = 1; step <= steps; ++step) {
         const float t = static_cast<float>(step) / static_cast<float>(steps);

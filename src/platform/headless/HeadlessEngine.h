@@ -4,8 +4,8 @@
 
 #include "engine/base/RecordingUrlOpener.h"
 #include "engine/base/Vector.h"
-#include "engine/core/World.h"
 #include "engine/input/PlatformEvents.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ManualClock.h"

@@ -2,11 +2,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Tween.h"
-#include "engine/core/World.h"
 #include "engine/input/PointerClickHandler.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Hierarchy: children order, search by name, reparenting in world space, deep copies.
 #include "Probe.h"
 
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Component hooks: order, activation flags, destruction at the end of the frame, weak handles.
 #include "Probe.h"
 
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

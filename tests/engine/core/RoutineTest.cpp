@@ -1,6 +1,6 @@
 // Timed routines: exact wait timing at 60 frames per second, nesting, and safe stopping.
 #include "engine/core/Behaviour.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "Probe.h"
 
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

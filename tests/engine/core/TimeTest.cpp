@@ -1,6 +1,6 @@
 // Frame time: clamping, scaling, counters, and the headless fixed-rate clock.
 #include "engine/core/Application.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Tweens: delayed calls on either clock, eased scale tweens, Kill, and dead targets.
 #include "engine/core/Tween.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -131,7 +131,7 @@ TEST(InputField, EnterOrAPressElsewhereEndsTheEditOnce) {
     // Deactivating a focused field drops the focus without a notice.
     headless.Tap(OnField);
     built.field->GetSceneObject()->SetActive(false);
-    EXPECT_EQ(headless.GetEngine().GetPresentation().GetFocused(), nullptr);
+    EXPECT_EQ(headless.GetEngine().GetPresentation().GetInput().GetFocused(), nullptr);
     EXPECT_EQ(built.ends.size(), 2u);
 }
 

@@ -243,7 +243,7 @@ TEST(Interface, HigherCanvasSortingOrderIsOnTopWhateverTheCreationOrder) {
     Button("SceneButton", scene->GetSceneObject(), {270, 480}, {100, 100}, log);
     headless.Tap(Screen({270, 480}));
     EXPECT_EQ(log, ClickLog{"OverlayButton"});
-    EXPECT_TRUE(headless.GetEngine().GetPresentation().IsPointerOverInterface());
+    EXPECT_TRUE(headless.GetEngine().GetPresentation().GetInput().IsPointerOverInterface());
 }
 
 TEST(Interface, APressAndReleaseInOneFrameIsAClick) {

@@ -37,7 +37,7 @@ struct Scene {
     engine::Camera* camera = nullptr;
 
     Scene() {
-        headless.GetEngine().GetPresentation().SetRenderBackend(&backend);
+        headless.GetEngine().GetPresentation().GetGraphics().SetRenderBackend(&backend);
         camera = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
         camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f}); // 5 units up and down: 96 px per unit
     }
@@ -227,7 +227,7 @@ TEST(Renderer, ANewBackEndGetsItsTexturesRegisteredAgain) {
     Sprite("Block", engine::Sprite::Create(Picture(2)), 0);
     scene.headless.StepFrame();
     RecordingRenderBackend other;
-    scene.headless.GetEngine().GetPresentation().SetRenderBackend(&other);
+    scene.headless.GetEngine().GetPresentation().GetGraphics().SetRenderBackend(&other);
     scene.headless.StepFrame();
     EXPECT_EQ(other.registerCalls, 1);
     ASSERT_EQ(other.batches.size(), 1u);
@@ -247,7 +247,7 @@ struct LayeredScene {
     engine::SpritePtr other = engine::Sprite::Create(Picture(8));
 
     LayeredScene() {
-        headless.GetEngine().GetPresentation().SetRenderBackend(&backend);
+        headless.GetEngine().GetPresentation().GetGraphics().SetRenderBackend(&backend);
         auto* camera = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
         camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
         backdrop = Sprite("Backdrop", engine::Sprite::Create(Picture(16)), -100);
@@ -278,7 +278,8 @@ TEST(RendererStaticLayer, IsDrawnOnceAndCopiedUnderTheMovingSprites) {
     EXPECT_EQ(scene.backend.sequence.front(), "layer");
     EXPECT_EQ(Batches(scene.backend), (std::vector<std::pair<int32_t, size_t>>{{2, 1}}));
     // Counted with the frame's sprites although they came from the layer.
-    EXPECT_EQ(scene.headless.GetEngine().GetPresentation().GetRenderer().LastFrame().sprites, 3);
+    EXPECT_EQ(scene.headless.GetEngine().GetPresentation().GetGraphics().GetRenderer().LastFrame().sprites,
+              3);
 }
 
 TEST(RendererStaticLayer, IsDrawnAgainWhenWhatItShowsWouldDiffer) {

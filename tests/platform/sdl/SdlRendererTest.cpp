@@ -5,10 +5,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 
 #include <gtest/gtest.h>

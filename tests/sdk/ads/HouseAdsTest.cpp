@@ -4,10 +4,10 @@
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/NoticeLog.h"
 
-#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
+#include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
