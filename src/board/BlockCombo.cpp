@@ -1,8 +1,8 @@
 // What a combo does to one block: the cleared cells it marks, and the leftover of a cut block.
 #include "board/Block.h"
 
-#include "board/BlockComboCheck.h"
 #include "board/BlockUtils.h"
+#include "board/ComboResults.h"
 #include "board/types/Check.h"
 
 void Block::Flash() { _comboCoordinates = WorldCoordinates(); }

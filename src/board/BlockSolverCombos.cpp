@@ -1,10 +1,10 @@
 // The two passes of a combo step: the rainbow pass and the row pass.
 #include "board/BlockSolver.h"
 
-#include "board/BlockComboCheck.h"
 #include "board/BlockUtils.h"
 #include "board/BoardUtils.h"
 #include "board/ComboBlockCreator.h"
+#include "board/ComboResults.h"
 
 #include <algorithm>
 #include <deque>
