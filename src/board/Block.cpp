@@ -1,11 +1,15 @@
-// What every block does whatever its shape: identity, positions, spawn candidates, falling, drag range.
+// What every block does whatever its shape: identity, positions, spawn candidates, falling, drag range,
+// and what a combo does to it: the cleared cells it marks, and the leftover of a cut block.
 #include "board/Block.h"
 
 #include "board/BlockFactory.h"
+#include "board/BlockUtils.h"
 #include "board/Board.h"
 #include "board/BoardUtils.h"
+#include "board/ComboResults.h"
 #include "board/Move.h"
 #include "board/types/BoardDefinition.h"
+#include "board/types/Check.h"
 #include "board/types/Grid.h"
 #include "board/types/RandomHelpers.h"
 
@@ -134,4 +138,30 @@ void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
     _rightmostDraggableCoordinate = _horizontalDraggableCoordinates.size() == leftCount
                                         ? worldCoordinate
                                         : _horizontalDraggableCoordinates.back();
+}
+
+void Block::Flash() { _comboCoordinates = WorldCoordinates(); }
+
+BlockComboCheck Block::CheckCombo(const std::vector<SquareCoordinate>& comboCoordinates) {
+    _comboCoordinates.clear();
+    for (const SquareCoordinate& coordinate : comboCoordinates) {
+        if (BlockUtils::ContainCoordinate(*this, coordinate)) {
+            _comboCoordinates.push_back(coordinate);
+        }
+    }
+    if (_comboCoordinates.empty()) {
+        return BlockComboCheck(BlockExplodedType::None);
+    }
+    if (_comboCoordinates.size() == LocalCells().size()) {
+        return BlockComboCheck(BlockExplodedType::Whole);
+    }
+    // Cut: every shape is at most two rows high, so one row is cleared and the other survives.
+    const bool bottomCleared = BlockUtils::IsExplodedAtTheBottom(*this, _comboCoordinates);
+    const BlockType leftoverType = bottomCleared ? TopLeftoverType() : BottomLeftoverType();
+    const std::optional<SquareCoordinate> leftoverCoordinate =
+        bottomCleared ? TopLeftoverWorldCoordinate() : BottomLeftoverWorldCoordinate();
+    GT_CHECK(leftoverType != BlockType::None && leftoverCoordinate.has_value(),
+             "only two-row shapes can be cut, and each row of them leaves a leftover");
+    return BlockComboCheck(BlockExplodedType::Part, blockColorAndType.blockColor, leftoverType,
+                           *leftoverCoordinate);
 }

@@ -1,10 +1,10 @@
-// The moves the game makes: a block to a square, the player's sideways move, and gravity.
+// The moves the game makes: a block to a square, the player's sideways move, gravity, and the two
+// passes of a combo step.
 #pragma once
 
 #include "board/Block.h"
 #include "board/Board.h"
-#include "board/ComboPreSolver.h"
-#include "board/ComboSolver.h"
+#include "board/ComboResults.h"
 #include "board/types/SquareCoordinate.h"
 
 #include <vector>

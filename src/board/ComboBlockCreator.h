@@ -1,8 +1,8 @@
 // Makes the leftover blocks of one combo step.
 #pragma once
 
-#include "board/BlockComboCheck.h"
 #include "board/Board.h"
+#include "board/ComboResults.h"
 #include "board/types/BlockColorAndType.h"
 #include "board/types/SquareCoordinate.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/BlockSolver.h"
 #include "board/Board.h"
-#include "board/ComboPreSolver.h"
+#include "board/ComboResults.h"
 #include "generation/BlockCreator.h"
 
 #include "engine/base/Handle.h"

@@ -5,8 +5,7 @@
 #include "view/BlockGUI.h"
 
 #include "board/Block.h"
-#include "board/ComboPreSolver.h"
-#include "board/ComboSolver.h"
+#include "board/ComboResults.h"
 #include "board/types/BlockExplosion.h"
 
 #include "engine/base/Handle.h"

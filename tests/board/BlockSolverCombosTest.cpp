@@ -1,10 +1,10 @@
 // Combo steps: the rainbow pass, the row pass, cut blocks and their leftovers, and the order of what
 // explodes.
-#include "board/BlockComboCheck.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSolver.h"
 #include "board/BlockUtils.h"
 #include "board/BoardUtils.h"
+#include "board/ComboResults.h"
 
 #include "support/BoardText.h"
 
