@@ -7,6 +7,7 @@
 
 #include "board/Block.h"
 #include "board/types/BlockType.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Time.h"
 
 #include <array>
@@ -29,41 +30,6 @@ std::string Number(double value) {
     std::array<char, 32> text{};
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} ? std::string(text.data(), end) : std::string("null");
-}
-
-// The length of the valid UTF-8 sequence at text[at], or 0 when the byte starts none (a lone
-// continuation byte, an overlong form, a surrogate or a code point past U+10FFFF).
-size_t Utf8Length(std::string_view text, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    size_t length = 0;
-    uint32_t point = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        point = (point << 6) | (byte(at + i) & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
-    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    return overlong || surrogate || point > 0x10FFFF ? 0 : length;
 }
 
 std::string Argument(const std::any& argument) {
@@ -192,7 +158,7 @@ std::string EventLog::Quoted(std::string_view text) {
             quoted += Hex[byte & 0x0Fu];
         } else if (byte >= 0x80) {
             // A line of the log stays valid UTF-8 whatever a name holds.
-            const size_t length = Utf8Length(text, at);
+            const size_t length = engine::Utf8SequenceLength(text, at);
             if (length == 0) {
                 quoted += "\\ufffd";
                 ++at;

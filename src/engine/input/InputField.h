@@ -15,10 +15,11 @@ namespace engine {
 // Put it on an object with a raycast-target graphic (its background image) so that clicks
 // find it. It shows its text through textComponent and, while the text is empty,
 // shows the placeholder object. While focused it takes the frame's typed text (control
-// characters and malformed UTF-8 are dropped) up to characterLimit characters (code points;
-// 0 means no limit), Backspace and its auto-repeat remove the last character, Enter or Escape
-// end the edit. A press anywhere else ends it too. onEndEdit fires whenever a focused edit
-// ends that way; being disabled or deactivated drops the focus silently.
+// characters, C1 ones too, and bytes of invalid UTF-8 such as surrogates and overlong forms are
+// dropped) up to characterLimit characters (code points; 0 means no limit), Backspace and its
+// auto-repeat remove the last character, Enter or Escape end the edit. A press anywhere else
+// ends it too. onEndEdit fires whenever a focused edit ends that way; being disabled or
+// deactivated drops the focus silently.
 class InputField : public Behaviour<InputField>, public IPointerClickHandler {
 public:
     Handle<Text> textComponent;

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/SqliteStatement.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -39,17 +37,6 @@ public:
     [[nodiscard]] const std::filesystem::path& FilePath() const { return _filePath; }
 
 private:
-    struct StatementDeleter {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-    struct ConnectionDeleter {
-        void operator()(sqlite3* connection) const;
-    };
-
-    [[nodiscard]] Statement Prepare(const char* sql) const;
-    void Execute(const char* sql) const;
-    [[noreturn]] void Fail(const std::string& what) const;
     [[noreturn]] void FailWrite();
     struct FileIdentity {
         uint64_t device = 0;
@@ -61,12 +48,11 @@ private:
     void WriteSucceeded();
 
     std::filesystem::path _filePath;
-    // Declared before the statements, so that it is closed after them.
-    std::unique_ptr<sqlite3, ConnectionDeleter> _connection;
+    SqliteDatabase _database;
     // Prepared once; the queries reset them after each use, hence mutable.
-    mutable Statement _select;
-    Statement _upsert;
-    Statement _delete;
+    mutable SqliteStatement _select;
+    SqliteStatement _upsert;
+    SqliteStatement _delete;
     bool _waitForLocks = true;
     FileIdentity _fileIdentity; // the file opened, to notice when another takes its place
 };

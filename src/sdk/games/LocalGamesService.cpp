@@ -1,10 +1,6 @@
 // The local games service: one SQLite file, prepared statements, answers through the main-thread queue.
 #include "sdk/games/LocalGamesService.h"
 
-#include "engine/storage/SqliteStatement.h"
-
-#include <sqlite3.h>
-
 #include <array>
 #include <cstdio>
 #include <pwd.h>
@@ -18,12 +14,6 @@ namespace sdk::games {
 
 namespace {
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int length = sqlite3_column_bytes(statement, column);
-    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(length));
-}
-
 // 128 random bits as 32 hexadecimal digits: unique enough that two devices never share one.
 std::string NewPlayerId() {
     std::random_device source;
@@ -36,21 +26,7 @@ std::string NewPlayerId() {
     return id;
 }
 
-// Runs a statement that returns no rows; false when it failed.
-bool StepDone(sqlite3_stmt* statement) {
-    const engine::SqliteStatementUse use(statement);
-    return sqlite3_step(statement) == SQLITE_DONE;
-}
-
 } // namespace
-
-void LocalGamesService::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
-void LocalGamesService::ConnectionDeleter::operator()(sqlite3* connection) const {
-    sqlite3_close_v2(connection);
-}
 
 LocalGamesService::LocalGamesService(const std::filesystem::path& dataDirectory,
                                      std::shared_ptr<engine::MainThreadQueue> mainThread,
@@ -65,11 +41,12 @@ LocalGamesService::LocalGamesService(const std::filesystem::path& dataDirectory,
     } catch (const std::runtime_error& error) {
         // The game plays on signed out; the statements made so far go with the connection.
         _error = error.what();
-        for (Statement* statement : {&_begin, &_beginRead, &_commit, &_rollback, &_findDevice, &_insertPlayer,
-                                     &_insertDevice, &_upsertScore, &_topScores, &_ownScore, &_profile}) {
-            statement->reset();
+        for (engine::SqliteStatement* statement :
+             {&_begin, &_beginRead, &_commit, &_rollback, &_findDevice, &_insertPlayer, &_insertDevice,
+              &_upsertScore, &_topScores, &_ownScore, &_profile}) {
+            *statement = engine::SqliteStatement();
         }
-        _connection.reset();
+        _database.reset();
     }
 }
 
@@ -82,82 +59,49 @@ void LocalGamesService::Open(const std::filesystem::path& dataDirectory) {
         throw std::runtime_error(dataDirectory.string() +
                                  ": cannot create the data directory: " + error.message());
     }
-    sqlite3* opened = nullptr;
-    const int openResult =
-        sqlite3_open_v2(_filePath.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    _connection.reset(opened);
-    if (openResult != SQLITE_OK) {
-        Fail("cannot open the games database");
-    }
-    sqlite3_extended_result_codes(_connection.get(), 1);
-    sqlite3_busy_timeout(_connection.get(), 2000);
+    // BusyTimeoutMilliseconds: 2 s for another program's lock (a second running game).
+    constexpr int BusyTimeoutMilliseconds = 2000;
+    engine::SqliteDatabase& database =
+        _database.emplace(_filePath, "games database", BusyTimeoutMilliseconds);
     // The first statement reads the header: a file that is no database fails here, unwritten.
-    Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=NORMAL");
-    Execute("PRAGMA foreign_keys=ON");
-    Execute("CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, name TEXT NOT NULL)");
-    Execute("CREATE TABLE IF NOT EXISTS devices(device TEXT PRIMARY KEY, "
-            "player_id TEXT NOT NULL REFERENCES players(id))");
-    Execute("CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, "
-            "player_id TEXT NOT NULL REFERENCES players(id), score INTEGER NOT NULL, "
-            "reached INTEGER NOT NULL, PRIMARY KEY(leaderboard, player_id))");
-    Execute("CREATE INDEX IF NOT EXISTS scores_by_value ON scores(leaderboard, score DESC, reached)");
+    database.Execute("PRAGMA journal_mode=WAL");
+    database.Execute("PRAGMA synchronous=NORMAL");
+    database.Execute("PRAGMA foreign_keys=ON");
+    database.Execute("CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, name TEXT NOT NULL)");
+    database.Execute("CREATE TABLE IF NOT EXISTS devices(device TEXT PRIMARY KEY, "
+                     "player_id TEXT NOT NULL REFERENCES players(id))");
+    database.Execute("CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, "
+                     "player_id TEXT NOT NULL REFERENCES players(id), score INTEGER NOT NULL, "
+                     "reached INTEGER NOT NULL, PRIMARY KEY(leaderboard, player_id))");
+    database.Execute(
+        "CREATE INDEX IF NOT EXISTS scores_by_value ON scores(leaderboard, score DESC, reached)");
 
     // Sign-in writes after it reads, so it takes the write lock at once; loads only read.
-    _begin = Prepare("BEGIN IMMEDIATE");
-    _beginRead = Prepare("BEGIN");
-    _commit = Prepare("COMMIT");
-    _rollback = Prepare("ROLLBACK");
-    _findDevice = Prepare("SELECT player_id FROM devices WHERE device = ?1");
-    _insertPlayer = Prepare("INSERT INTO players(id, name) VALUES(?1, ?2)");
-    _insertDevice = Prepare("INSERT INTO devices(device, player_id) VALUES(?1, ?2)");
+    _begin = database.Prepare("BEGIN IMMEDIATE");
+    _beginRead = database.Prepare("BEGIN");
+    _commit = database.Prepare("COMMIT");
+    _rollback = database.Prepare("ROLLBACK");
+    _findDevice = database.Prepare("SELECT player_id FROM devices WHERE device = ?1");
+    _insertPlayer = database.Prepare("INSERT INTO players(id, name) VALUES(?1, ?2)");
+    _insertDevice = database.Prepare("INSERT INTO devices(device, player_id) VALUES(?1, ?2)");
     // Only a higher score replaces the kept one; `reached` orders equal scores by who got there first.
-    _upsertScore = Prepare("INSERT INTO scores(leaderboard, player_id, score, reached) "
-                           "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM scores)) "
-                           "ON CONFLICT(leaderboard, player_id) DO UPDATE SET score = excluded.score, "
-                           "reached = excluded.reached WHERE excluded.score > scores.score");
-    _topScores = Prepare("SELECT s.player_id, s.score, "
+    _upsertScore =
+        database.Prepare("INSERT INTO scores(leaderboard, player_id, score, reached) "
+                         "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM scores)) "
+                         "ON CONFLICT(leaderboard, player_id) DO UPDATE SET score = excluded.score, "
+                         "reached = excluded.reached WHERE excluded.score > scores.score");
+    _topScores =
+        database.Prepare("SELECT s.player_id, s.score, "
                          "(SELECT COUNT(*) FROM scores AS higher WHERE higher.leaderboard = s.leaderboard "
                          "AND higher.score > s.score) + 1 "
                          "FROM scores AS s WHERE s.leaderboard = ?1 ORDER BY s.score DESC, s.reached ASC "
                          "LIMIT ?2");
-    _ownScore = Prepare("SELECT s.score, "
-                        "(SELECT COUNT(*) FROM scores AS higher WHERE higher.leaderboard = s.leaderboard "
-                        "AND higher.score > s.score) + 1 "
-                        "FROM scores AS s WHERE s.leaderboard = ?1 AND s.player_id = ?2");
-    _profile = Prepare("SELECT id, name FROM players WHERE id = ?1");
-}
-
-LocalGamesService::Statement LocalGamesService::Prepare(const char* sql) {
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v3(_connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(prepared);
-        Fail("cannot use the games database");
-    }
-    return Statement(prepared);
-}
-
-void LocalGamesService::Execute(const char* sql) {
-    const Statement statement = Prepare(sql);
-    int result = SQLITE_ROW;
-    while (result == SQLITE_ROW) {
-        result = sqlite3_step(statement.get());
-    }
-    if (result != SQLITE_DONE) {
-        Fail("cannot use the games database");
-    }
-}
-
-void LocalGamesService::Fail(const std::string& what) {
-    std::string reason = "unknown error";
-    if (_connection) {
-        reason = sqlite3_errmsg(_connection.get());
-        if ((sqlite3_extended_errcode(_connection.get()) & 0xff) == SQLITE_NOTADB) {
-            reason = "the file is not a SQLite database (it is left as it is)";
-        }
-    }
-    throw std::runtime_error(_filePath.string() + ": " + what + ": " + reason);
+    _ownScore =
+        database.Prepare("SELECT s.score, "
+                         "(SELECT COUNT(*) FROM scores AS higher WHERE higher.leaderboard = s.leaderboard "
+                         "AND higher.score > s.score) + 1 "
+                         "FROM scores AS s WHERE s.leaderboard = ?1 AND s.player_id = ?2");
+    _profile = database.Prepare("SELECT id, name FROM players WHERE id = ?1");
 }
 
 void LocalGamesService::Post(std::function<void()> answer) { _mainThread->Post(std::move(answer)); }
@@ -214,19 +158,19 @@ void LocalGamesService::Authenticate(bool /*allowPrompt: a local player needs no
 // The device's player, made in the same transaction that looks for it, so two services opening
 // one file at once never make two players for one device.
 std::optional<std::string> LocalGamesService::SignInPlayer() {
-    if (!_connection) {
+    if (!_database) {
         return std::nullopt;
     }
-    if (!StepDone(_begin.get())) {
-        _error = sqlite3_errmsg(_connection.get());
+    if (!_begin.Run()) {
+        _error = _database->Message();
         return std::nullopt;
     }
     std::optional<std::string> player;
     {
-        const engine::SqliteStatementUse use(_findDevice.get());
-        engine::SqliteBindText(_findDevice.get(), 1, _settings.device);
-        if (sqlite3_step(_findDevice.get()) == SQLITE_ROW) {
-            player = ColumnText(_findDevice.get(), 0);
+        const engine::SqliteStatementUse use(_findDevice);
+        _findDevice.BindText(1, _settings.device);
+        if (_findDevice.Step() == engine::SqliteStep::Row) {
+            player = _findDevice.ColumnText(0);
         }
     }
     bool ok = true;
@@ -237,24 +181,24 @@ std::optional<std::string> LocalGamesService::SignInPlayer() {
             name = "Player";
         }
         {
-            const engine::SqliteStatementUse use(_insertPlayer.get());
-            engine::SqliteBindText(_insertPlayer.get(), 1, id);
-            engine::SqliteBindText(_insertPlayer.get(), 2, name);
-            ok = sqlite3_step(_insertPlayer.get()) == SQLITE_DONE;
+            const engine::SqliteStatementUse use(_insertPlayer);
+            _insertPlayer.BindText(1, id);
+            _insertPlayer.BindText(2, name);
+            ok = _insertPlayer.Step() == engine::SqliteStep::Done;
         }
         if (ok) {
-            const engine::SqliteStatementUse use(_insertDevice.get());
-            engine::SqliteBindText(_insertDevice.get(), 1, _settings.device);
-            engine::SqliteBindText(_insertDevice.get(), 2, id);
-            ok = sqlite3_step(_insertDevice.get()) == SQLITE_DONE;
+            const engine::SqliteStatementUse use(_insertDevice);
+            _insertDevice.BindText(1, _settings.device);
+            _insertDevice.BindText(2, id);
+            ok = _insertDevice.Step() == engine::SqliteStep::Done;
         }
         player = id;
     }
-    if (ok && StepDone(_commit.get())) {
+    if (ok && _commit.Run()) {
         return player;
     }
-    _error = sqlite3_errmsg(_connection.get());
-    (void)StepDone(_rollback.get());
+    _error = _database->Message();
+    (void)_rollback.Run();
     return std::nullopt;
 }
 
@@ -269,15 +213,15 @@ void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboar
 }
 
 bool LocalGamesService::RecordScore(int64_t score, const std::string& leaderboardId) {
-    if (!_connection) {
+    if (!_database) {
         return false;
     }
-    const engine::SqliteStatementUse use(_upsertScore.get());
-    engine::SqliteBindText(_upsertScore.get(), 1, leaderboardId);
-    engine::SqliteBindText(_upsertScore.get(), 2, _playerId);
-    sqlite3_bind_int64(_upsertScore.get(), 3, score);
-    if (sqlite3_step(_upsertScore.get()) != SQLITE_DONE) {
-        _error = sqlite3_errmsg(_connection.get());
+    const engine::SqliteStatementUse use(_upsertScore);
+    _upsertScore.BindText(1, leaderboardId);
+    _upsertScore.BindText(2, _playerId);
+    _upsertScore.BindInteger(3, score);
+    if (_upsertScore.Step() != engine::SqliteStep::Done) {
+        _error = _database->Message();
         return false;
     }
     return true;
@@ -306,37 +250,37 @@ LeaderboardScoreData LocalGamesService::ReadScores(const std::string& leaderboar
     LeaderboardScoreData data;
     data.leaderboardId = leaderboardId;
     data.playerScore = {_playerId, 0, -1};
-    if (!_connection || !StepDone(_beginRead.get())) {
+    if (!_database || !_beginRead.Run()) {
         return data;
     }
     // Rows and own entry from one snapshot, so the own rank agrees with the rows.
     bool ok = true;
     {
-        const engine::SqliteStatementUse use(_topScores.get());
-        engine::SqliteBindText(_topScores.get(), 1, leaderboardId);
-        sqlite3_bind_int(_topScores.get(), 2, rowCount);
-        int result = SQLITE_ROW;
-        while ((result = sqlite3_step(_topScores.get())) == SQLITE_ROW) {
-            data.scores.push_back({ColumnText(_topScores.get(), 0), sqlite3_column_int64(_topScores.get(), 1),
-                                   sqlite3_column_int(_topScores.get(), 2)});
+        const engine::SqliteStatementUse use(_topScores);
+        _topScores.BindText(1, leaderboardId);
+        _topScores.BindInteger(2, rowCount);
+        engine::SqliteStep result = engine::SqliteStep::Row;
+        while ((result = _topScores.Step()) == engine::SqliteStep::Row) {
+            data.scores.push_back({_topScores.ColumnText(0), _topScores.ColumnInteger(1),
+                                   static_cast<int32_t>(_topScores.ColumnInteger(2))});
         }
-        ok = result == SQLITE_DONE;
+        ok = result == engine::SqliteStep::Done;
     }
     if (ok) {
-        const engine::SqliteStatementUse use(_ownScore.get());
-        engine::SqliteBindText(_ownScore.get(), 1, leaderboardId);
-        engine::SqliteBindText(_ownScore.get(), 2, _playerId);
-        const int result = sqlite3_step(_ownScore.get());
-        if (result == SQLITE_ROW) {
-            data.playerScore.value = sqlite3_column_int64(_ownScore.get(), 0);
-            data.playerScore.rank = sqlite3_column_int(_ownScore.get(), 1);
+        const engine::SqliteStatementUse use(_ownScore);
+        _ownScore.BindText(1, leaderboardId);
+        _ownScore.BindText(2, _playerId);
+        const engine::SqliteStep result = _ownScore.Step();
+        if (result == engine::SqliteStep::Row) {
+            data.playerScore.value = _ownScore.ColumnInteger(0);
+            data.playerScore.rank = static_cast<int32_t>(_ownScore.ColumnInteger(1));
         }
-        ok = result == SQLITE_ROW || result == SQLITE_DONE;
+        ok = result != engine::SqliteStep::Failed;
     }
-    ok = StepDone(_commit.get()) && ok;
+    ok = _commit.Run() && ok;
     if (!ok) {
-        _error = sqlite3_errmsg(_connection.get());
-        (void)StepDone(_rollback.get());
+        _error = _database->Message();
+        (void)_rollback.Run();
         data.scores.clear();
         return data;
     }
@@ -359,14 +303,14 @@ void LocalGamesService::LoadUsers(std::vector<std::string> userIds,
 
 std::vector<UserProfile> LocalGamesService::ReadProfiles(const std::vector<std::string>& userIds) {
     std::vector<UserProfile> profiles;
-    if (!_connection) {
+    if (!_database) {
         return profiles;
     }
     for (const std::string& id : userIds) {
-        const engine::SqliteStatementUse use(_profile.get());
-        engine::SqliteBindText(_profile.get(), 1, id);
-        if (sqlite3_step(_profile.get()) == SQLITE_ROW) {
-            profiles.push_back({ColumnText(_profile.get(), 0), ColumnText(_profile.get(), 1)});
+        const engine::SqliteStatementUse use(_profile);
+        _profile.BindText(1, id);
+        if (_profile.Step() == engine::SqliteStep::Row) {
+            profiles.push_back({_profile.ColumnText(0), _profile.ColumnText(1)});
         }
     }
     return profiles;

@@ -4,14 +4,13 @@
 #include "sdk/games/GamesService.h"
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/SqliteStatement.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace sdk::games {
 
@@ -69,26 +68,16 @@ public:
     [[nodiscard]] static std::string LoginName();
 
 private:
-    struct StatementDeleter {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-    struct ConnectionDeleter {
-        void operator()(sqlite3* connection) const;
-    };
     // What a posted answer needs of the service; answers hold it weakly.
     struct SessionState {
         bool authenticated = false;
     };
 
     void Open(const std::filesystem::path& dataDirectory);
-    [[nodiscard]] Statement Prepare(const char* sql);
-    void Execute(const char* sql);
     [[nodiscard]] std::optional<std::string> SignInPlayer();
     [[nodiscard]] bool RecordScore(int64_t score, const std::string& leaderboardId);
     [[nodiscard]] LeaderboardScoreData ReadScores(const std::string& leaderboardId, int32_t rowCount);
     [[nodiscard]] std::vector<UserProfile> ReadProfiles(const std::vector<std::string>& userIds);
-    void Fail(const std::string& what);
     void Post(std::function<void()> answer);
 
     std::shared_ptr<engine::MainThreadQueue> _mainThread;
@@ -101,19 +90,20 @@ private:
     std::shared_ptr<SessionState> _session = std::make_shared<SessionState>();
     std::string _playerId; // set by a successful sign-in
 
-    // Declared before the statements, so that it is closed after them.
-    std::unique_ptr<sqlite3, ConnectionDeleter> _connection;
-    Statement _begin;
-    Statement _beginRead;
-    Statement _commit;
-    Statement _rollback;
-    Statement _findDevice;
-    Statement _insertPlayer;
-    Statement _insertDevice;
-    Statement _upsertScore;
-    Statement _topScores;
-    Statement _ownScore;
-    Statement _profile;
+    // None once the file proved unusable. Declared before the statements, so that it is closed
+    // after them.
+    std::optional<engine::SqliteDatabase> _database;
+    engine::SqliteStatement _begin;
+    engine::SqliteStatement _beginRead;
+    engine::SqliteStatement _commit;
+    engine::SqliteStatement _rollback;
+    engine::SqliteStatement _findDevice;
+    engine::SqliteStatement _insertPlayer;
+    engine::SqliteStatement _insertDevice;
+    engine::SqliteStatement _upsertScore;
+    engine::SqliteStatement _topScores;
+    engine::SqliteStatement _ownScore;
+    engine::SqliteStatement _profile;
 };
 
 } // namespace sdk::games

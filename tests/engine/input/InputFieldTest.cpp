@@ -85,6 +85,30 @@ TEST(InputField, TypingNeedsFocusAndStopsAtTheCharacterLimit) {
     EXPECT_TRUE(built.ends.empty());
 }
 
+// What is typed or pasted reaches the field only as valid UTF-8 without control characters;
+// the letters around what is dropped still come through, and nothing dropped takes room.
+TEST(InputField, TypedInvalidUtf8AndControlCharactersAreDropped) {
+    HeadlessEngine headless;
+    Field built;
+    Build(built);
+    headless.Tap(OnField);
+    // A surrogate, overlong 3- and 4-byte forms of '/', U+110000, the C1 control U+0085, DEL
+    // and a 4-byte character cut short.
+    headless.TypeText("A\xED\xA0\x80"
+                      "B\xE0\x80\xAF"
+                      "C\xF0\x80\x80\xAF"
+                      "D\xF4\x90\x80\x80"
+                      "E\xC2\x85"
+                      "F\x7F"
+                      "G\xF0\x9F\x8E");
+    EXPECT_EQ(built.field->GetText(), "ABCDEFG");
+    headless.TypeText("\xF0\x9F\x8E\xB2"
+                      "HIJKLMN"); // a 4-byte character is one of the 12
+    EXPECT_EQ(built.field->GetText(), "ABCDEFG\xF0\x9F\x8E\xB2"
+                                      "HIJK");
+    EXPECT_EQ(built.label->text, built.field->GetText());
+}
+
 TEST(InputField, BackspaceRemovesWholeCharactersAndRepeats) {
     HeadlessEngine headless;
     Field built;

@@ -1,0 +1,55 @@
+// One SQLite file held open, shared by every store on SQLite: opening, statements, and errors
+// that name the file.
+#pragma once
+
+#include "engine/storage/SqliteStatement.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace engine {
+
+// A connection to one SQLite file, closed when it goes (after the statements prepared on it).
+// A failure throws SettingsStoreError with the file's path, what was being done and why: in
+// words for what a player can mend (not a database, locked by another program, a full disk, the
+// file moved away), else SQLite's own message.
+class SqliteDatabase {
+public:
+    // Opens the file for reading and writing, creating it when missing, with extended result
+    // codes; a read or write waits up to busyTimeoutMilliseconds for another program's lock.
+    // `name` is what errors call the file ("settings database"). An existing file is never
+    // replaced: one that is no database fails at the first statement, unwritten.
+    SqliteDatabase(std::filesystem::path path, std::string name, int busyTimeoutMilliseconds);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Throws "cannot use the <name>" when the SQL cannot be prepared.
+    [[nodiscard]] SqliteStatement Prepare(const char* sql);
+    // Runs SQL that needs no values (a pragma, a table); its rows are passed over.
+    void Execute(const char* sql);
+    // Throws for the last failure of this connection, with `what` ("cannot read the ...") first.
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    // SQLite's message for the last failure of this connection, without the file's name.
+    [[nodiscard]] std::string Message() const;
+    [[nodiscard]] bool LastFailureWasBusy() const;
+    // SQLite opens a write-protected file read-only rather than failing.
+    [[nodiscard]] bool IsReadOnly() const;
+    void SetBusyTimeout(int milliseconds);
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* connection) const;
+    };
+
+    std::filesystem::path _path;
+    std::string _name;
+    std::unique_ptr<sqlite3, Closer> _connection;
+};
+
+} // namespace engine

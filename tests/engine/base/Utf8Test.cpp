@@ -1,0 +1,180 @@
+// UTF-8 checks: which byte sequences are characters, counting and cutting by characters,
+// and leaving out control characters.
+#include "engine/base/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_literals;
+
+// The bytes as hexadecimal, so that a failing case reads.
+std::string Hex(std::string_view bytes) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += hex.empty() ? "" : " ";
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 0x0Fu];
+    }
+    return hex;
+}
+
+TEST(Utf8, ValidityOfOneSequence) {
+    struct SequenceCase {
+        const char* name;
+        std::string bytes;
+        std::size_t length; // of the character at the start; 0 when none starts there
+    };
+    const SequenceCase cases[] = {
+        {"1 byte: A", "A", 1},
+        {"1 byte: NUL", "\0"s, 1},
+        {"1 byte: DEL", "\x7F", 1},
+        {"2 bytes: U+0080, the first", "\xC2\x80", 2},
+        {"2 bytes: U+00E9", "\xC3\xA9", 2},
+        {"2 bytes: U+07FF, the last", "\xDF\xBF", 2},
+        {"3 bytes: U+0800, the first", "\xE0\xA0\x80", 3},
+        {"3 bytes: U+20AC", "\xE2\x82\xAC", 3},
+        {"3 bytes: U+D7FF, before the surrogates", "\xED\x9F\xBF", 3},
+        {"3 bytes: U+E000, after the surrogates", "\xEE\x80\x80", 3},
+        {"3 bytes: U+FFFF, the last", "\xEF\xBF\xBF", 3},
+        {"4 bytes: U+10000, the first", "\xF0\x90\x80\x80", 4},
+        {"4 bytes: U+1F3B2", "\xF0\x9F\x8E\xB2", 4},
+        {"4 bytes: U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", 4},
+        {"overlong 2 bytes: '/'", "\xC0\xAF", 0},
+        {"overlong 2 bytes: U+007F", "\xC1\xBF", 0},
+        {"overlong 3 bytes: '/'", "\xE0\x80\xAF", 0},
+        {"overlong 3 bytes: U+07FF", "\xE0\x9F\xBF", 0},
+        {"overlong 4 bytes: '/'", "\xF0\x80\x80\xAF", 0},
+        {"overlong 4 bytes: U+FFFF", "\xF0\x8F\xBF\xBF", 0},
+        {"surrogate U+D800", "\xED\xA0\x80", 0},
+        {"surrogate U+DBFF", "\xED\xAF\xBF", 0},
+        {"surrogate U+DC00", "\xED\xB0\x80", 0},
+        {"surrogate U+DFFF", "\xED\xBF\xBF", 0},
+        {"a surrogate pair spelt as two", "\xED\xA0\xBC\xED\xBE\xB2", 0},
+        {"U+110000, past the last", "\xF4\x90\x80\x80", 0},
+        {"lead F5", "\xF5\x80\x80\x80", 0},
+        {"lead F7, U+1FFFFF", "\xF7\xBF\xBF\xBF", 0},
+        {"a 5-byte form", "\xF8\x88\x80\x80\x80", 0},
+        {"lead FE", "\xFE", 0},
+        {"lead FF", "\xFF", 0},
+        {"a lone continuation byte", "\x80", 0},
+        {"a lone last continuation byte", "\xBF", 0},
+        {"2 bytes cut short", "\xC3", 0},
+        {"3 bytes cut short", "\xE2\x82", 0},
+        {"4 bytes cut short", "\xF0\x9F\x8E", 0},
+        {"4 bytes cut short by a letter",
+         "\xF0\x9F\x8E"
+         "A",
+         0},
+        {"3 bytes cut short by a new lead", "\xE2\x82\xC3\xA9", 0},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + Hex(c.bytes));
+        EXPECT_EQ(engine::Utf8SequenceLength(c.bytes, 0), c.length);
+        const bool whole = c.length == c.bytes.size();
+        EXPECT_EQ(engine::IsValidUtf8(c.bytes), whole);
+        // The same bytes behind text that is valid start at the same verdict.
+        const std::string behind = "ab\xC3\xA9" + c.bytes;
+        EXPECT_EQ(engine::Utf8SequenceLength(behind, 4), c.length);
+        EXPECT_EQ(engine::IsValidUtf8(behind), whole);
+    }
+    EXPECT_TRUE(engine::IsValidUtf8(""));
+    EXPECT_EQ(engine::Utf8SequenceLength("ab", 2), 0u) << "past the end";
+}
+
+TEST(Utf8, CountsAndCutsWholeCharacters) {
+    struct CutCase {
+        const char* name;
+        std::string text;
+        std::size_t characters;
+        std::size_t limit;
+        std::string kept;
+    };
+    const std::string dice = "\xF0\x9F\x8E\xB2"; // U+1F3B2, 4 bytes
+    const CutCase cases[] = {
+        {"empty", "", 0, 3, ""},
+        {"ASCII", "Player", 6, 3, "Pla"},
+        {"a limit of nothing", "Player", 6, 0, ""},
+        {"a limit past the end", "Player", 6, 12, "Player"},
+        {"2 and 3 bytes",
+         "\xC3\xB6\xE2\x82\xAC"
+         "A",
+         3, 2, "\xC3\xB6\xE2\x82\xAC"},
+        {"before a 4-byte character", "a" + dice + "b", 3, 1, "a"},
+        // The fifth byte, inside the character, would be a byte cut's end; the cut keeps the whole.
+        {"across a 4-byte character", "a" + dice + "b", 3, 2, "a" + dice},
+        {"two 4-byte characters", dice + dice, 2, 1, dice},
+        {"a broken byte counts as one",
+         "a\x80"
+         "b",
+         3, 2, "a\x80"},
+        {"a cut-short lead at the end", "ab\xF0\x9F", 4, 3, "ab\xF0"},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + Hex(c.text));
+        EXPECT_EQ(engine::CountUtf8Characters(c.text), c.characters);
+        EXPECT_EQ(engine::Utf8Prefix(c.text, c.limit), c.kept);
+    }
+}
+
+TEST(Utf8, StripsControlCharactersAndInvalidBytes) {
+    struct StripCase {
+        const char* name;
+        std::string text;
+        std::string kept;
+    };
+    const StripCase cases[] = {
+        {"plain text stays", "Player One", "Player One"},
+        {"every size of character stays", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB2",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB2"},
+        {"C0: tab, new line, NUL, escape", "\tOne\n\0Two\x1B"s, "OneTwo"},
+        {"DEL",
+         "A\x7F"
+         "B",
+         "AB"},
+        {"C1: U+0080 and U+009F",
+         "A\xC2\x80"
+         "B\xC2\x9F",
+         "AB"},
+        {"U+00A0 after C1 stays",
+         "A\xC2\xA0"
+         "B",
+         "A\xC2\xA0"
+         "B"},
+        {"a surrogate",
+         "A\xED\xA0\x80"
+         "B",
+         "AB"},
+        {"an overlong '/'",
+         "A\xC0\xAF"
+         "B",
+         "AB"},
+        {"an overlong 3-byte form",
+         "A\xE0\x80\xAF"
+         "B",
+         "AB"},
+        {"past U+10FFFF",
+         "A\xF4\x90\x80\x80"
+         "B",
+         "AB"},
+        {"a character cut short by the end", "AB\xF0\x9F\x8E", "AB"},
+        {"a lone continuation byte",
+         "\x80"
+         "A",
+         "A"},
+    };
+    for (const StripCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + Hex(c.text));
+        const std::string kept = engine::StripControlCharacters(c.text);
+        EXPECT_EQ(kept, c.kept) << Hex(kept);
+        EXPECT_TRUE(engine::IsValidUtf8(kept));
+    }
+}
+
+} // namespace
