@@ -6,20 +6,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace engine {
 
-AnimationSystem& AnimationSystem::Current() {
-    const World* world = World::CurrentOrNull();
-    AnimationSystem* animation = world != nullptr ? world->FindServer<AnimationSystem>() : nullptr;
-    if (animation == nullptr) {
-        std::fputs("engine: no Engine exists\n", stderr);
-        std::abort();
-    }
-    return *animation;
-}
+AnimationSystem& AnimationSystem::Current() { return World::CurrentServer<AnimationSystem>(); }
 
 void AnimationSystem::Register(Animator& animator) {
     if (std::find(_animators.begin(), _animators.end(), &animator) == _animators.end()) {

@@ -3,19 +3,8 @@
 
 #include "engine/core/World.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace engine {
 
-AudioMixer& Audio::Mixer() {
-    const World* world = World::CurrentOrNull();
-    AudioMixer* mixer = world != nullptr ? world->FindServer<AudioMixer>() : nullptr;
-    if (mixer == nullptr) {
-        std::fputs("engine: no Engine exists\n", stderr);
-        std::abort();
-    }
-    return *mixer;
-}
+AudioMixer& Audio::Mixer() { return World::CurrentServer<AudioMixer>(); }
 
 } // namespace engine

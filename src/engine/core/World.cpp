@@ -246,6 +246,11 @@ void World::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
 }
 
 // [SECTION] servers
+void World::NoServer() {
+    std::fputs("engine: no Engine exists\n", stderr);
+    std::abort();
+}
+
 std::size_t World::NewServerSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;

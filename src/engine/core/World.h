@@ -135,6 +135,21 @@ public:
         const std::size_t slot = ServerSlot<T>();
         return slot < _servers.size() ? static_cast<T*>(_servers[slot]) : nullptr;
     }
+    // The running world's server of type T: null without a world or such a server.
+    template <class T>
+    [[nodiscard]] static T* CurrentServerOrNull() {
+        const World* world = CurrentOrNull();
+        return world != nullptr ? world->FindServer<T>() : nullptr;
+    }
+    // The same, aborting with a message when there is none.
+    template <class T>
+    [[nodiscard]] static T& CurrentServer() {
+        T* server = CurrentServerOrNull<T>();
+        if (server == nullptr) {
+            NoServer();
+        }
+        return *server;
+    }
 
 protected:
     explicit World(std::shared_ptr<const Clock> clock);
@@ -173,6 +188,7 @@ private:
     void RescueChildren(const std::vector<SceneObject*>& candidates);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent);
 
+    [[noreturn]] static void NoServer();
     // One slot number per server type, the same for every world of the run.
     static std::size_t NewServerSlot();
     template <class T>

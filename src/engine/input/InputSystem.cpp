@@ -11,8 +11,6 @@
 #include "engine/render/RectTransform.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace engine {
 
@@ -42,19 +40,9 @@ void PickNode(SceneObject& object, const UIFrame& frame, Vector2 canvasPoint, bo
 }
 } // namespace
 
-InputSystem& InputSystem::Current() {
-    InputSystem* input = CurrentOrNull();
-    if (input == nullptr) {
-        std::fputs("engine: no Engine exists\n", stderr);
-        std::abort();
-    }
-    return *input;
-}
+InputSystem& InputSystem::Current() { return World::CurrentServer<InputSystem>(); }
 
-InputSystem* InputSystem::CurrentOrNull() {
-    const World* world = World::CurrentOrNull();
-    return world != nullptr ? world->FindServer<InputSystem>() : nullptr;
-}
+InputSystem* InputSystem::CurrentOrNull() { return World::CurrentServerOrNull<InputSystem>(); }
 
 void InputSystem::Register(BoxCollider2D& collider) {
     if (std::find(_colliders.begin(), _colliders.end(), &collider) == _colliders.end()) {

@@ -5,8 +5,6 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace engine {
 
@@ -26,19 +24,9 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }
 } // namespace
 
-Graphics& Graphics::Current() {
-    Graphics* graphics = CurrentOrNull();
-    if (graphics == nullptr) {
-        std::fputs("engine: no Engine exists\n", stderr);
-        std::abort();
-    }
-    return *graphics;
-}
+Graphics& Graphics::Current() { return World::CurrentServer<Graphics>(); }
 
-Graphics* Graphics::CurrentOrNull() {
-    const World* world = World::CurrentOrNull();
-    return world != nullptr ? world->FindServer<Graphics>() : nullptr;
-}
+Graphics* Graphics::CurrentOrNull() { return World::CurrentServerOrNull<Graphics>(); }
 
 void Graphics::SetRenderBackend(RenderBackend* backend) {
     _backend = backend;

@@ -4,23 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/storage/MemorySettingsStore.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace engine {
 
 Settings::Settings() : _store(std::make_shared<MemorySettingsStore>()) {}
 
-Settings& Settings::Current() {
-    const World* world = World::CurrentOrNull();
-    Settings* settings = world != nullptr ? world->FindServer<Settings>() : nullptr;
-    if (settings == nullptr) {
-        std::fputs("engine: no Engine exists\n", stderr);
-        std::abort();
-    }
-    return *settings;
-}
+Settings& Settings::Current() { return World::CurrentServer<Settings>(); }
 
 void Settings::Replace(std::shared_ptr<SettingsStore> store) {
     _store = store ? std::move(store) : std::make_shared<MemorySettingsStore>();
