@@ -170,6 +170,25 @@ public:
     // [SECTION] the game scene
     [[nodiscard]] static GameplayManager* Gameplay() { return engine::FindObjectOfType<GameplayManager>(); }
     [[nodiscard]] static GameScene* Scene() { return GameScene::Current(); }
+    // The whole game's game scene loaded straight away, not through the home screen: its first
+    // frame run and its ads loaded.
+    GameScene* LoadGameScene() {
+        engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+        headless.StepFrame();
+        SettleAds();
+        return Scene();
+    }
+    // From the home screen's play button into a game whose first blocks are `opening`, until the
+    // turn loop waits for the first move.
+    void StartGame(const Board& opening) {
+        Tap("Canvas", "PlayButton");
+        ASSERT_TRUE(headless.StepUntil(
+            [] { return Gameplay() != nullptr && !Gameplay()->IsGameFlowRunning(); }, 600));
+        Gameplay()->SetOpening(opening, Board());
+        FinishTransition();
+        SettleAds(); // the game's rewarded video has loaded
+        ASSERT_TRUE(WaitForMove());
+    }
     // Steps until the turn loop waits for the player's move (false if the game ended first).
     bool WaitForMove() {
         return headless.StepUntil([] { return Gameplay() != nullptr && Gameplay()->IsWaitingForMove(); },
