@@ -392,12 +392,7 @@ TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
             block = game.BlockAt(advice->worldCoordinate);
             columns = advice->DraggingSquaresCount();
         } else {
-            std::vector<std::pair<BlockPtr, int32_t>> legal;
-            for (const BlockPtr& candidate : game.Gameplay()->GameBoard().GetBlocks()) {
-                for (const SquareCoordinate& to : candidate->HorizontalDraggableCoordinates()) {
-                    legal.emplace_back(candidate, to.x - candidate->worldCoordinate.x);
-                }
-            }
+            const std::vector<std::pair<BlockPtr, int32_t>> legal = LegalMoves(game.Gameplay()->GameBoard());
             ASSERT_FALSE(legal.empty()) << "no move left on a board that is not full\n"
                                         << BoardToText(game.Gameplay()->GameBoard());
             std::tie(block, columns) = legal[choices() % legal.size()];

@@ -39,6 +39,7 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "random/Random.h"
 
+#include "support/SelfPlay.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -243,23 +244,21 @@ public:
         const BlockSolver solver;
         std::optional<std::pair<BlockPtr, int32_t>> best;
         int32_t bestHeight = -1;
-        for (const BlockPtr& block : gameplay->GameBoard().GetBlocks()) {
-            for (const SquareCoordinate& to : block->HorizontalDraggableCoordinates()) {
-                const int32_t offset = to.x - block->worldCoordinate.x;
-                const Board moved = solver.MoveABlock(gameplay->GameBoard(), block, to);
-                std::vector<BlockPtr> falling = BoardUtils::GetBlocks({&moved, &gameplay->SpawningBoard()});
-                const Board landed = solver.MoveBlocksDown(falling);
-                int32_t height = 0;
-                for (const BlockPtr& each : landed.GetBlocks()) {
-                    for (const SquareCoordinate& cell : each->WorldCoordinates()) {
-                        height = std::max(height, cell.y);
-                    }
+        for (const auto& [block, offset] : LegalMoves(gameplay->GameBoard())) {
+            const Board moved = solver.MoveABlock(gameplay->GameBoard(), block,
+                                                  block->worldCoordinate + SquareCoordinate(0, offset));
+            std::vector<BlockPtr> falling = BoardUtils::GetBlocks({&moved, &gameplay->SpawningBoard()});
+            const Board landed = solver.MoveBlocksDown(falling);
+            int32_t height = 0;
+            for (const BlockPtr& each : landed.GetBlocks()) {
+                for (const SquareCoordinate& cell : each->WorldCoordinates()) {
+                    height = std::max(height, cell.y);
                 }
-                const int32_t score = landed.HasAComboInGame() ? 0 : height + 1;
-                if (score > bestHeight) {
-                    bestHeight = score;
-                    best.emplace(block, offset);
-                }
+            }
+            const int32_t score = landed.HasAComboInGame() ? 0 : height + 1;
+            if (score > bestHeight) {
+                bestHeight = score;
+                best.emplace(block, offset);
             }
         }
         if (!best) {
