@@ -112,13 +112,7 @@ TEST(GamePhases, NoSteadyPhaseOfAWholeGameAllocatesAndAMoveOnlyInTheFramesThatCh
     run.headless.StepFrames(120);
     EXPECT_EQ(Measure(run, "home screen", 600).allocations, 0);
 
-    run.Tap("Canvas", "PlayButton");
-    ASSERT_TRUE(run.headless.StepUntil(
-        [] { return GameRun::Gameplay() != nullptr && !GameRun::Gameplay()->IsGameFlowRunning(); }, 600));
-    GameRun::Gameplay()->SetOpening(ClearingOpening(), Board());
-    run.FinishTransition();
-    run.SettleAds();
-    ASSERT_TRUE(run.WaitForMove());
+    ASSERT_NO_FATAL_FAILURE(run.StartGame(ClearingOpening()));
     run.headless.StepFrames(10);
     EXPECT_EQ(Measure(run, "waiting for a move, before the suggestion", 240).allocations, 0);
     EXPECT_FALSE(SuggestionShown());

@@ -8,8 +8,6 @@
 // [SECTION] between turns: an emptied board, the continuation
 // [SECTION] a whole game
 // [SECTION] the warning
-#include "flow/GameHarness.h"
-
 #include "audio/SoundManager.h"
 #include "bus/EventManager.h"
 #include "scenes/GameScene.h"
@@ -18,6 +16,7 @@
 #include "random/Random.h"
 
 #include "support/BoardText.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +27,10 @@
 #include <tuple>
 #include <vector>
 
-using flowtest::Frames;
-using flowtest::GameHarness;
-using flowtest::Opening;
+using gametest::BoardOnly;
+using gametest::Frames;
+using gametest::GameRun;
+using gametest::Opening;
 
 // [SECTION] helpers
 namespace {
@@ -58,7 +58,7 @@ RecordedEvent First(const EventRecorder& recorder, GameEventType type) {
     return *found;
 }
 
-std::vector<std::string> ClipsStarted(GameHarness& game) { return game.headless.GetAudio().StartedClips(); }
+std::vector<std::string> ClipsStarted(GameRun& game) { return game.headless.GetAudio().StartedClips(); }
 
 std::string NameOf(const SoundManager::Clip& clip) { return clip ? clip->name : "(none)"; }
 
@@ -86,10 +86,10 @@ Opening OneRow(const std::map<char, int32_t>& legend = {}) {
 
 // [SECTION] a move and its combo chain
 TEST(GameplayManager, ADragThatClearsOneRow) {
-    GameHarness game(OneRow());
+    GameRun game(BoardOnly{OneRow()});
     const BlockPtr x = game.BlockAt({1, 7});
     game.recorder.Clear();
-    game.Drag(x, -1);
+    game.DragView(x, -1);
 
     const RecordedEvent hide = First(game.recorder, GameEventType::HideWarningLayer);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) > 0; }, 600);
@@ -100,10 +100,10 @@ TEST(GameplayManager, ADragThatClearsOneRow) {
     EXPECT_EQ(game.recorder.Count(GameEventType::ShowWarningLayer), 0u);
 
     // The next waiting blocks come 0.8 s after the chain's last ClearRows, not earlier.
-    ASSERT_TRUE(game.gameplay->SpawningBoard().GetBlocks().empty());
+    ASSERT_TRUE(game.Gameplay()->SpawningBoard().GetBlocks().empty());
     const int64_t clearFrame = engine::Time::frameCount();
     ASSERT_TRUE(
-        game.headless.StepUntil([&] { return !game.gameplay->SpawningBoard().GetBlocks().empty(); }, 600));
+        game.headless.StepUntil([&] { return !game.Gameplay()->SpawningBoard().GetBlocks().empty(); }, 600));
     EXPECT_EQ(engine::Time::frameCount() - clearFrame, Frames(BoardDefinition::WaitForNextComboDelayTime));
 
     const SoundManager& sound = SoundManager::Instance();
@@ -113,9 +113,9 @@ TEST(GameplayManager, ADragThatClearsOneRow) {
 }
 
 TEST(GameplayManager, ARainbowStepFlashesForItsWaitAndPlaysItsOwnClip) {
-    GameHarness game(OneRow({{'A', Rainbow}}));
+    GameRun game(BoardOnly{OneRow({{'A', Rainbow}})});
     game.recorder.Clear();
-    game.Drag(game.BlockAt({1, 7}), -1);
+    game.DragView(game.BlockAt({1, 7}), -1);
     const RecordedEvent hide = First(game.recorder, GameEventType::HideWarningLayer);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) > 0; }, 600);
     const RecordedEvent clear = First(game.recorder, GameEventType::ClearRows);
@@ -131,7 +131,7 @@ TEST(GameplayManager, ARainbowStepFlashesForItsWaitAndPlaysItsOwnClip) {
 TEST(GameplayManager, ASevenStepChainCountsUpToSixAndStaysThere) {
     // Row 7 closes with X; each clear lets one of the one-squares on row 8 drop two rows into
     // the gap of the row below, which closes that row in turn, down to row 1.
-    GameHarness game(Opening{BoardFromText(R"(
+    GameRun game(BoardOnly{Opening{BoardFromText(R"(
         abcdef.X
         AAABBB.C
         DDDEE.FF
@@ -142,9 +142,9 @@ TEST(GameplayManager, ASevenStepChainCountsUpToSixAndStaysThere) {
         .SSSTTUU
         VV.WWWYY
     )"),
-                             Board()});
+                                   Board()}});
     game.recorder.Clear();
-    game.Drag(game.BlockAt({8, 7}), -1);
+    game.DragView(game.BlockAt({8, 7}), -1);
     game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) >= 7; }, 2000);
     game.headless.StepSeconds(2.0);
 
@@ -179,7 +179,7 @@ TEST(GameplayManager, ASevenStepChainCountsUpToSixAndStaysThere) {
 // [SECTION] a full board
 TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
     // Column 0 stands up to row 12; the waiting one-square above it lands on row 13.
-    GameHarness game(Opening{BoardFromText(R"(
+    GameRun game(BoardOnly{Opening{BoardFromText(R"(
         G.......
         F.......
         F.......
@@ -194,9 +194,9 @@ TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
         A.......
         A......Y
     )"),
-                             WaitingOneSquare(0)});
+                                   WaitingOneSquare(0)}});
     game.recorder.Clear();
-    game.Drag(game.BlockAt({0, 7}), -1);
+    game.DragView(game.BlockAt({0, 7}), -1);
     ASSERT_TRUE(game.headless.StepUntil(
         [&] { return game.recorder.Count(GameEventType::AskContinueToPlay) > 0; }, 600));
     game.headless.StepSeconds(2.0);
@@ -212,15 +212,15 @@ TEST(GameplayManager, AFullBoardAsksToContinueHalfASecondLater) {
                   Frames(BlockDefinition::MovingSpeedWaitAfterPlayingSound));
     EXPECT_EQ(game.recorder.Count(GameEventType::AskContinueToPlay), 1u);
     EXPECT_EQ(game.recorder.Count(GameEventType::ClearRows), 0u);
-    EXPECT_FALSE(game.gameplay->IsGameFlowRunning());
-    EXPECT_TRUE(game.gameplay->SpawningBoard().GetBlocks().size() == 1u); // nothing new came in
+    EXPECT_FALSE(game.Gameplay()->IsGameFlowRunning());
+    EXPECT_TRUE(game.Gameplay()->SpawningBoard().GetBlocks().size() == 1u); // nothing new came in
 }
 
 // [SECTION] the wait for a move: suggestion and pause
 TEST(GameplayManager, TheSuggestionComesAfterFiveIdleSecondsAndNeverWhileABlockIsHeld) {
-    GameHarness game(OneRow());
-    ASSERT_NE(game.gameplay->DraggedAIBlock(), nullptr);
-    const BlockPtr advised = game.gameplay->DraggedAIBlock();
+    GameRun game(BoardOnly{OneRow()});
+    ASSERT_NE(game.Gameplay()->DraggedAIBlock(), nullptr);
+    const BlockPtr advised = game.Gameplay()->DraggedAIBlock();
     const double waitingSince = engine::Time::time();
     ASSERT_TRUE(game.headless.StepUntil(
         [&] { return game.recorder.Count(GameEventType::ShowBlockSuggestion) > 0; }, 400));
@@ -253,61 +253,61 @@ TEST(GameplayManager, TheSuggestionComesAfterFiveIdleSecondsAndNeverWhileABlockI
 }
 
 TEST(GameplayManager, PausingStopsOnlyTheReadingOfInput) {
-    GameHarness game(OneRow());
+    GameRun game(BoardOnly{OneRow()});
     game.recorder.Clear();
-    game.Drag(game.BlockAt({1, 7}), -1);
+    game.DragView(game.BlockAt({1, 7}), -1);
     GameScene::Current()->SetGameState(GameState::Paused);
 
     // The move resolves and the next blocks come in, paused or not.
     ASSERT_TRUE(
-        game.headless.StepUntil([&] { return !game.gameplay->SpawningBoard().GetBlocks().empty(); }, 600));
+        game.headless.StepUntil([&] { return !game.Gameplay()->SpawningBoard().GetBlocks().empty(); }, 600));
     EXPECT_EQ(game.recorder.Count(GameEventType::ClearRows), 1u);
     game.headless.StepSeconds(0.5);
-    ASSERT_TRUE(game.gameplay->IsWaitingForMove());
+    ASSERT_TRUE(game.Gameplay()->IsWaitingForMove());
 
     // D fell into row 0; a drag while paused is not seen.
     const BlockPtr d = game.BlockAt({0, 0});
-    game.Drag(d, 2);
+    game.DragView(d, 2);
     game.headless.StepSeconds(0.5);
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 1u);
     EXPECT_EQ(game.BlockAt({0, 0})->ID, d->ID);
 
     GameScene::Current()->SetGameState(GameState::Playing);
-    game.Drag(game.BlockAt({0, 0}), 2);
+    game.DragView(game.BlockAt({0, 0}), 2);
     EXPECT_EQ(game.recorder.Count(GameEventType::HideWarningLayer), 2u) << game.recorder.Describe();
 }
 
 // [SECTION] between turns: an emptied board, the continuation
 TEST(GameplayManager, AChainThatEmptiesTheBoardDropsTheNextBlocksByThemselves) {
-    GameHarness game(Opening{BoardFromText(R"(
+    GameRun game(BoardOnly{Opening{BoardFromText(R"(
         .......X
         AAABBB.C
     )"),
-                             Board()});
-    game.Drag(game.BlockAt({1, 7}), -1);
+                                   Board()}});
+    game.DragView(game.BlockAt({1, 7}), -1);
     ASSERT_TRUE(
-        game.headless.StepUntil([&] { return !game.gameplay->SpawningBoard().GetBlocks().empty(); }, 600));
-    ASSERT_TRUE(game.gameplay->GameBoard().IsEmpty());
-    const std::vector<BlockPtr> waiting = game.gameplay->SpawningBoard().GetBlocks();
+        game.headless.StepUntil([&] { return !game.Gameplay()->SpawningBoard().GetBlocks().empty(); }, 600));
+    ASSERT_TRUE(game.Gameplay()->GameBoard().IsEmpty());
+    const std::vector<BlockPtr> waiting = game.Gameplay()->SpawningBoard().GetBlocks();
     const int64_t broughtIn = engine::Time::frameCount();
-    ASSERT_TRUE(game.headless.StepUntil([&] { return !game.gameplay->GameBoard().IsEmpty(); }, 600));
+    ASSERT_TRUE(game.headless.StepUntil([&] { return !game.Gameplay()->GameBoard().IsEmpty(); }, 600));
     EXPECT_EQ(engine::Time::frameCount() - broughtIn, Frames(BoardDefinition::AutoDropTopBlocksDelayTime));
     // The dropped blocks are the ones that waited; new ones wait above them for the next move.
     for (const BlockPtr& block : waiting) {
-        EXPECT_NE(std::find(game.gameplay->GameBoard().GetBlocks().begin(),
-                            game.gameplay->GameBoard().GetBlocks().end(), block),
-                  game.gameplay->GameBoard().GetBlocks().end());
+        EXPECT_NE(std::find(game.Gameplay()->GameBoard().GetBlocks().begin(),
+                            game.Gameplay()->GameBoard().GetBlocks().end(), block),
+                  game.Gameplay()->GameBoard().GetBlocks().end());
     }
-    ASSERT_TRUE(game.headless.StepUntil([&] { return game.gameplay->IsWaitingForMove(); }, 120));
-    EXPECT_FALSE(game.gameplay->SpawningBoard().GetBlocks().empty());
-    EXPECT_NE(game.gameplay->SpawningBoard().GetBlocks().front(), waiting.front());
+    ASSERT_TRUE(game.headless.StepUntil([&] { return game.Gameplay()->IsWaitingForMove(); }, 120));
+    EXPECT_FALSE(game.Gameplay()->SpawningBoard().GetBlocks().empty());
+    EXPECT_NE(game.Gameplay()->SpawningBoard().GetBlocks().front(), waiting.front());
 }
 
 TEST(GameplayManager, AWatchedVideoClearsTheBottomRowsAndTheirCombosScoreNothing) {
     // Z one to the right changes nothing but lets the waiting one-square land on row 13. After
     // the video every block with its bottom row under row 7 goes; K, H, I and e then fall
     // into row 0 together and fill it.
-    GameHarness game(Opening{BoardFromText(R"(
+    GameRun game(BoardOnly{Opening{BoardFromText(R"(
         .......g
         .......f
         .......f
@@ -322,8 +322,8 @@ TEST(GameplayManager, AWatchedVideoClearsTheBottomRowsAndTheirCombosScoreNothing
         FFF.SSSa
         GGG.TTTa
     )"),
-                             WaitingOneSquare(7)});
-    game.Drag(game.BlockAt({8, 0}), 1);
+                                   WaitingOneSquare(7)}});
+    game.DragView(game.BlockAt({8, 0}), 1);
     ASSERT_TRUE(game.headless.StepUntil(
         [&] { return game.recorder.Count(GameEventType::AskContinueToPlay) > 0; }, 600));
     const BlockPtr z = game.BlockAt({8, 1});
@@ -331,7 +331,7 @@ TEST(GameplayManager, AWatchedVideoClearsTheBottomRowsAndTheirCombosScoreNothing
     game.headless.GetAudio().Clear();
 
     EventManager::Invoke(GameEventType::WatchedAds);
-    ASSERT_TRUE(game.headless.StepUntil([&] { return game.gameplay->IsWaitingForMove(); }, 600));
+    ASSERT_TRUE(game.headless.StepUntil([&] { return game.Gameplay()->IsWaitingForMove(); }, 600));
     EXPECT_EQ(game.recorder.Count(GameEventType::ClearRows), 0u) << game.recorder.Describe();
     const SoundManager& sound = SoundManager::Instance();
     const std::vector<std::string> clips = ClipsStarted(game);
@@ -339,26 +339,27 @@ TEST(GameplayManager, AWatchedVideoClearsTheBottomRowsAndTheirCombosScoreNothing
     // What is left after the combo: Z and e's top square on row 0, f on rows 1 and 2, g, the
     // one-square that filled the board, and new waiting blocks above.
     EXPECT_EQ(game.BlockAt({0, 1})->ID, z->ID);
-    EXPECT_EQ(game.gameplay->GameBoard().GetBlocks().size(), 5u) << BoardToText(game.gameplay->GameBoard());
-    EXPECT_FALSE(game.gameplay->GameBoard().HasAComboInGame());
-    EXPECT_FALSE(game.gameplay->SpawningBoard().GetBlocks().empty());
+    EXPECT_EQ(game.Gameplay()->GameBoard().GetBlocks().size(), 5u)
+        << BoardToText(game.Gameplay()->GameBoard());
+    EXPECT_FALSE(game.Gameplay()->GameBoard().HasAComboInGame());
+    EXPECT_FALSE(game.Gameplay()->SpawningBoard().GetBlocks().empty());
 
     // The offer is used up: another notice changes nothing.
-    const std::vector<BlockPtr> before = game.gameplay->GameBoard().GetBlocks();
+    const std::vector<BlockPtr> before = game.Gameplay()->GameBoard().GetBlocks();
     EventManager::Invoke(GameEventType::WatchedAds);
     game.headless.StepSeconds(2.0);
-    EXPECT_EQ(game.gameplay->GameBoard().GetBlocks(), before);
-    EXPECT_TRUE(game.gameplay->IsWaitingForMove());
+    EXPECT_EQ(game.Gameplay()->GameBoard().GetBlocks(), before);
+    EXPECT_TRUE(game.Gameplay()->IsWaitingForMove());
 }
 
 TEST(GameplayManager, AVideoNoticeDuringPlayIsIgnored) {
-    GameHarness game(OneRow());
-    const std::vector<BlockPtr> before = game.gameplay->GameBoard().GetBlocks();
+    GameRun game(BoardOnly{OneRow()});
+    const std::vector<BlockPtr> before = game.Gameplay()->GameBoard().GetBlocks();
     EventManager::Invoke(GameEventType::WatchedAds);
     game.headless.StepSeconds(2.0);
-    EXPECT_EQ(game.gameplay->GameBoard().GetBlocks(), before);
-    EXPECT_TRUE(game.gameplay->IsWaitingForMove());
-    game.Drag(game.BlockAt({1, 7}), -1);
+    EXPECT_EQ(game.Gameplay()->GameBoard().GetBlocks(), before);
+    EXPECT_TRUE(game.Gameplay()->IsWaitingForMove());
+    game.DragView(game.BlockAt({1, 7}), -1);
     EXPECT_TRUE(
         game.headless.StepUntil([&] { return game.recorder.Count(GameEventType::ClearRows) == 1; }, 600));
 }
@@ -368,16 +369,16 @@ TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
     engine::MersenneSource source(20261224u);
     engine::Random::ScopedSource scope(source);
     std::mt19937 choices(5u);
-    GameHarness game;
+    GameRun game(BoardOnly{});
     int moves = 0;
     const auto asked = [&] { return game.recorder.Count(GameEventType::AskContinueToPlay); };
     // The first full board is continued as after a watched video; the second ends the game.
     for (int attempt = 0; attempt < 3000 && asked() < 2; ++attempt) {
         const size_t askedBefore = asked();
         ASSERT_TRUE(game.headless.StepUntil(
-            [&] { return game.gameplay->IsWaitingForMove() || asked() > askedBefore; }, 60 * 20))
+            [&] { return game.Gameplay()->IsWaitingForMove() || asked() > askedBefore; }, 60 * 20))
             << "the turn loop neither waits for a move nor ends\n"
-            << BoardToText(game.gameplay->GameBoard());
+            << BoardToText(game.Gameplay()->GameBoard());
         if (asked() > askedBefore) {
             if (asked() == 1) {
                 EventManager::Publish<GameEventType::WatchedAds>();
@@ -387,29 +388,24 @@ TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
         // Half the time the advisor's move, else any legal one, so that the board fills up.
         BlockPtr block;
         int32_t columns = 0;
-        if (const BlockPtr& advice = game.gameplay->DraggedAIBlock(); advice && choices() % 2 == 0) {
+        if (const BlockPtr& advice = game.Gameplay()->DraggedAIBlock(); advice && choices() % 2 == 0) {
             block = game.BlockAt(advice->worldCoordinate);
             columns = advice->DraggingSquaresCount();
         } else {
-            std::vector<std::pair<BlockPtr, int32_t>> legal;
-            for (const BlockPtr& candidate : game.gameplay->GameBoard().GetBlocks()) {
-                for (const SquareCoordinate& to : candidate->HorizontalDraggableCoordinates()) {
-                    legal.emplace_back(candidate, to.x - candidate->worldCoordinate.x);
-                }
-            }
+            const std::vector<std::pair<BlockPtr, int32_t>> legal = LegalMoves(game.Gameplay()->GameBoard());
             ASSERT_FALSE(legal.empty()) << "no move left on a board that is not full\n"
-                                        << BoardToText(game.gameplay->GameBoard());
+                                        << BoardToText(game.Gameplay()->GameBoard());
             std::tie(block, columns) = legal[choices() % legal.size()];
         }
         const size_t before = game.recorder.Count(GameEventType::HideWarningLayer);
-        game.Drag(block, columns);
+        game.DragView(block, columns);
         // A press on a square another block's box also covers may pick that block instead;
         // what matters here is that play goes on.
         moves += game.recorder.Count(GameEventType::HideWarningLayer) > before ? 1 : 0;
     }
-    ASSERT_EQ(asked(), 2u) << BoardToText(game.gameplay->GameBoard());
-    EXPECT_TRUE(game.gameplay->GameBoard().IsFull());
-    EXPECT_FALSE(game.gameplay->IsGameFlowRunning());
+    ASSERT_EQ(asked(), 2u) << BoardToText(game.Gameplay()->GameBoard());
+    EXPECT_TRUE(game.Gameplay()->GameBoard().IsFull());
+    EXPECT_FALSE(game.Gameplay()->IsGameFlowRunning());
     EXPECT_GT(moves, 20);
     EXPECT_GT(game.recorder.Count(GameEventType::ClearRows), 0u);
     std::printf("a scripted game: %d moves, %zu combo steps, %lld frames\n", moves,
@@ -460,12 +456,12 @@ TEST(GameplayManager, TheWarningComesOnlyAfterAMoveWithoutClearsThatLeavesRowTen
         {"a clear with row 10 still taken", {upToRowEleven, Board()}, {1, 7}, -1, 0, 1},
     };
     for (const Case& c : cases) {
-        GameHarness game(c.opening);
+        GameRun game(BoardOnly{c.opening});
         game.recorder.Clear();
-        game.Drag(game.BlockAt(c.moved), c.columns);
+        game.DragView(game.BlockAt(c.moved), c.columns);
         game.headless.StepSeconds(3.0);
-        ASSERT_TRUE(game.gameplay->IsWaitingForMove()) << c.name << "\n" << game.recorder.Describe();
-        EXPECT_TRUE(game.gameplay->GameBoard().IsAtWarningState()) << c.name;
+        ASSERT_TRUE(game.Gameplay()->IsWaitingForMove()) << c.name << "\n" << game.recorder.Describe();
+        EXPECT_TRUE(game.Gameplay()->GameBoard().IsAtWarningState()) << c.name;
         EXPECT_EQ(game.recorder.Count(GameEventType::ShowWarningLayer), c.warnings) << c.name;
         EXPECT_EQ(game.recorder.Count(GameEventType::ClearRows), c.clears) << c.name;
         EXPECT_EQ(game.recorder.Count(GameEventType::AskContinueToPlay), 0u) << c.name;

@@ -4,7 +4,6 @@
 #include "bus/EventManager.h"
 #include "bus/EventRecorder.h"
 #include "content/scenes/BoardViewTemplates.h"
-#include "flow/GameHarness.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 
@@ -13,6 +12,7 @@
 #include "platform/headless/HeadlessEngine.h"
 
 #include "support/BoardText.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,10 @@ struct InputScene {
     Board waiting;
 
     InputScene() {
-        content::BoardViewTemplates::AddPools(flowtest::Content().sprites
-                                                  ? *flowtest::Content().sprites
+        content::BoardViewTemplates::AddPools(gametest::Content().sprites
+                                                  ? *gametest::Content().sprites
                                                   : throw std::logic_error("no sprites"));
-        board = content::BoardViewTemplates::AddBoardView(*flowtest::Content().sprites, nullptr);
+        board = content::BoardViewTemplates::AddBoardView(*gametest::Content().sprites, nullptr);
         auto* camera = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
         camera->orthographicSize = 8.0f;
         camera->GetTransform().SetPosition({3.675f, 6.825f, -10.0f});

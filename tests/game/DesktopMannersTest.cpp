@@ -19,12 +19,7 @@ namespace {
 
 class DesktopManners : public testing::Test {
 protected:
-    void LoadGame() {
-        engine::SceneManager::LoadSceneNow(content::Scenes::Game);
-        run.headless.StepFrame();
-        run.SettleAds();
-        scene = GameRun::Scene();
-    }
+    void LoadGame() { scene = run.LoadGameScene(); }
     void LoseFocus() {
         run.headless.GetPlatform().QueueEvents([](engine::PlatformEvents& frame) { frame.focusLost = true; });
         run.headless.StepFrame();

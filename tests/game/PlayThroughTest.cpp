@@ -43,17 +43,6 @@ Board TallOpening() {
     )");
 }
 
-// From the home screen's play button into a game scene whose first blocks are `opening`.
-void StartGame(GameRun& run, const Board& opening, const std::string& button, const std::string& within) {
-    run.Tap(within, button);
-    ASSERT_TRUE(run.headless.StepUntil(
-        [] { return GameRun::Gameplay() != nullptr && !GameRun::Gameplay()->IsGameFlowRunning(); }, 600));
-    GameRun::Gameplay()->SetOpening(opening, Board());
-    run.FinishTransition();
-    run.SettleAds(); // the game's rewarded video has loaded
-    ASSERT_TRUE(run.WaitForMove());
-}
-
 bool OfferIsOpen() {
     const GameScene* scene = GameRun::Scene();
     const auto* offer = scene->_askContinueGamePopUp->GetComponent<AskContinueGamePopUp>();
@@ -68,7 +57,7 @@ TEST(PlayThrough, HomeToAContinuedGameLostReplayedAndLostAgainThenHome) {
     ASSERT_NE(engine::FindObjectOfType<HomeScene>(), nullptr);
     EXPECT_EQ(GameRun::TextOf("Canvas", "Best"), "0");
 
-    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    run.StartGame(TallOpening());
     GameScene* scene = GameRun::Scene();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->IsPlaying());
@@ -193,7 +182,7 @@ TEST(PlayThrough, ARestartFindsTheSwitchesTheBestScoreAndTheLevelKept) {
         // Music off from the home screen: stored at once, and the switch shows it.
         run.Tap("Canvas", "MusicButton");
         EXPECT_FALSE(PlayerPrefsManager::Instance().savedData().SoundBGMOn());
-        StartGame(run, TallOpening(), "PlayButton", "Canvas");
+        run.StartGame(TallOpening());
         run.Drag(BoardUtils::GetBlockAtCoordinate(GameRun::Gameplay()->GameBoard(), {1, 7}), -1);
         ASSERT_TRUE(
             run.headless.StepUntil([&] { return run.recorder.Count(GameEventType::ClearRows) == 1; }, 600));
@@ -230,7 +219,7 @@ TEST(PlayThrough, TheBannerShowsInAGameAndLeavesTheScreenWithIt) {
     run.SettleAds();
     EXPECT_EQ(banner(), nullptr);
 
-    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    run.StartGame(TallOpening());
     EXPECT_NE(banner(), nullptr);
 
     ASSERT_TRUE(run.PlayUntilFull()) << run.recorder.Describe();
@@ -249,6 +238,6 @@ TEST(PlayThrough, TheBannerShowsInAGameAndLeavesTheScreenWithIt) {
     ASSERT_NE(engine::FindObjectOfType<HomeScene>(), nullptr);
     EXPECT_EQ(banner(), nullptr);
 
-    StartGame(run, TallOpening(), "PlayButton", "Canvas");
+    run.StartGame(TallOpening());
     EXPECT_NE(banner(), nullptr);
 }

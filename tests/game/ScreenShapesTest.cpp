@@ -124,9 +124,7 @@ TEST(ScreenShapes, TheBannerLeavesTheBottomRowInView) {
          {engine::PixelSize{540, 960}, engine::PixelSize{720, 960}, engine::PixelSize{700, 700},
           engine::PixelSize{1920, 1080}, engine::PixelSize{540, 1260}}) {
         run.headless.SetScreenSize(screen);
-        engine::SceneManager::LoadSceneNow(content::Scenes::Game);
-        run.headless.StepFrame();
-        run.SettleAds();
+        run.LoadGameScene();
         expectBannerBelowTheBoard(screen);
     }
     for (const engine::PixelSize screen : {engine::PixelSize{1280, 720}, engine::PixelSize{450, 1050}}) {

@@ -29,10 +29,7 @@ protected:
     // The game scene loaded straight away, its first frame run and its ads loaded.
     void Load(sdk::ads::AdsMode adsMode = sdk::ads::AdsMode::House) {
         run.emplace(folder.Path(), adsMode);
-        engine::SceneManager::LoadSceneNow(content::Scenes::Game);
-        run->headless.StepFrame();
-        run->SettleAds();
-        scene = GameRun::Scene();
+        scene = run->LoadGameScene();
         ASSERT_NE(scene, nullptr);
     }
     [[nodiscard]] AskContinueGamePopUp& Offer() const {

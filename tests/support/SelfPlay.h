@@ -1,4 +1,5 @@
-// Positions from self-play for the advisor's tests: the game's own spawners and model steps, fixed seed.
+// Positions from self-play for the advisor's tests (the game's own spawners and model steps, fixed
+// seed), and the legal moves a player picks from.
 #pragma once
 
 #include "board/BlockSolver.h"
@@ -10,7 +11,20 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
+
+// Every block of the board with each sideways offset its drag range allows, in the board's order
+// of blocks and each block's order of its range.
+inline std::vector<std::pair<BlockPtr, int32_t>> LegalMoves(const Board& board) {
+    std::vector<std::pair<BlockPtr, int32_t>> legal;
+    for (const BlockPtr& block : board.GetBlocks()) {
+        for (const SquareCoordinate& to : block->HorizontalDraggableCoordinates()) {
+            legal.emplace_back(block, to.x - block->worldCoordinate.x);
+        }
+    }
+    return legal;
+}
 
 struct SelfPlayPosition {
     Board gameBoard;
@@ -46,12 +60,7 @@ SelfPlayPositions(uint32_t seed, size_t wanted, size_t turnsPerGame = std::numer
         positions.push_back({gameBoard, spawningBoard});
         ++turns;
 
-        std::vector<std::pair<BlockPtr, int32_t>> legal;
-        for (const BlockPtr& block : gameBoard.GetBlocks()) {
-            for (const SquareCoordinate& to : block->HorizontalDraggableCoordinates()) {
-                legal.emplace_back(block, to.x - block->worldCoordinate.x);
-            }
-        }
+        const std::vector<std::pair<BlockPtr, int32_t>> legal = LegalMoves(gameBoard);
         Board moved = gameBoard;
         if (!legal.empty()) {
             const auto& [block, offset] = legal[moves() % legal.size()];
