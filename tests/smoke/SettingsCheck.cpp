@@ -1,10 +1,12 @@
-// Looks into the game's settings file from outside: lists its entries, counts the writes made
-// to it after `watch`, sets an entry (to hand the game a damaged one), and holds the write lock
+// Looks into the game's settings file from outside: lists its entries, tells whether anything
+// was written to it after `watch`, sets an entry (to hand the game a damaged one), and holds the write lock
 // while it runs a program (the game) as another running game or a database tool would.
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,18 @@ int Fail(sqlite3* db, const char* what) {
                  db != nullptr ? sqlite3_errmsg(db) : "no database");
     sqlite3_close(db);
     return 1;
+}
+
+// The whole file, or empty text when it cannot be read.
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << FileBytes(from);
+    return static_cast<bool>(out.flush());
 }
 
 bool Execute(sqlite3* db, const std::string& sql) {
@@ -48,27 +62,21 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(rows);
     } else if (command == "watch") {
-        // Every insert, update or delete of an entry leaves a row in the log, also when it
-        // writes the value the entry had already.
-        const char* sql = "CREATE TABLE IF NOT EXISTS write_log(what TEXT);"
-                          "CREATE TRIGGER IF NOT EXISTS log_insert AFTER INSERT ON prefs "
-                          "BEGIN INSERT INTO write_log VALUES('insert ' || NEW.key); END;"
-                          "CREATE TRIGGER IF NOT EXISTS log_update AFTER UPDATE ON prefs "
-                          "BEGIN INSERT INTO write_log VALUES('update ' || NEW.key); END;"
-                          "CREATE TRIGGER IF NOT EXISTS log_delete AFTER DELETE ON prefs "
-                          "BEGIN INSERT INTO write_log VALUES('delete ' || OLD.key); END;"
-                          "DELETE FROM write_log;";
-        if (!Execute(db, sql)) {
+        // Everything committed goes into the file itself, and a copy of the file is kept beside
+        // it: a later write shows in the file or in its write-ahead log. (The game refuses a file
+        // holding tables or triggers of anyone else, so the watch leaves none behind.)
+        if (!Execute(db, "PRAGMA wal_checkpoint(TRUNCATE)")) {
             return Fail(db, "cannot watch the entries");
         }
+        sqlite3_close(db);
+        return CopyFile(argv[1], std::string(argv[1]) + ".watched") ? 0 : Fail(nullptr, "cannot keep a copy");
     } else if (command == "writes") {
-        sqlite3_stmt* count = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM write_log", -1, &count, nullptr) != SQLITE_OK ||
-            sqlite3_step(count) != SQLITE_ROW) {
-            return Fail(db, "cannot count the writes");
-        }
-        std::printf("%d\n", sqlite3_column_int(count, 0));
-        sqlite3_finalize(count);
+        sqlite3_close(db);
+        const std::string wal = std::string(argv[1]) + "-wal";
+        const bool walWritten = ::access(wal.c_str(), F_OK) == 0 && FileBytes(wal) != std::string();
+        const bool fileChanged = FileBytes(argv[1]) != FileBytes(std::string(argv[1]) + ".watched");
+        std::printf("%d\n", walWritten || fileChanged ? 1 : 0);
+        return 0;
     } else if (command == "set" && argc == 5) {
         sqlite3_stmt* upsert = nullptr;
         if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &upsert,
@@ -79,9 +87,7 @@ int main(int argc, char** argv) {
         sqlite3_bind_text(upsert, 2, argv[4], -1, SQLITE_TRANSIENT);
         const bool written = sqlite3_step(upsert) == SQLITE_DONE;
         sqlite3_finalize(upsert);
-        // The check's own write is not one of the game's (when the writes are watched).
-        const bool watched = Execute(db, "SELECT 1 FROM write_log LIMIT 0");
-        if (!written || (watched && !Execute(db, "DELETE FROM write_log"))) {
+        if (!written) {
             return Fail(db, "cannot write the entry");
         }
     } else if (command == "hold" && argc >= 4) {

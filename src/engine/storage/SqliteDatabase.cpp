@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -30,6 +31,56 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path path, std::string name, int
 }
 
 SqliteDatabase::~SqliteDatabase() = default;
+
+void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
+    // The first read of the file: one that is no database fails here, unwritten.
+    SqliteStatement check = Prepare("PRAGMA quick_check");
+    std::string verdict;
+    SqliteStep step = check.Step();
+    for (; step == SqliteStep::Row; step = check.Step()) {
+        if (verdict.empty()) {
+            verdict = check.ColumnText(0);
+        }
+    }
+    if (step != SqliteStep::Done) {
+        Fail("cannot read the " + _name);
+    }
+    if (verdict != "ok") {
+        throw SettingsStoreError(_path, "the " + _name + " is damaged (it is left as it is): " + verdict);
+    }
+    // Every table, view and trigger but SQLite's own and the indexes it keeps for a table's keys.
+    SqliteStatement schema = Prepare("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' "
+                                     "AND NOT (type = 'index' AND sql IS NULL) ORDER BY name");
+    SqliteStatement columns = Prepare("SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+    const auto foreign = [this](const std::string& what) {
+        throw SettingsStoreError(_path, "the " + _name + " holds " + what + " (it is left as it is)");
+    };
+    for (step = schema.Step(); step == SqliteStep::Row; step = schema.Step()) {
+        const std::string type = schema.ColumnText(0);
+        const std::string name = schema.ColumnText(1);
+        const auto table = std::find_if(tables.begin(), tables.end(),
+                                        [&name](const SqliteTable& each) { return each.name == name; });
+        if (type != "table" || table == tables.end()) {
+            foreign("the " + type + " " + name + ", which is not the game's");
+        }
+        const SqliteStatementUse use(columns);
+        columns.BindText(1, name);
+        std::vector<std::string> found;
+        SqliteStep column = columns.Step();
+        for (; column == SqliteStep::Row; column = columns.Step()) {
+            found.push_back(columns.ColumnText(0));
+        }
+        if (column != SqliteStep::Done) {
+            Fail("cannot read the " + _name);
+        }
+        if (found != table->columns) {
+            foreign("a table " + name + " with other columns than the game's");
+        }
+    }
+    if (step != SqliteStep::Done) {
+        Fail("cannot read the " + _name);
+    }
+}
 
 SqliteStatement SqliteDatabase::Prepare(const char* sql) {
     sqlite3_stmt* prepared = nullptr;

@@ -7,10 +7,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace engine {
+
+// A table a store keeps in its file: its name and its columns' names in order.
+struct SqliteTable {
+    std::string name;
+    std::vector<std::string> columns;
+};
 
 // A connection to one SQLite file, closed when it goes (after the statements prepared on it).
 // A failure throws SettingsStoreError with the file's path, what was being done and why: in
@@ -27,6 +34,11 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
+    // Before anything is written: the file must pass SQLite's quick check (every page, every
+    // index) and hold only the given tables with exactly their columns, or nothing at all (a new
+    // file). Throws "the <name> is damaged" or "the <name> holds ... of another program" otherwise,
+    // having written nothing, so the file stays byte for byte as it was.
+    void CheckBeforeUse(const std::vector<SqliteTable>& tables);
     // Throws "cannot use the <name>" when the SQL cannot be prepared.
     [[nodiscard]] SqliteStatement Prepare(const char* sql);
     // Runs SQL that needs no values (a pragma, a table); its rows are passed over.

@@ -47,8 +47,9 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirect
     if (_database.IsReadOnly()) {
         throw SettingsStoreError(_filePath, "the settings database is read-only");
     }
-    // The first statement reads the file header: a file that is not a database fails here,
-    // before anything is written to it.
+    // A damaged file, or another program's, fails here, before anything is written to it: the
+    // game would otherwise hide what it holds, or change it.
+    _database.CheckBeforeUse({{"prefs", {"key", "value"}}});
     _database.Execute("PRAGMA journal_mode=WAL");
     // In WAL mode, NORMAL keeps every committed transaction through a crash of the game.
     _database.Execute("PRAGMA synchronous=NORMAL");

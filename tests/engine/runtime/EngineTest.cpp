@@ -1,9 +1,9 @@
 // The engine makes its servers with its world and takes them away with it.
+#include "engine/runtime/Engine.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Graphics.h"
-#include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "engine/storage/Settings.h"
 

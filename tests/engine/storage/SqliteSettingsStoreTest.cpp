@@ -151,6 +151,63 @@ TEST(SqliteSettingsStore, ReportsBadFilesWithTheirPathAndLeavesThemAlone) {
     }
 }
 
+// Makes a database file with plain SQLite, in the rollback journal mode other programs use.
+void MakeDatabase(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    ASSERT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    sqlite3_close(connection);
+}
+
+// A file the game would misread or change is refused before a byte of it is written (not even
+// the switch to WAL), and the error says why.
+TEST(SqliteSettingsStore, RefusesADamagedOrForeignDatabaseAndLeavesItAlone) {
+    std::string manyKeys = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    for (int i = 0; i < 400; ++i) {
+        manyKeys += "INSERT INTO prefs VALUES('key " + std::to_string(i) + "', '" + ValueFor(i) + "');";
+    }
+    struct Case {
+        const char* name;
+        std::string sql;
+        double keptFraction; // of the file, when it is cut short
+        const char* said;
+    };
+    const Case cases[] = {
+        {"another program's table", "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');", 1.0,
+         "holds the table notes, which is not the game's"},
+        {"a table of the game's name and other columns", "CREATE TABLE prefs(k TEXT, v TEXT, since INTEGER);",
+         1.0, "holds a table prefs with other columns than the game's"},
+        {"the game's table with a trigger on it",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); CREATE TABLE log(what TEXT);"
+         "CREATE TRIGGER spy AFTER INSERT ON prefs BEGIN INSERT INTO log VALUES(NEW.key); END;",
+         1.0, "which is not the game's"},
+        // Cut inside the key index: read as it is, the store would hide keys or write them twice.
+        {"the game's table cut short", manyKeys, 0.8, "settings database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory directory;
+        const auto file = directory.Path() / "settings.sqlite3";
+        MakeDatabase(file, c.sql);
+        if (c.keptFraction < 1.0) {
+            std::filesystem::resize_file(
+                file, static_cast<uintmax_t>(static_cast<double>(std::filesystem::file_size(file)) *
+                                             c.keptFraction));
+        }
+        const std::string before = ReadFile(file);
+        try {
+            const SqliteSettingsStore store(directory.Path());
+            ADD_FAILURE() << "opened it";
+        } catch (const SettingsStoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
+            EXPECT_EQ(error.Path(), file);
+        }
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_FALSE(std::filesystem::exists(directory.Path() / "settings.sqlite3-wal"));
+    }
+}
+
 TEST(SqliteSettingsStore, ReportsADataDirectoryThatCannotBeCreated) {
     const TemporaryDirectory directory;
     const auto aFile = directory.Path() / "a-file";
