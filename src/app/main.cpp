@@ -11,12 +11,16 @@
 // frame (the heap trimmed as it starts), the rest of the art (started as frame 1 ends), the sounds
 // (made once the art is, handed over the frame after) and the music (asked for in that frame,
 // where it can be heard). StartUp.h says why each starts where it does.
+//
+// Everything runs under app::TopLevel: an exception out of any of it, a frame's included, is one
+// "glowtile: ..." line and exit code 1 once the engine and the platform are released.
 #include "app/CommandLine.h"
 #include "app/EventLog.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "app/Simulation.h"
 #include "app/StartUp.h"
+#include "app/TopLevel.h"
 #include "board/types/BlockType.h"
 #include "content/art/AppIcon.h"
 #include "content/art/ArtLibrary.h"
@@ -57,7 +61,7 @@
 
 namespace {
 
-constexpr int StartFailureExitCode = 1;
+constexpr int StartFailureExitCode = app::TopLevel::FailureExitCode;
 // Window managers scale the window's icon down for title bars and task switchers.
 constexpr int32_t WindowIconPixels = 128;
 
@@ -275,10 +279,8 @@ int WriteArtSheet(const app::AppOptions& options) {
     return capture.Failed() ? StartFailureExitCode : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    KeepPeakMemoryLow();
+// Everything the program does, under main's top-level handler.
+int RunGlowtile(int argc, char** argv) {
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         return parsed.exitCode;
@@ -314,4 +316,11 @@ int main(int argc, char** argv) {
         }
     }
     return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    KeepPeakMemoryLow();
+    return app::TopLevel::Run([argc, argv] { return RunGlowtile(argc, argv); }, stderr);
 }
