@@ -4,12 +4,23 @@
 // asked frames are done. With --art-sheet it draws the art's contact sheet offscreen instead and
 // stops; with --simulate it plays games by itself headless and prints their summary. --events
 // writes every event of the bus to a file.
+//
+// A game's start-up is app::StartUp, in stages that end in this order: the font (looked up on a
+// worker thread while the window opens) and the home screen's art (made on a worker thread while
+// the saved data opens) before the home scene is built; then, behind one frame hook, the first
+// frame (the heap trimmed as it starts), the rest of the art (started as frame 1 ends), the sounds
+// (made once the art is, handed over the frame after) and the music (asked for in that frame,
+// where it can be heard). StartUp.h says why each starts where it does.
+//
+// Everything runs under app::TopLevel: an exception out of any of it, a frame's included, is one
+// "glowtile: ..." line and exit code 1 once the engine and the platform are released.
 #include "app/CommandLine.h"
 #include "app/EventLog.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "app/Simulation.h"
-#include "audio/SoundManager.h"
+#include "app/StartUp.h"
+#include "app/TopLevel.h"
 #include "board/types/BlockType.h"
 #include "content/art/AppIcon.h"
 #include "content/art/ArtLibrary.h"
@@ -17,8 +28,6 @@
 #include "content/art/SpriteLibrary.h"
 #include "content/scenes/ArtRefresh.h"
 #include "content/scenes/Scenes.h"
-#include "content/sound/BackgroundMusicLoader.h"
-#include "content/sound/SoundLibrary.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "sdk/ads/HouseAds.h"
 #include "sdk/games/LocalGamesService.h"
@@ -32,7 +41,6 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
 #include "platform/headless/ManualClock.h"
-#include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "random/Random.h"
 
@@ -41,9 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -55,30 +61,9 @@
 
 namespace {
 
-constexpr int StartFailureExitCode = 1;
+constexpr int StartFailureExitCode = app::TopLevel::FailureExitCode;
 // Window managers scale the window's icon down for title bars and task switchers.
 constexpr int32_t WindowIconPixels = 128;
-
-// Set, the first frame's end is printed on stderr as the wall clock in nanoseconds, so a script
-// that notes the clock before starting the game can time the start-up, loading included.
-constexpr const char* FirstFrameStampVariable = "GLOWTILE_FIRST_FRAME_STAMP";
-
-void StampFirstFrame(engine::Engine& engine) {
-    if (std::getenv(FirstFrameStampVariable) == nullptr) {
-        return;
-    }
-    auto stamped = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd, [stamped] {
-        if (*stamped) {
-            return;
-        }
-        *stamped = true;
-        timespec now{};
-        (void)clock_gettime(CLOCK_REALTIME, &now);
-        std::fprintf(stderr, "glowtile: first frame %lld\n",
-                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    });
-}
 
 // The big buffers (the atlas page, sound being synthesised, the music while it is made) are made
 // once and freed. glibc would raise its mmap threshold past the first one freed and serve the
@@ -90,36 +75,6 @@ void KeepPeakMemoryLow() {
     constexpr int BigBufferBytes = 128 * 1024; // glibc's starting threshold, kept fixed
     (void)mallopt(M_MMAP_THRESHOLD, BigBufferBytes);
     (void)mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
-// The music loop is made after the first frame only where it can be heard: a headless run opens
-// no sound device, nor does a window where none could be opened, and making the loop holds up
-// to 7 MB (3.4 MB kept) for a clip nothing would play. Without it the scenes play on as they do
-// while it is being made.
-std::unique_ptr<content::BackgroundMusicLoader> LoadMusicWhereHeard(engine::Engine& engine,
-                                                                    platform::SdlPlatform& platform) {
-    if (platform.AudioDevice() == nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<content::BackgroundMusicLoader>(engine);
-}
-
-// The start-up work (the art made over threads, the sounds, the scene) leaves the heap full of
-// freed blocks between live ones, some megabytes that glibc keeps resident since only the heap's
-// top is ever handed back by itself. Handed back once, as the first frame starts: the atlas's
-// first upload, the largest moment of the run, comes in that frame.
-void TrimHeapAtFirstFrame(engine::Engine& engine) {
-#if defined(__GLIBC__)
-    auto trimmed = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents, [trimmed] {
-        if (!*trimmed) {
-            *trimmed = true;
-            (void)malloc_trim(0);
-        }
-    });
-#else
-    (void)engine;
 #endif
 }
 
@@ -177,63 +132,6 @@ platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl
     return started;
 }
 
-// The sprites for an output of this size: the home screen's art made now, the rest once the
-// first frame is drawn (so on few cores it does not compete with it), long before a player can
-// reach the game, whose load would wait for it otherwise.
-std::shared_ptr<content::SpriteLibrary> MakeHomeArtFirst(engine::PixelSize output) {
-    return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output));
-}
-
-void MakeRestAfterFirstFrame(engine::Engine& engine, const std::shared_ptr<content::SpriteLibrary>& sprites) {
-    // Asked once: the frame loop need not take the library's lock every frame after.
-    auto asked = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(engine::FramePhase::FrameEnd,
-                              [asked, weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
-                                  if (*asked) {
-                                      return;
-                                  }
-                                  *asked = true;
-                                  if (const auto library = weak.lock()) {
-                                      library->MakeRest();
-                                  }
-                              });
-}
-
-// The clips are made once the rest of the art is (on few cores, making them sooner would hold up
-// the art and the font the first frame waits for, and made at once their buffers would add up),
-// and reach the run's sound manager at the start of the first frame after they are made: a click
-// before then plays nothing. True once they are handed over.
-std::shared_ptr<const bool> MakeSoundsAfterTheArt(engine::Engine& engine,
-                                                  const std::shared_ptr<content::SpriteLibrary>& sprites) {
-    auto pending = std::make_shared<std::future<std::shared_ptr<const content::SoundLibrary>>>();
-    auto handedOver = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(
-        engine::FramePhase::PumpEvents,
-        [pending, handedOver, weak = std::weak_ptr<const content::SpriteLibrary>(sprites)] {
-            if (*handedOver) {
-                return;
-            }
-            if (!pending->valid()) {
-                if (const auto library = weak.lock(); library && library->IsComplete()) {
-                    *pending = std::async(std::launch::async, [] {
-                        return std::make_shared<const content::SoundLibrary>(
-                            content::SoundLibrary::Music::Later);
-                    });
-                }
-                return;
-            }
-            if (pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                return;
-            }
-            *handedOver = true;
-            const std::shared_ptr<const content::SoundLibrary> library = pending->get();
-            if (SoundManager::HasInstance()) {
-                content::Scenes::AssignClips(SoundManager::Instance(), *library);
-            }
-        });
-    return handedOver;
-}
-
 int Play(const app::AppOptions& options) {
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
@@ -242,19 +140,14 @@ int Play(const app::AppOptions& options) {
         sdl.windowSize = *options.size;
     }
     sdl.appId = GLOWTILE_APP_ID;
-    // fontconfig reads its whole configuration to find the font: meanwhile the window opens and
-    // the art and the saved data are made.
-    sdl.fontLookup = platform::FontLocator::StartFinding(platform::FontLocator::DefaultFamily);
     // Offscreen, time moves a frame at a time; in a window it is the real time.
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
                                            : std::make_shared<engine::SteadyClock>());
-    // Made for the output's pixels, so the board's art is shown at its own size, while the saved
-    // data opens (a first run creates its store and writes the defaults). Offscreen the output is
-    // the asked size, known before the platform starts; a window's is known once it is open.
-    std::future<std::shared_ptr<content::SpriteLibrary>> art;
+    app::StartUp startUp(engine);
+    startUp.FindFont(sdl);
     if (options.headless) {
-        art = std::async(std::launch::async, MakeHomeArtFirst, sdl.windowSize);
+        startUp.MakeHomeArt(sdl.windowSize);
     }
     if (!options.headless) {
         sdl.icon = content::AppIcon::Draw(WindowIconPixels);
@@ -269,18 +162,18 @@ int Play(const app::AppOptions& options) {
         // software renderer's scratch images cost.
         started.platform->Drawing().SetSmoothSoftwareScaling(true);
     }
-    if (!art.valid()) {
-        art = std::async(std::launch::async, MakeHomeArtFirst, started.platform->Renderer().OutputSize());
+    if (!startUp.IsMakingHomeArt()) {
+        startUp.MakeHomeArt(started.platform->Renderer().OutputSize());
     }
     OpenSettings(options);
     // Loaded once for the whole run; a first run stores the defaults at once.
     (void)PlayerPrefsManager::Instance().savedData();
     // The texts are measured from the scene's build on.
-    if (const std::string noFont = started.platform->AwaitFont(); !noFont.empty()) {
+    if (const std::string noFont = startUp.AwaitFont(*started.platform); !noFont.empty()) {
         std::fprintf(stderr, "glowtile: %s\n", noFont.c_str());
         return StartFailureExitCode;
     }
-    const std::shared_ptr<content::SpriteLibrary> sprites = art.get();
+    const std::shared_ptr<content::SpriteLibrary> sprites = startUp.AwaitHomeArt();
     const Services services(options, engine, *sprites);
     content::Scenes::Register({nullptr, nullptr, sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
@@ -291,23 +184,11 @@ int Play(const app::AppOptions& options) {
     }
     const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
                                     options.frames.value_or(0));
-    StampFirstFrame(engine);
-    TrimHeapAtFirstFrame(engine);
-    MakeRestAfterFirstFrame(engine, sprites);
+    // Hooked in ahead of the art's refresh check: the first frame's heap trim runs before it, the
+    // later stages, whose hook moves, after it.
+    startUp.RunOnFrames(started.platform->AudioDevice() != nullptr);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
     const content::ArtRefresh refresh(engine, sprites);
-    const std::shared_ptr<const bool> soundsMade = MakeSoundsAfterTheArt(engine, sprites);
-    // The music is made once the rest of the art and the clips are: made at once, their buffers
-    // would add up.
-    std::unique_ptr<content::BackgroundMusicLoader> music;
-    auto musicAsked = std::make_shared<bool>(false);
-    (void)engine.AddFrameHook(engine::FramePhase::PumpEvents,
-                              [&engine, &music, musicAsked, soundsMade, &platform = *started.platform] {
-                                  if (!*musicAsked && *soundsMade) {
-                                      *musicAsked = true;
-                                      music = LoadMusicWhereHeard(engine, platform);
-                                  }
-                              });
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
 }
@@ -398,10 +279,8 @@ int WriteArtSheet(const app::AppOptions& options) {
     return capture.Failed() ? StartFailureExitCode : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    KeepPeakMemoryLow();
+// Everything the program does, under main's top-level handler.
+int RunGlowtile(int argc, char** argv) {
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         return parsed.exitCode;
@@ -437,4 +316,11 @@ int main(int argc, char** argv) {
         }
     }
     return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    KeepPeakMemoryLow();
+    return app::TopLevel::Run([argc, argv] { return RunGlowtile(argc, argv); }, stderr);
 }
