@@ -7,8 +7,8 @@
 #          sub-folders that are layers of their own. A file belongs to the first layer, in the
 #          order below, with a folder that holds it, so a sub-folder's row comes before its parent's.
 #   USES   the layers (or groups) its files may include, besides their own and the standard
-#          library. Not transitive: scoring may include interpolation but not the audio that
-#          interpolation itself includes. The library of the layer links exactly these.
+#          library. Not transitive: flow may include view but not the pools (view_pools) that
+#          view itself includes. The library of the layer links exactly these.
 # glowtile_layer_group(NAME LAYERS ...) names a set of layers; a group in USES stands for all of
 #          them, and glowtile_NAME is a library that links them all.
 # Each layer is the library glowtile_<NAME>, except app, which is the executable glowtile.
