@@ -139,8 +139,9 @@ TEST(Block, SpawnCandidatesFollowRowsAndFreeSquares) {
         std::vector<SquareCoordinate> expected;
     };
     auto without = [](std::vector<SquareCoordinate> squares, std::vector<SquareCoordinate> removed) {
-        std::erase_if(squares,
-                      [&](SquareCoordinate s) { return std::ranges::find(removed, s) != removed.end(); });
+        std::erase_if(squares, [&](SquareCoordinate s) {
+            return std::find(removed.begin(), removed.end(), s) != removed.end();
+        });
         return squares;
     };
     const Case cases[] = {
