@@ -15,8 +15,10 @@ class FrameCapture {
 public:
     // Writes the frame `frame` of the loop (counted from 1) to path, once it is drawn and before
     // it is shown: a Draw hook added after the presentation's own. An empty path writes nothing.
-    // A file that cannot be written is one line on stderr and ends the run: tried at once, so a
-    // missing folder stops the run before its frames, and again when the frame is saved.
+    // The picture is written whole or not at all (platform::AtomicFile). A file that cannot be
+    // written is one line on stderr naming it and the reason, and ends the run (Failed()): tried
+    // at once, so a missing folder stops the run before its frames, and again when the frame is
+    // saved, where a full disk leaves the old file, or none, in place.
     FrameCapture(engine::Engine& engine, engine::PlatformBackend& platform, const FrameLoop& loop,
                  std::string path, int64_t frame);
     ~FrameCapture();

@@ -360,6 +360,8 @@ std::string Simulation::Describe(const SimulationTotal& total, uint32_t seed) {
 int Simulation::Run(const SimulationOptions& options, const std::function<void()>& openSavedData,
                     const ServicesStarter& startServices, std::FILE* out, std::FILE* err) {
     engine::HeadlessEngine headless;
+    // Nobody reads what was heard, and two hundred games of it would be megabytes.
+    headless.GetAudio().KeepRecords(false);
     openSavedData();
     // Nothing is drawn: the platform still pumps the scripted pointer and presents nothing.
     headless.GetEngine().GetPresentation().GetGraphics().SetRenderBackend(nullptr);

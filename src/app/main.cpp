@@ -140,6 +140,9 @@ int Play(const app::AppOptions& options) {
         sdl.windowSize = *options.size;
     }
     sdl.appId = GLOWTILE_APP_ID;
+    // Before the engine and the start-up's first thread (the font lookup): the environment is
+    // not changed once a thread may be reading it.
+    platform::SdlPlatform::PrepareEnvironment(sdl);
     // Offscreen, time moves a frame at a time; in a window it is the real time.
     const auto fixedClock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)

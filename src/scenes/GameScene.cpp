@@ -17,6 +17,7 @@
 #include "view/Transition.h"
 
 #include "engine/input/Input.h"
+#include "engine/storage/Settings.h"
 
 GameScene& GameScene::Instance() {
     if (GameScene* scene = Current()) {
@@ -88,6 +89,9 @@ void GameScene::OpenAskContinueGamePopUp() {
 }
 
 void GameScene::OpenGameOverPopUp() {
+    // The game's last writes (its best score, its level) are in: the settings log, which grows by
+    // a page for each of them, is folded into the file now, between games, where no write waits.
+    (void)engine::Settings::Store().Checkpoint();
     OpenPopup<GameOverPopUp>(true, _gameOverPopUp.Get(), [](GameOverPopUp& popUp) {
         popUp.UpdateData(UI::ScoreManager::Instance().CurrentScore(),
                          PlayerPrefsManager::Instance().savedData().BestScore());

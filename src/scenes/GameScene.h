@@ -52,7 +52,8 @@ public:
     // AskContinueToPlay: the continue offer when a rewarded video is ready and none was made in
     // this game; otherwise the game is lost at once.
     void OpenAskContinueGamePopUp();
-    // GameOver: the game-over pop-up with the final and best scores.
+    // GameOver: the saved data's log checkpointed (SettingsStore::Checkpoint), then the game-over
+    // pop-up with the final and best scores.
     void OpenGameOverPopUp();
     // WatchedAds: play on.
     void OnWatchedAds();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +176,18 @@ TEST_F(GameSceneTest, AScoreTicksEveryTenthOfASecondWhileTheCountUpsRun) {
     // At once and every 0.1 s of the 1 / 1.2 s count-up.
     EXPECT_GE(TicksPlayed(), 8u);
     EXPECT_LE(TicksPlayed(), 10u);
+}
+
+TEST_F(GameSceneTest, TheGameOverFoldsTheSavedDataLogIntoTheFile) {
+    Load();
+    const std::filesystem::path log = folder.Path() / "settings.sqlite3-wal";
+    // A new best score is stored at once: the log holds it.
+    EventManager::Publish<GameEventType::ClearRows>(3, 1);
+    run->headless.StepSeconds(1.0);
+    ASSERT_GT(UI::ScoreManager::Instance().CurrentScore(), 0);
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+    EventManager::Publish<GameEventType::GameOver>();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
 }
 
 TEST_F(GameSceneTest, ThePausePopUpShowsTheStoredSwitchesEachTimeItOpens) {

@@ -31,6 +31,11 @@ public:
                                                 const std::string& defaultValue = {}) const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+    // Folds the writes a store logged beside its file (SQLite's write-ahead log) into the file
+    // and empties the log; the game asks for it as each game ends. Never throws: the writes are
+    // durable already, and a log another program holds up stays until the next one. True once
+    // the log is empty; a store that keeps no log has nothing to do.
+    virtual bool Checkpoint() { return true; }
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/storage/SqliteSettingsStore.h"
 
 #include <cerrno>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -51,6 +52,8 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirect
     // game would otherwise hide what it holds, or change it.
     _database.CheckBeforeUse({{"prefs", {"key", "value"}}});
     _database.Execute("PRAGMA journal_mode=WAL");
+    _database.Execute(("PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointPages)).c_str());
+    _database.Execute(("PRAGMA journal_size_limit=" + std::to_string(JournalSizeLimitBytes)).c_str());
     // In WAL mode, NORMAL keeps every committed transaction through a crash of the game.
     _database.Execute("PRAGMA synchronous=NORMAL");
     _database.Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
@@ -62,7 +65,22 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDirect
     _delete = _database.Prepare("DELETE FROM prefs WHERE key = ?1");
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() = default;
+SqliteSettingsStore::~SqliteSettingsStore() { (void)Checkpoint(); }
+
+bool SqliteSettingsStore::Checkpoint() {
+    _database.SetBusyTimeout(0);
+    bool emptied = false;
+    try {
+        SqliteStatement checkpoint = _database.Prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+        // One row: 1 when another connection held the checkpoint up, then the log's pages and
+        // those folded in.
+        emptied = checkpoint.Step() == SqliteStep::Row && checkpoint.ColumnInteger(0) == 0;
+    } catch (const SettingsStoreError&) {
+        emptied = false;
+    }
+    _database.SetBusyTimeout(_waitForLocks ? BusyTimeoutMilliseconds : 0);
+    return emptied;
+}
 
 bool SqliteSettingsStore::HasKey(const std::string& key) const {
     const SqliteStatementUse use(_select);

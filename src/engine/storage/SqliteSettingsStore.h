@@ -16,6 +16,11 @@ public:
     // How long a read or write waits for another program's lock (a second running game) before
     // it fails, in milliseconds.
     static constexpr int BusyTimeoutMilliseconds = 2000;
+    // The write-ahead log is folded into the file once it holds this many pages (4 KiB each),
+    // and cut back to JournalSizeLimitBytes when it starts over: SQLite's 1000 pages would let
+    // it grow to 4 MB beside a file of a few pages.
+    static constexpr int WalCheckpointPages = 32;
+    static constexpr int JournalSizeLimitBytes = 64 * 1024;
 
     // Opens dataDirectory/settings.sqlite3, creating the folder and the file when missing.
     // Throws SettingsStoreError naming the folder or file when the folder cannot be created or
@@ -24,6 +29,8 @@ public:
     // leaves the stored values as they were; after a lock timeout the next writes do not wait
     // until one gets through.
     explicit SqliteSettingsStore(const std::filesystem::path& dataDirectory);
+    // Checkpoints first: SQLite folds the log in as it closes only when no other program has
+    // the file open, and would leave it whole otherwise.
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -33,6 +40,9 @@ public:
                                         const std::string& defaultValue = {}) const override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
+    // Truncates the log to nothing. Another program's read or write under way holds it up (false):
+    // not waited for, so a game-over screen never stalls on another program's lock.
+    bool Checkpoint() override;
 
     [[nodiscard]] const std::filesystem::path& FilePath() const { return _filePath; }
 

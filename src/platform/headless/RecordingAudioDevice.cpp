@@ -45,12 +45,24 @@ void RecordingAudioDevice::Clear() {
     _records.clear();
 }
 
+void RecordingAudioDevice::KeepRecords(bool keep) {
+    const std::lock_guard lock(_mutex);
+    _keepRecords = keep;
+}
+
+bool RecordingAudioDevice::KeepsRecords() const {
+    const std::lock_guard lock(_mutex);
+    return _keepRecords;
+}
+
 void RecordingAudioDevice::OnVoiceStarted(engine::VoiceId voice, const engine::AudioClip& clip, float volume,
                                           bool loop, bool mute) {
     const std::lock_guard lock(_mutex);
     const AudioRecord record{AudioRecord::Kind::Started, _clock(), voice, clip.name, volume, loop, mute};
     _live[voice] = record;
-    _records.push_back(record);
+    if (_keepRecords) {
+        _records.push_back(record);
+    }
 }
 
 void RecordingAudioDevice::OnVoiceChanged(engine::VoiceId voice, float volume, bool mute) {
@@ -61,7 +73,9 @@ void RecordingAudioDevice::OnVoiceChanged(engine::VoiceId voice, float volume, b
         record.loop = live->second.loop;
         live->second = record;
     }
-    _records.push_back(std::move(record));
+    if (_keepRecords) {
+        _records.push_back(std::move(record));
+    }
 }
 
 void RecordingAudioDevice::OnVoiceStopped(engine::VoiceId voice, bool finished) {
@@ -74,7 +88,9 @@ void RecordingAudioDevice::OnVoiceStopped(engine::VoiceId voice, bool finished) 
         record.mute = live->second.mute;
         _live.erase(live);
     }
-    _records.push_back(std::move(record));
+    if (_keepRecords) {
+        _records.push_back(std::move(record));
+    }
 }
 
 } // namespace platform

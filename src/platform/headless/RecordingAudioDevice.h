@@ -1,5 +1,6 @@
 // The headless audio device: pulls the mixer by hand and records every voice start, change and
-// stop with the time it happened, so tests can check what was heard, when, and how loud.
+// stop with the time it happened, so tests can check what was heard, when, and how loud. A run
+// that plays on for long and never reads the records (self-play) turns them off.
 #pragma once
 
 #include "engine/audio/AudioMixer.h"
@@ -42,6 +43,11 @@ public:
     [[nodiscard]] std::vector<std::string> StartedClips() const;
     // Forgets the records; voices still playing keep their clip names on later records.
     void Clear();
+    // Whether what plays from now on is recorded: it is from the start, for tests. Off, nothing
+    // is kept but the state of each voice still playing (so records resumed later still name
+    // its clip), and a run of any length costs no more memory than a short one.
+    void KeepRecords(bool keep);
+    [[nodiscard]] bool KeepsRecords() const;
 
     void OnVoiceStarted(engine::VoiceId voice, const engine::AudioClip& clip, float volume, bool loop,
                         bool mute) override;
@@ -55,6 +61,7 @@ private:
     std::vector<AudioRecord> _records;
     std::unordered_map<engine::VoiceId, AudioRecord> _live; // the last state of each playing voice
     double _pending = 0.0;                                  // fraction of a frame carried between pulls
+    bool _keepRecords = true;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // PNG through SDL_image, converting to and from the engine's RGBA8 rows.
 #include "platform/sdl/PngFile.h"
 
+#include "platform/sdl/AtomicFile.h"
 #include "platform/sdl/SdlHandles.h"
 
 // Its declarations only: the program does not link SDL_image, it opens it at the first picture.
@@ -8,9 +9,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,7 +48,7 @@ public:
     decltype(&IMG_Init) init = nullptr;
     decltype(&IMG_Quit) quit = nullptr;
     decltype(&IMG_Load) load = nullptr;
-    decltype(&IMG_SavePNG) savePng = nullptr;
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;
 
 private:
     SdlImage() {
@@ -56,7 +59,7 @@ private:
             return;
         }
         const bool found = Find(init, "IMG_Init") && Find(quit, "IMG_Quit") && Find(load, "IMG_Load") &&
-                           Find(savePng, "IMG_SavePNG");
+                           Find(savePng, "IMG_SavePNG_RW");
         if (!found) {
             dlclose(_handle);
             _handle = nullptr;
@@ -81,6 +84,68 @@ private:
     std::string _failure;
 };
 
+// An SDL stream into a growing buffer: the picture is encoded whole in memory, and only then
+// written to its file, where every step of the write can be checked (SDL_image's own file
+// stream passes a full disk over in silence).
+class MemoryStream {
+public:
+    MemoryStream() : _stream(SDL_AllocRW()) {
+        if (_stream != nullptr) {
+            _stream->type = SDL_RWOPS_UNKNOWN;
+            _stream->hidden.unknown.data1 = this;
+            _stream->size = &Size;
+            _stream->seek = &Seek;
+            _stream->read = &Read;
+            _stream->write = &Write;
+            _stream->close = &Close;
+        }
+    }
+    ~MemoryStream() {
+        if (_stream != nullptr) {
+            SDL_FreeRW(_stream);
+        }
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    [[nodiscard]] SDL_RWops* Stream() const { return _stream; }
+    [[nodiscard]] const std::vector<uint8_t>& Bytes() const { return _bytes; }
+
+private:
+    static MemoryStream& Of(SDL_RWops* stream) {
+        return *static_cast<MemoryStream*>(stream->hidden.unknown.data1);
+    }
+    static Sint64 SDLCALL Size(SDL_RWops* stream) { return static_cast<Sint64>(Of(stream)._bytes.size()); }
+    static Sint64 SDLCALL Seek(SDL_RWops* stream, Sint64 offset, int whence) {
+        MemoryStream& memory = Of(stream);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(memory._position)
+                                                    : static_cast<Sint64>(memory._bytes.size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start of the picture");
+        }
+        memory._position = static_cast<size_t>(base + offset);
+        return base + offset;
+    }
+    static size_t SDLCALL Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static size_t SDLCALL Write(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+        MemoryStream& memory = Of(stream);
+        const size_t length = size * count;
+        if (memory._bytes.size() < memory._position + length) {
+            memory._bytes.resize(memory._position + length);
+        }
+        std::copy_n(static_cast<const uint8_t*>(data), length, memory._bytes.begin() + memory._position);
+        memory._position += length;
+        return count;
+    }
+    // SDL_image is told not to close it; the destructor frees it.
+    static int SDLCALL Close(SDL_RWops*) { return 0; }
+
+    SDL_RWops* _stream = nullptr;
+    std::vector<uint8_t> _bytes;
+    size_t _position = 0;
+};
+
 } // namespace
 
 void PngFile::Quit() { SdlImage::Quit(); }
@@ -101,13 +166,19 @@ bool PngFile::Save(const engine::Image& image, const std::string& path, std::str
     const SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<engine::Rgba8*>(image.pixels.data()), image.width, image.height, 32,
         image.width * static_cast<int>(sizeof(engine::Rgba8)), SDL_PIXELFORMAT_RGBA32));
-    if (!surface || sdlImage->savePng(surface.get(), path.c_str()) != 0) {
+    MemoryStream encoded;
+    if (!surface || encoded.Stream() == nullptr ||
+        sdlImage->savePng(surface.get(), encoded.Stream(), 0) != 0) {
         if (error != nullptr) {
             *error = SDL_GetError();
         }
         return false;
     }
-    return true;
+    const std::string failed = AtomicFile::Write(path, encoded.Bytes());
+    if (!failed.empty() && error != nullptr) {
+        *error = failed;
+    }
+    return failed.empty();
 }
 
 std::optional<engine::Image> PngFile::Load(const std::string& path) {

@@ -10,7 +10,9 @@ namespace platform {
 
 class PngFile {
 public:
-    // False (and the reason in error, when given) if the file could not be written.
+    // Encodes the picture in memory, then writes it through AtomicFile: the file at path is then
+    // the whole picture, or it is left as it was (none at all if there was none). False, and
+    // the reason in error when given, if it could not be written.
     [[nodiscard]] static bool Save(const engine::Image& image, const std::string& path,
                                    std::string* error = nullptr);
     [[nodiscard]] static std::optional<engine::Image> Load(const std::string& path);

@@ -47,6 +47,15 @@ SdlPlatform::~SdlPlatform() {
     _audio.reset();
 }
 
+void SdlPlatform::PrepareEnvironment(const SdlOptions& options) {
+    if (options.appId.empty()) {
+        return;
+    }
+    // SDL 2.26 has no hint for these: its X11 and Wayland drivers read the environment alone.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+}
+
 SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::AudioMixer* mixer) {
     if (options.windowSize.width <= 0 || options.windowSize.height <= 0) {
         return {nullptr, "the window size must be positive"};
@@ -116,11 +125,6 @@ std::string SdlPlatform::StartWindow(const SdlOptions& options) {
         // its own. Default priority: the user's SDL_FRAMEBUFFER_ACCELERATION still wins.
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    }
-    if (!options.appId.empty()) {
-        // The window manager matches the window to the desktop entry (its icon, its name) by this.
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return environment.askedVideo.empty() ? SdlDrivers::NoDisplayReason(environment)

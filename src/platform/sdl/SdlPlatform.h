@@ -25,7 +25,7 @@ struct SdlOptions {
     bool audio = true;                      // open the sound card (never in headless runs)
     bool fitToDisplay = true;               // shrink the window to fit a small screen, keeping its shape
     std::string title = "Glow Tile Cascade";
-    std::string appId;    // the desktop entry's id, given to the window manager as the window's class
+    std::string appId;    // the desktop entry's id, the window's class: see PrepareEnvironment
     engine::Image icon;   // the window's icon; empty: none
     std::string fontFile; // empty: look up the default family through fontconfig
     // With fontFile empty: a lookup of the default family started before the platform
@@ -43,6 +43,13 @@ public:
         std::unique_ptr<SdlPlatform> platform;
         std::string error; // one line saying what is missing, when platform is null
     };
+
+    // Names the window's class to the window manager (options.appId, so it finds the desktop
+    // entry's icon and name) in the environment, where this SDL reads it: SDL_VIDEO_X11_WMCLASS
+    // and SDL_VIDEO_WAYLAND_WMCLASS, each unless the user set it. Call it before any thread
+    // starts: a variable set while another thread reads the environment (fontconfig's lookup of
+    // the font does, at once) can crash that thread in getenv. Create itself sets none.
+    static void PrepareEnvironment(const SdlOptions& options);
 
     // Starts SDL; only one platform may exist at a time. The sound card pulls `mixer` (the
     // engine's, engine::Audio::Mixer(), which must outlive the platform); with none the platform

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,3 +274,69 @@ TEST(SqliteSettingsStore, ReportsAFolderOrFileWithoutWritePermission) {
 }
 
 } // namespace
+
+namespace {
+
+uintmax_t LogBytes(const std::filesystem::path& dataDirectory) {
+    std::error_code missing;
+    const uintmax_t size = std::filesystem::file_size(dataDirectory / "settings.sqlite3-wal", missing);
+    return missing ? 0 : size;
+}
+
+// Another program with the file open, as a database tool or a second game would have it:
+// SQLite then folds nothing in as the store closes.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &_connection, SQLITE_OPEN_READWRITE, nullptr);
+        Run("SELECT count(*) FROM prefs");
+    }
+    ~OtherConnection() { sqlite3_close(_connection); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+
+    void Run(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(_connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+
+private:
+    sqlite3* _connection = nullptr;
+};
+
+} // namespace
+
+TEST(SqliteSettingsStore, KeepsItsLogSmallAndEmptiesItAtACheckpoint) {
+    const TemporaryDirectory directory;
+    std::optional<SqliteSettingsStore> store(std::in_place, directory.Path());
+    OtherConnection other(store->FilePath());
+    // Two hundred writes of a page each: some 800 KB of log if it were never folded in.
+    for (uint32_t i = 0; i < 200; ++i) {
+        store->SetString("best", ValueFor(i) + std::string(2000, 'x'));
+    }
+    constexpr uintmax_t PageWithHeader = 4096 + 24;
+    EXPECT_LE(LogBytes(directory.Path()),
+              std::max<uintmax_t>(SqliteSettingsStore::JournalSizeLimitBytes,
+                                  (SqliteSettingsStore::WalCheckpointPages + 4) * PageWithHeader));
+    EXPECT_TRUE(store->Checkpoint());
+    EXPECT_EQ(LogBytes(directory.Path()), 0u);
+    EXPECT_EQ(store->GetString("best"), ValueFor(199) + std::string(2000, 'x'));
+
+    // A read under way in the other program holds the checkpoint up: no wait, no error, the
+    // log stays until the next checkpoint.
+    other.Run("BEGIN");
+    other.Run("SELECT count(*) FROM prefs");
+    store->SetString("best", "while read");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store->Checkpoint());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500))
+        << "no wait for the lock";
+    EXPECT_GT(LogBytes(directory.Path()), 0u);
+    other.Run("COMMIT");
+    store->SetString("best", "after the read");
+
+    // The store closing while the other program has the file open still leaves no log.
+    store.reset();
+    EXPECT_EQ(LogBytes(directory.Path()), 0u);
+    EXPECT_EQ(QueryFile(directory.Path() / "settings.sqlite3", "SELECT value FROM prefs WHERE key = 'best'"),
+              "after the read");
+}

@@ -162,6 +162,37 @@ TEST(RecordingAudioDevice, RecordsStartsChangesStopsAndNaturalEndsWithTheirTimes
     EXPECT_EQ(platform.Audio().StartedClips(), (std::vector<std::string>{"music", "blip"}));
 }
 
+TEST(RecordingAudioDevice, KeepsNothingWhileRecordsAreOffAndStillNamesTheVoicesPlayingOn) {
+    HeadlessPlatform platform;
+    engine::AudioMixer& mixer = platform.Mixer();
+    auto blip = std::make_shared<engine::AudioClip>();
+    blip->name = "blip";
+    blip->samples.assign(engine::AudioClip::SampleRate / 100, 0.1f); // 0.01 s
+    auto music = std::make_shared<engine::AudioClip>();
+    music->name = "music";
+    music->samples.assign(engine::AudioClip::SampleRate, 0.1f);
+    EXPECT_TRUE(platform.Audio().KeepsRecords());
+
+    platform.Audio().KeepRecords(false);
+    const engine::VoiceId song = mixer.Play(music, 0.8f, true);
+    // A long run's worth of clips: none of them is kept.
+    for (int i = 0; i < 10000; ++i) {
+        mixer.Play(blip);
+        platform.Audio().Pull(0.02);
+    }
+    mixer.SetMute(song, true);
+    EXPECT_TRUE(platform.Audio().Records().empty());
+
+    platform.Audio().KeepRecords(true);
+    mixer.Stop(song);
+    const std::vector<AudioRecord> records = platform.Audio().Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].kind, AudioRecord::Kind::Stopped);
+    EXPECT_EQ(records[0].clipName, "music");
+    EXPECT_TRUE(records[0].loop);
+    EXPECT_TRUE(records[0].mute);
+}
+
 TEST(RecordingAudioDevice, RecordsTheMixerThePlatformWasGiven) {
     engine::AudioMixer engineMixer;
     HeadlessPlatform platform({540, 960}, {}, &engineMixer);

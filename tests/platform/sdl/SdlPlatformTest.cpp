@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 using platform::SdlPlatform;
 
@@ -40,6 +43,16 @@ bool WaitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
+}
+
+// Every variable of the process's environment, sorted.
+std::vector<std::string> EnvironmentNow() {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        variables.emplace_back(*variable);
+    }
+    std::sort(variables.begin(), variables.end());
+    return variables;
 }
 
 } // namespace
@@ -88,6 +101,35 @@ TEST(SdlPlatform, WindowPumpsQuitAndReloadsTexturesWhenTheDeviceResets) {
     // The edge is gone on the next frame.
     sdl->PumpEvents(frame);
     EXPECT_FALSE(frame.quitRequested);
+}
+
+TEST(SdlPlatform, StartingAWindowChangesNoEnvironmentVariable) {
+    // The font lookup the start runs on a thread of its own reads the environment meanwhile: a
+    // variable set then can crash it in getenv. The window's class is set beforehand instead.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    }
+    ASSERT_EQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
+    platform::SdlOptions options;
+    options.windowSize = {270, 480};
+    options.appId = "io.github.glowtile.Test";
+    const std::vector<std::string> before = EnvironmentNow();
+    {
+        SdlPlatform::StartResult started = SdlPlatform::Create(options);
+        ASSERT_TRUE(started.platform) << started.error;
+        EXPECT_EQ(EnvironmentNow(), before) << "while the window is open";
+    }
+    EXPECT_EQ(EnvironmentNow(), before) << "once it is closed";
+
+    SdlPlatform::PrepareEnvironment(options);
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "io.github.glowtile.Test");
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "io.github.glowtile.Test");
+    options.appId = "another.Id";
+    SdlPlatform::PrepareEnvironment(options);
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "io.github.glowtile.Test") << "the first one set stays";
+    ::unsetenv("SDL_VIDEO_X11_WMCLASS");
+    ::unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
 }
 
 TEST(SdlPlatform, PresentPacesTheWindowToTheTargetFrameRate) {

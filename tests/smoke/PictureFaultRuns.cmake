@@ -1,0 +1,108 @@
+# The real binary writing a picture where it cannot: one line naming the file and the reason,
+# exit code 1, and the folder left as it was (no temporary file, no cut picture). CASE is one of
+#   device-link  the art sheet's path is a link to /dev/full: refused before a byte is written,
+#                the link kept;
+#   folder       a folder stands where the screenshot goes: refused, the folder and its file kept;
+#   full-disk    the screenshot goes to a tmpfs with 8 KiB free that holds an older picture (needs
+#                root; skipped otherwise): the write runs out of room, the older picture stays;
+#   read-only    the screenshot goes to a read-only tmpfs (needs root, who writes into a folder
+#                without write permission; skipped otherwise): the run stops before its frames.
+set(pictures "${WORK_DIR}/pictures")
+
+function(cleanup)
+  if(mounted)
+    execute_process(COMMAND umount -l "${pictures}")
+  endif()
+  file(REMOVE_RECURSE "${WORK_DIR}")
+endfunction()
+
+function(fail text)
+  cleanup()
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+# Every entry of the pictures folder, hidden ones included, with what a short file holds or
+# where a link points.
+function(listing out)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${pictures}" "${pictures}/*")
+  list(SORT entries)
+  set(described "")
+  foreach(entry IN LISTS entries)
+    if(IS_SYMLINK "${pictures}/${entry}")
+      file(READ_SYMLINK "${pictures}/${entry}" target)
+      list(APPEND described "${entry} -> ${target}")
+    elseif(IS_DIRECTORY "${pictures}/${entry}")
+      list(APPEND described "${entry}/")
+    else()
+      file(SIZE "${pictures}/${entry}" size)
+      if(size LESS_EQUAL 64)
+        file(READ "${pictures}/${entry}" text)
+        list(APPEND described "${entry}: ${text}")
+      else()
+        list(APPEND described "${entry}: ${size} bytes")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${described}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${pictures}")
+set(mounted FALSE)
+
+if(CASE STREQUAL "device-link")
+  file(CREATE_LINK /dev/full "${pictures}/sheet.png" SYMBOLIC)
+  set(target "${pictures}/sheet.png")
+  set(args --headless --art-sheet "${target}")
+  set(reason "it leads to /dev/full, which is a device")
+elseif(CASE STREQUAL "folder")
+  file(WRITE "${pictures}/shot.png/kept.txt" "the player's own file")
+  set(target "${pictures}/shot.png")
+  set(args --headless --frames 2 --data-dir "${WORK_DIR}/data" --screenshot "${target}")
+  set(reason "it is a folder")
+elseif(CASE STREQUAL "full-disk" OR CASE STREQUAL "read-only")
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT uid STREQUAL "0")
+    message("skipped: mounting a small filesystem needs root, and this test runs as user ${uid}")
+    cleanup()
+    return()
+  endif()
+  execute_process(COMMAND mount -t tmpfs -o size=8k tmpfs "${pictures}" RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message("skipped: cannot mount a small tmpfs here: ${err}")
+    cleanup()
+    return()
+  endif()
+  set(mounted TRUE)
+  file(WRITE "${pictures}/shot.png" "the older picture")
+  set(target "${pictures}/shot.png")
+  # A hundred million frames would outlast the timeout: a refusal must come before them.
+  set(frames 2)
+  set(reason "No space left on device")
+  if(CASE STREQUAL "read-only")
+    execute_process(COMMAND mount -o remount,ro "${pictures}" RESULT_VARIABLE code ERROR_VARIABLE err)
+    if(NOT code EQUAL 0)
+      fail("cannot make the tmpfs read-only: ${err}")
+    endif()
+    set(frames 100000000)
+    set(reason "Read-only file system")
+  endif()
+  set(args --headless --frames ${frames} --data-dir "${WORK_DIR}/data" --screenshot "${target}")
+else()
+  fail("no case named '${CASE}'")
+endif()
+
+listing(before)
+execute_process(COMMAND "${GLOWTILE}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT 100)
+listing(after)
+string(REGEX MATCHALL "\n" newlines "${err}")
+list(LENGTH newlines lines)
+if(NOT code STREQUAL "1" OR NOT lines EQUAL 1 OR NOT err STREQUAL "glowtile: cannot write ${target}: ${reason}\n")
+  fail("glowtile ${args}: exit ${code} (wanted 1) and stderr\n${err}\nwanted the one line "
+       "'glowtile: cannot write ${target}: ${reason}'")
+endif()
+if(NOT after STREQUAL before)
+  fail("glowtile ${args} changed the folder of the picture:\nbefore: ${before}\nafter:  ${after}")
+endif()
+cleanup()
