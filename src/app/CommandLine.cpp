@@ -1,6 +1,8 @@
 // Command-line parsing with CLI11, reduced to one error line and exit code 2 on any mistake.
 #include "app/CommandLine.h"
 
+#include "engine/base/Utf8.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -80,12 +82,14 @@ CLI::Validator NotEmpty(const std::string& what) {
         "");
 }
 
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
+// CLI11's messages quote what was typed as it was typed: a stray word or value holding a line
+// break or an escape would split the line or move the terminal's cursor.
+std::string OneLine(std::string_view text) {
+    std::string line = engine::EscapeControlCharacters(text);
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
     }
-    return text;
+    return line;
 }
 
 // Help lines show the option and the kind of value it takes; the rules it obeys (ranges,

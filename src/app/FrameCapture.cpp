@@ -3,6 +3,8 @@
 
 #include "platform/sdl/PngFile.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +41,8 @@ FrameCapture::FrameCapture(engine::Engine& engine, engine::PlatformBackend& plat
     : _engine(engine) {
     if (!path.empty()) {
         if (const std::string reason = CannotWrite(path); !reason.empty()) {
-            std::fprintf(stderr, "glowtile: cannot write %s: %s\n", path.c_str(), reason.c_str());
+            std::fprintf(stderr, "glowtile: cannot write %s: %s\n", engine::Quoted(path).c_str(),
+                         reason.c_str());
             _failed = true;
             _engine.RequestQuit();
             return;
@@ -52,7 +55,8 @@ FrameCapture::FrameCapture(engine::Engine& engine, engine::PlatformBackend& plat
             }
             std::string error;
             if (!platform::PngFile::Save(platform.Renderer().ReadPixels(), path, &error)) {
-                std::fprintf(stderr, "glowtile: cannot write %s: %s\n", path.c_str(), error.c_str());
+                std::fprintf(stderr, "glowtile: cannot write %s: %s\n", engine::Quoted(path).c_str(),
+                             engine::EscapeControlCharacters(error).c_str());
                 _failed = true;
                 _engine.RequestQuit();
             }

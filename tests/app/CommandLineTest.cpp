@@ -164,6 +164,27 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
     }
 }
 
+// What was typed comes back escaped: the error stays one line and moves no cursor.
+TEST(CommandLine, TypedControlCharactersAreEscapedInTheLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"stray\nline"}, "stray\\nline"},
+        {{"\x1b[2Jwiped"}, "\\x1b[2Jwiped"},
+        {{"--seed", "1", "tab\there"}, "tab\\there"},
+        {{"--offline=\x1b[31m"}, "\\x1b[31m"},
+    };
+    for (const Case& one : cases) {
+        const Parsed parsed = ParseArguments(one.arguments);
+        EXPECT_EQ(parsed.result.exitCode, app::CommandLine::BadUsageExitCode) << Joined(one.arguments);
+        EXPECT_NE(parsed.err.find(one.shown), std::string::npos) << parsed.err;
+        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
+        EXPECT_EQ(parsed.err.find_first_of("\x1b\t\r"), std::string::npos) << parsed.err;
+    }
+}
+
 TEST(CommandLine, SeedsArePlainDigitsOfThirtyTwoBits) {
     struct Case {
         std::string text;
