@@ -93,9 +93,15 @@ std::string OneLine(std::string_view text) {
 }
 
 // Help lines show the option and the kind of value it takes; the rules it obeys (ranges,
-// needs, excludes) are in its description, where a reader looks for them.
+// needs, excludes) are in its description, where a reader looks for them. An option with no
+// description is a developer's setting and has no line. (CLI11's own way to hide one, the empty
+// group, also takes its name out of every error message about it.)
 class PlainFormatter final : public CLI::Formatter {
 public:
+    std::string make_option(const CLI::Option* option, bool positional) const override {
+        return option->get_description().empty() ? std::string{}
+                                                 : CLI::Formatter::make_option(option, positional);
+    }
     std::string make_option_opts(const CLI::Option* option) const override {
         if (option->get_type_size() == 0 || option->get_type_name().empty()) {
             return {};
@@ -191,7 +197,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     std::string advisor = "fast";
     // For measuring the two move searches against each other; not for players, so not in --help.
     cli.add_option("--advisor", advisor, "")
-        ->group("")
+        ->type_name("fast|literal")
         ->needs(simulateOption)
         ->check(CLI::Validator(
             [](std::string& value) {

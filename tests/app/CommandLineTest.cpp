@@ -164,6 +164,43 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
     }
 }
 
+// The line names the option it is about (both, for a wrong pair), the hidden developer's
+// setting included.
+TEST(CommandLine, EveryMistakeNamesItsOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {{"--advisor", "literal"}, {"--advisor", "--simulate"}},
+        {{"--simulate", "2", "--advisor", "slow"}, {"--advisor", "fast or literal"}},
+        {{"--simulate", "2", "--advisor"}, {"--advisor"}},
+        {{"--simulate", "2", "--advisor", "fast", "--advisor", "fast"}, {"--advisor"}},
+        {{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
+        {{"--simulate", "2", "--frames", "10"}, {"--simulate", "--frames"}},
+        {{"--art-sheet", "sheet.png"}, {"--art-sheet", "--headless"}},
+        {{"--screenshot", "shot.png"}, {"--screenshot", "--frames"}},
+        {{"--headless"}, {"--headless", "--frames", "--art-sheet"}},
+        {{"--seed", "x"}, {"--seed"}},
+        {{"--seed", "1", "--seed", "2"}, {"--seed"}},
+        {{"--data-dir", ""}, {"--data-dir"}},
+        {{"--events"}, {"--events"}},
+        {{"--ads", "none"}, {"--ads"}},
+        {{"--size", "1x1"}, {"--size"}},
+        {{"--offline=maybe"}, {"--offline"}},
+    };
+    for (const Case& one : cases) {
+        const Parsed parsed = ParseArguments(one.arguments);
+        EXPECT_EQ(parsed.result.exitCode, app::CommandLine::BadUsageExitCode) << Joined(one.arguments);
+        for (const std::string& name : one.named) {
+            EXPECT_NE(parsed.err.find(name), std::string::npos) << Joined(one.arguments) << parsed.err;
+        }
+        // No option's place is left empty ("glowtile:  requires", "glowtile: : expected").
+        EXPECT_EQ(parsed.err.find(":  "), std::string::npos) << Joined(one.arguments) << parsed.err;
+        EXPECT_EQ(parsed.err.find(": :"), std::string::npos) << Joined(one.arguments) << parsed.err;
+    }
+}
+
 // What was typed comes back escaped: the error stays one line and moves no cursor.
 TEST(CommandLine, TypedControlCharactersAreEscapedInTheLine) {
     struct Case {
