@@ -162,6 +162,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                 },
                 ""));
     CLI::Option* headless = cli.add_flag("--headless", options.headless, "Run without a window");
+    // Offscreen there is neither a window nor a screen to fill.
+    headless->excludes(windowed);
+    headless->excludes(fullscreen);
     CLI::Option* framesOption = cli.add_option("--frames", frames, "Stop after N frames (1 to 100000000)")
                                     ->type_name("N")
                                     ->check(CountOf(100000000));
