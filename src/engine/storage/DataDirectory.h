@@ -23,4 +23,9 @@ ResolveDataDirectory(std::string_view gameFolder, const std::optional<std::files
 DefaultDataDirectory(std::string_view gameFolder,
                      const std::optional<std::filesystem::path>& dataDirOption = std::nullopt);
 
+// Makes the folder, and those above it, where they are missing. Throws SettingsStoreError
+// naming the folder and why it cannot be made; a link on the way that points to nothing is
+// named with the place it points to, where the system says only "File exists".
+void CreateDataDirectory(const std::filesystem::path& directory);
+
 } // namespace engine
