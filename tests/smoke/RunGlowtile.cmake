@@ -12,6 +12,12 @@ if(LINK_TO_NOWHERE)
   file(REMOVE "${LINK_TO_NOWHERE}")
   file(CREATE_LINK "${LINK_TARGET}" "${LINK_TO_NOWHERE}" SYMBOLIC)
 endif()
+# RUN_ENV: changes to the run's environment, as `cmake -E env` takes them ("HOME=",
+# "--unset=XDG_DATA_HOME").
+set(launcher "")
+if(RUN_ENV)
+  set(launcher "${CMAKE_COMMAND}" -E env ${RUN_ENV})
+endif()
 # SCREENSHOT_OPTION: the option that names the picture (--screenshot, or --art-sheet).
 if(NOT SCREENSHOT_OPTION)
   set(SCREENSHOT_OPTION --screenshot)
@@ -27,7 +33,7 @@ string(ASCII 10 newline)
 string(ASCII 27 escape)
 list(TRANSFORM ARGS REPLACE "@NL@" "${newline}")
 list(TRANSFORM ARGS REPLACE "@ESC@" "${escape}")
-execute_process(COMMAND "${GLOWTILE}" ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+execute_process(COMMAND ${launcher} "${GLOWTILE}" ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 100)
 if(NOT code STREQUAL "${EXPECT}")
   message(FATAL_ERROR "glowtile ${typed_args}: exit ${code}, expected ${EXPECT}\nstdout: ${out}\nstderr: ${err}")

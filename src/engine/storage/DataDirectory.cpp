@@ -55,8 +55,8 @@ std::filesystem::path ResolveDataDirectory(std::string_view gameFolder,
                                            const char* xdgDataHome, const char* home) {
     if (gameFolder.empty() || gameFolder == "." || gameFolder == ".." ||
         gameFolder.find('/') != std::string_view::npos) {
-        throw std::invalid_argument("the game's data folder must be one plain folder name, not \"" +
-                                    std::string(gameFolder) + "\"");
+        throw std::invalid_argument("the game's data folder must be one plain folder name, not " +
+                                    Quoted(gameFolder));
     }
     if (dataDirOption && !dataDirOption->empty()) {
         return *dataDirOption;
@@ -70,8 +70,14 @@ std::filesystem::path ResolveDataDirectory(std::string_view gameFolder,
     if (home != nullptr && *home != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / gameFolder;
     }
+    // Both places are named: a player who set XDG_DATA_HOME learns why it was passed over.
+    const std::string xdg = xdgDataHome == nullptr ? "XDG_DATA_HOME is not set"
+                            : *xdgDataHome == '\0'
+                                ? "XDG_DATA_HOME is empty"
+                                : "XDG_DATA_HOME " + Quoted(xdgDataHome) + " is no absolute path";
     throw SettingsStoreError("~/.local/share/" + std::string(gameFolder),
-                             "no data directory: HOME is not set; give one with --data-dir DIR");
+                             "no data directory: " + xdg + " and HOME is " +
+                                 (home == nullptr ? "not set" : "empty") + "; give one with --data-dir DIR");
 }
 
 std::filesystem::path DefaultDataDirectory(std::string_view gameFolder,
