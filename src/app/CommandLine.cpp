@@ -1,6 +1,8 @@
 // Command-line parsing with CLI11, reduced to one error line and exit code 2 on any mistake.
 #include "app/CommandLine.h"
 
+#include "engine/base/Utf8.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -80,18 +82,26 @@ CLI::Validator NotEmpty(const std::string& what) {
         "");
 }
 
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
+// CLI11's messages quote what was typed as it was typed: a stray word or value holding a line
+// break or an escape would split the line or move the terminal's cursor.
+std::string OneLine(std::string_view text) {
+    std::string line = engine::EscapeControlCharacters(text);
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
     }
-    return text;
+    return line;
 }
 
 // Help lines show the option and the kind of value it takes; the rules it obeys (ranges,
-// needs, excludes) are in its description, where a reader looks for them.
+// needs, excludes) are in its description, where a reader looks for them. An option with no
+// description is a developer's setting and has no line. (CLI11's own way to hide one, the empty
+// group, also takes its name out of every error message about it.)
 class PlainFormatter final : public CLI::Formatter {
 public:
+    std::string make_option(const CLI::Option* option, bool positional) const override {
+        return option->get_description().empty() ? std::string{}
+                                                 : CLI::Formatter::make_option(option, positional);
+    }
     std::string make_option_opts(const CLI::Option* option) const override {
         if (option->get_type_size() == 0 || option->get_type_name().empty()) {
             return {};
@@ -152,6 +162,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                 },
                 ""));
     CLI::Option* headless = cli.add_flag("--headless", options.headless, "Run without a window");
+    // Offscreen there is neither a window nor a screen to fill.
+    headless->excludes(windowed);
+    headless->excludes(fullscreen);
     CLI::Option* framesOption = cli.add_option("--frames", frames, "Stop after N frames (1 to 100000000)")
                                     ->type_name("N")
                                     ->check(CountOf(100000000));
@@ -187,7 +200,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     std::string advisor = "fast";
     // For measuring the two move searches against each other; not for players, so not in --help.
     cli.add_option("--advisor", advisor, "")
-        ->group("")
+        ->type_name("fast|literal")
         ->needs(simulateOption)
         ->check(CLI::Validator(
             [](std::string& value) {

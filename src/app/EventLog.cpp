@@ -78,7 +78,8 @@ EventLog::EventLog(const std::string& path) : _path(path) {
     _file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!_file) {
         const int error = errno;
-        throw std::runtime_error(path + ": " + (error != 0 ? std::strerror(error) : "cannot be opened"));
+        throw std::runtime_error(engine::Quoted(path) + ": " +
+                                 (error != 0 ? std::strerror(error) : "cannot be opened"));
     }
     _observer = EventManager::AddObserver([this](const EventKey& key, const std::vector<std::any>& arguments,
                                                  std::size_t) { Write(key, arguments); });
@@ -93,7 +94,7 @@ std::optional<std::string> EventLog::Finish() {
         NoteFailure();
     }
     if (_failed) {
-        return "cannot write the events to " + _path + ": " + _reason;
+        return "cannot write the events to " + engine::Quoted(_path) + ": " + _reason;
     }
     return std::nullopt;
 }

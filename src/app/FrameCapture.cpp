@@ -4,6 +4,8 @@
 #include "platform/sdl/AtomicFile.h"
 #include "platform/sdl/PngFile.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cstdio>
 
 namespace app {
@@ -15,7 +17,8 @@ FrameCapture::FrameCapture(engine::Engine& engine, engine::PlatformBackend& plat
         // The same try the save makes, with an empty temporary file that goes again: a run
         // stopped early leaves no picture, and the target is not touched until its frame.
         if (const std::string reason = platform::AtomicFile::CannotWrite(path); !reason.empty()) {
-            std::fprintf(stderr, "glowtile: cannot write %s: %s\n", path.c_str(), reason.c_str());
+            std::fprintf(stderr, "glowtile: cannot write %s: %s\n", engine::Quoted(path).c_str(),
+                         reason.c_str());
             _failed = true;
             _engine.RequestQuit();
             return;
@@ -28,7 +31,8 @@ FrameCapture::FrameCapture(engine::Engine& engine, engine::PlatformBackend& plat
             }
             std::string error;
             if (!platform::PngFile::Save(platform.Renderer().ReadPixels(), path, &error)) {
-                std::fprintf(stderr, "glowtile: cannot write %s: %s\n", path.c_str(), error.c_str());
+                std::fprintf(stderr, "glowtile: cannot write %s: %s\n", engine::Quoted(path).c_str(),
+                             engine::EscapeControlCharacters(error).c_str());
                 _failed = true;
                 _engine.RequestQuit();
             }

@@ -35,6 +35,7 @@
 #include "services/GoogleServicesController.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/DataDirectory.h"
@@ -205,12 +206,12 @@ public:
         std::error_code failed;
         const std::filesystem::path base = std::filesystem::temp_directory_path(failed);
         if (failed) {
-            _error = failed.message();
+            _error = TemporaryFolderName() + ": " + failed.message();
             return;
         }
         std::string pattern = (base / "glowtile-self-play-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
-            _error = pattern + ": " + std::strerror(errno);
+            _error = engine::Quoted(pattern) + ": " + std::strerror(errno);
             return;
         }
         _path = pattern;
@@ -228,6 +229,17 @@ public:
     [[nodiscard]] const std::string& error() const { return _error; }
 
 private:
+    // The folder the system tried: the first of these set, as the standard library looks them
+    // up, else its own default. Its error names none.
+    static std::string TemporaryFolderName() {
+        for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+            if (const char* value = std::getenv(variable)) {
+                return std::string(variable) + " " + engine::Quoted(value);
+            }
+        }
+        return "the temporary folder";
+    }
+
     std::filesystem::path _path;
     std::string _error;
 };

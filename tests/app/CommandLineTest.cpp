@@ -139,6 +139,10 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
         {"--simulate", "2", "--headless", "--art-sheet", "sheet.png"},
         {"--simulate", "2", "--size", "540x960"},
         {"--simulate", "2", "--fullscreen"},
+        // Offscreen there is no window to size and no screen to fill.
+        {"--headless", "--frames", "1", "--fullscreen"},
+        {"--headless", "--frames", "1", "--windowed"},
+        {"--headless", "--art-sheet", "sheet.png", "--fullscreen"},
         {"--advisor", "literal"},
         {"--simulate", "2", "--advisor", "slow"},
         {"--seed", "-1"},
@@ -161,6 +165,66 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1)
             << Joined(arguments) << parsed.err;
         EXPECT_TRUE(parsed.out.empty()) << Joined(arguments);
+    }
+}
+
+// The line names the option it is about (both, for a wrong pair), the hidden developer's
+// setting included.
+TEST(CommandLine, EveryMistakeNamesItsOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {{"--advisor", "literal"}, {"--advisor", "--simulate"}},
+        {{"--simulate", "2", "--advisor", "slow"}, {"--advisor", "fast or literal"}},
+        {{"--simulate", "2", "--advisor"}, {"--advisor"}},
+        {{"--simulate", "2", "--advisor", "fast", "--advisor", "fast"}, {"--advisor"}},
+        {{"--headless", "--frames", "1", "--fullscreen"}, {"--headless", "--fullscreen"}},
+        {{"--headless", "--frames", "1", "--windowed"}, {"--headless", "--windowed"}},
+        {{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
+        {{"--simulate", "2", "--frames", "10"}, {"--simulate", "--frames"}},
+        {{"--art-sheet", "sheet.png"}, {"--art-sheet", "--headless"}},
+        {{"--screenshot", "shot.png"}, {"--screenshot", "--frames"}},
+        {{"--headless"}, {"--headless", "--frames", "--art-sheet"}},
+        {{"--seed", "x"}, {"--seed"}},
+        {{"--seed", "1", "--seed", "2"}, {"--seed"}},
+        {{"--data-dir", ""}, {"--data-dir"}},
+        {{"--events"}, {"--events"}},
+        {{"--ads", "none"}, {"--ads"}},
+        {{"--size", "1x1"}, {"--size"}},
+        {{"--offline=maybe"}, {"--offline"}},
+    };
+    for (const Case& one : cases) {
+        const Parsed parsed = ParseArguments(one.arguments);
+        EXPECT_EQ(parsed.result.exitCode, app::CommandLine::BadUsageExitCode) << Joined(one.arguments);
+        for (const std::string& name : one.named) {
+            EXPECT_NE(parsed.err.find(name), std::string::npos) << Joined(one.arguments) << parsed.err;
+        }
+        // No option's place is left empty ("glowtile:  requires", "glowtile: : expected").
+        EXPECT_EQ(parsed.err.find(":  "), std::string::npos) << Joined(one.arguments) << parsed.err;
+        EXPECT_EQ(parsed.err.find(": :"), std::string::npos) << Joined(one.arguments) << parsed.err;
+    }
+}
+
+// What was typed comes back escaped: the error stays one line and moves no cursor.
+TEST(CommandLine, TypedControlCharactersAreEscapedInTheLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"stray\nline"}, "stray\\nline"},
+        {{"\x1b[2Jwiped"}, "\\x1b[2Jwiped"},
+        {{"--seed", "1", "tab\there"}, "tab\\there"},
+        {{"--offline=\x1b[31m"}, "\\x1b[31m"},
+    };
+    for (const Case& one : cases) {
+        const Parsed parsed = ParseArguments(one.arguments);
+        EXPECT_EQ(parsed.result.exitCode, app::CommandLine::BadUsageExitCode) << Joined(one.arguments);
+        EXPECT_NE(parsed.err.find(one.shown), std::string::npos) << parsed.err;
+        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
+        EXPECT_EQ(parsed.err.find_first_of("\x1b\t\r"), std::string::npos) << parsed.err;
     }
 }
 

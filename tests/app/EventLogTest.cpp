@@ -7,6 +7,7 @@
 
 #include "board/BlockFactory.h"
 #include "board/types/BlockType.h"
+#include "engine/base/Utf8.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
 
@@ -118,12 +119,17 @@ TEST(EventLog, WritesEveryPublishOfTheRunAndRefusesAFileItCannotOpen) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"frame":3,"time":0.05,"event":"ClearRows","args":[1,2]})");
 
-    const std::string missing = (folder.Path() / "no-such-folder" / "events.jsonl").string();
-    try {
-        app::EventLog log(missing);
-        ADD_FAILURE() << "opened " << missing;
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+    // The name is quoted with its control characters escaped: the error stays one line.
+    for (const char* name : {"events.jsonl", "ev\nents\x1b[2J.jsonl"}) {
+        const std::string missing = (folder.Path() / "no-such-folder" / name).string();
+        try {
+            app::EventLog log(missing);
+            ADD_FAILURE() << "opened " << missing;
+        } catch (const std::runtime_error& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(what.rfind(engine::Quoted(missing) + ": ", 0), 0u) << what;
+            EXPECT_EQ(what.find_first_of("\n\x1b"), std::string::npos) << what;
+        }
     }
 }
 
@@ -143,7 +149,7 @@ TEST(EventLog, AFullDiskIsReportedWithItsReason) {
     }
     const std::optional<std::string> failed = log.Finish();
     ASSERT_TRUE(failed);
-    EXPECT_EQ(*failed, "cannot write the events to " + full + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(*failed, "cannot write the events to \"" + full + "\": " + std::strerror(ENOSPC));
     // Asked again, the answer is the same first failure.
     EXPECT_EQ(log.Finish(), failed);
 }

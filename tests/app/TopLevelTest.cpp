@@ -111,6 +111,12 @@ TEST(TopLevel, AnExceptionOutOfAFrameIsOneLineAndExitCodeOne) {
                                        [] { throw std::runtime_error("first\nsecond"); });
          },
          "glowtile: first second\n", 1},
+        {"an escape in the message",
+         [](engine::Engine& engine, const app::FrameLoop&) {
+             (void)engine.AddFrameHook(engine::FramePhase::FrameEnd,
+                                       [] { throw std::runtime_error("cannot read \x1b[2Jsheet\x7f.png"); });
+         },
+         "glowtile: cannot read \\x1b[2Jsheet\\x7f.png\n", 1},
         {"no std::exception",
          [](engine::Engine& engine, const app::FrameLoop& loop) {
              (void)engine.AddFrameHook(engine::FramePhase::Draw, [&loop] {

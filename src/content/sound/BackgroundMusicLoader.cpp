@@ -5,6 +5,9 @@
 
 #include "audio/SoundManager.h"
 
+#include "engine/base/ExceptionText.h"
+
+#include <cstdio>
 #include <utility>
 
 namespace content {
@@ -16,7 +19,16 @@ BackgroundMusicLoader::BackgroundMusicLoader(engine::World& engine, Maker make)
             return;
         }
         _render = std::async(std::launch::async, [make = _make, queue = _engine.GetMainThreadQueue()] {
-            engine::AudioClipPtr clip = make();
+            engine::AudioClipPtr clip;
+            try {
+                clip = make();
+            } catch (...) {
+                // Nothing waits on the render's result, so this line is all that tells of it; the
+                // music stays silent and the rest of the game's sound plays on.
+                std::fprintf(stderr, "glowtile: the music could not be made (%s); playing on without it\n",
+                             engine::CurrentExceptionText().c_str());
+                return;
+            }
             queue->Post([clip = std::move(clip)] {
                 // Every scene's sound manager but the first goes as it wakes; the first is the
                 // one left. Without one (a run that builds no scene) the clip has no use.

@@ -19,7 +19,8 @@ public:
 
     // Hooks into the engine's frames: the render starts on a thread of its own at the end of the
     // next frame, and its clip reaches the registered sound manager through the engine's
-    // main-thread queue. make is SoundLibrary::MakeMusic unless a test gives its own.
+    // main-thread queue. make is SoundLibrary::MakeMusic unless a test gives its own. A render
+    // that throws is one "glowtile: ..." line on stderr, and no music: the game plays on.
     explicit BackgroundMusicLoader(engine::World& engine, Maker make = {});
     // Waits for a render under way (it posts to a queue that outlives the engine, never to the
     // engine itself).

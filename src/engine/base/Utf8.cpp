@@ -26,6 +26,38 @@ uint32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length) 
     return point;
 }
 
+// C0, DEL and C1: what a terminal may take for a command rather than a character to show.
+bool IsControl(uint32_t point) { return point < 0x20u || (point >= 0x7Fu && point <= 0x9Fu); }
+
+void AppendEscaped(std::string& out, std::string_view text, bool quoting) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length > 0 && !IsControl(CodePointAt(text, at, length))) {
+            if (quoting && (text[at] == '"' || text[at] == '\\')) {
+                out += '\\';
+            }
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        const char c = text[at];
+        if (c == '\n' || c == '\r' || c == '\t') {
+            out += '\\';
+            out += c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+            ++at;
+            continue;
+        }
+        // A byte that starts no character is escaped alone; a C1 character, both its bytes.
+        for (const std::size_t end = at + (length == 0 ? 1 : length); at < end; ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0x0Fu];
+        }
+    }
+}
+
 } // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -97,14 +129,26 @@ std::string StripControlCharacters(std::string_view text) {
             ++at;
             continue;
         }
-        const uint32_t point = CodePointAt(text, at, length);
-        const bool control = point < 0x20u || (point >= 0x7Fu && point <= 0x9Fu);
-        if (!control) {
+        if (!IsControl(CodePointAt(text, at, length))) {
             kept.append(text, at, length);
         }
         at += length;
     }
     return kept;
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    AppendEscaped(escaped, text, false);
+    return escaped;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    AppendEscaped(quoted, text, true);
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace engine

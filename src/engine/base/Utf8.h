@@ -1,5 +1,5 @@
 // UTF-8 text as players type and name things: which bytes make valid characters, counting and
-// cutting by characters, and leaving out control characters.
+// cutting by characters, and leaving out or escaping control characters.
 #pragma once
 
 #include <cstddef>
@@ -27,5 +27,16 @@ namespace engine {
 // and without the bytes that start no valid character: what is left is valid UTF-8 that can be
 // shown as it is.
 [[nodiscard]] std::string StripControlCharacters(std::string_view text);
+
+// The text with those same control characters and bytes written as escapes instead: \n, \r and
+// \t by name, anything else byte by byte as \xNN (ESC as \x1b, U+009B as \xc2\x9b). A file name
+// or a stray argument quoted in an error line then keeps the line one line, and cannot move
+// the terminal's cursor or change its colours. Everything else, backslashes included, is kept.
+[[nodiscard]] std::string EscapeControlCharacters(std::string_view text);
+
+// The text in double quotes, escaped as EscapeControlCharacters does, and its own quotes and
+// backslashes escaped too, so that "a\nb" and a name with a real line break read apart: how a
+// message names a path or anything else the player gave.
+[[nodiscard]] std::string Quoted(std::string_view text);
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // The key-value settings store the game keeps its saved data in, and the error it reports.
 #pragma once
 
+#include "engine/base/Utf8.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -8,11 +10,13 @@
 namespace engine {
 
 // A store that cannot be opened, read or written. The message names the file or folder, so a
-// player can see which one to repair; the store never deletes or replaces it.
+// player can see which one to repair; the store never deletes or replaces it. The name is
+// quoted and the whole message has its control characters escaped: it is printed as one line.
 class SettingsStoreError : public std::runtime_error {
 public:
     SettingsStoreError(std::filesystem::path path, const std::string& problem)
-        : std::runtime_error(path.string() + ": " + problem), _path(std::move(path)) {}
+        : std::runtime_error(Quoted(path.string()) + ": " + EscapeControlCharacters(problem)),
+          _path(std::move(path)) {}
 
     [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
 

@@ -1,6 +1,8 @@
 // The settings store on disk: one SQLite file in the data directory, one transaction per write.
 #include "engine/storage/SqliteSettingsStore.h"
 
+#include "engine/storage/DataDirectory.h"
+
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
@@ -12,11 +14,8 @@ namespace engine {
 namespace {
 
 void EnsureWritableDirectory(const std::filesystem::path& directory) {
+    CreateDataDirectory(directory);
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-        throw SettingsStoreError(directory, "cannot create the data directory: " + error.message());
-    }
     if (!std::filesystem::is_directory(directory, error)) {
         throw SettingsStoreError(directory, "the data directory is not a directory");
     }

@@ -1,6 +1,10 @@
 // The house ads' worker thread.
 #include "sdk/ads/AdsWorker.h"
 
+#include "engine/base/ExceptionText.h"
+
+#include <cstdio>
+
 namespace sdk::ads {
 
 AdsWorker::AdsWorker() : _thread([this] { Run(); }) {}
@@ -55,6 +59,7 @@ void AdsWorker::Run() {
             task();
         } catch (...) {
             // A handler that throws loses its own notice, not the thread and every later one.
+            ReportFailure();
         }
         // The task's captures go before the lock is taken again, outside it.
         task = nullptr;
@@ -63,6 +68,15 @@ void AdsWorker::Run() {
         _idle.notify_all();
     }
     _idle.notify_all();
+}
+
+void AdsWorker::ReportFailure() {
+    const std::string reason = engine::CurrentExceptionText();
+    // A load that fails the same way every time would otherwise fill the terminal, a line a load.
+    if (_reported.insert(reason).second) {
+        std::fprintf(stderr, "glowtile: an advertisement failed (%s); the game plays on without it\n",
+                     reason.c_str());
+    }
 }
 
 } // namespace sdk::ads

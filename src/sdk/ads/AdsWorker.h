@@ -7,14 +7,18 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 
 namespace sdk::ads {
 
 // Tasks run on the worker thread, in the order they fall due; tasks due at the same moment in
-// the order they were posted. Destruction stops the thread and joins it; tasks not yet run are
-// dropped. Never destroy it from one of its own tasks.
+// the order they were posted. A task that throws is one "glowtile: ..." line on stderr (a
+// failure that comes back is not said again) and the tasks after it run as usual: that
+// advertisement does not load or loses its notice, the game plays on. Destruction stops the
+// thread and joins it; tasks not yet run are dropped. Never destroy it from one of its own tasks.
 class AdsWorker {
 public:
     using Clock = std::chrono::steady_clock;
@@ -33,6 +37,8 @@ public:
 
 private:
     void Run();
+    // On the worker thread, inside the catch block of the task that threw.
+    void ReportFailure();
 
     using Key = std::pair<Clock::time_point, uint64_t>; // due time, then posting order
     std::mutex _mutex;
@@ -42,7 +48,8 @@ private:
     uint64_t _nextSerial = 0;
     bool _running = false; // a task is running now
     bool _stopping = false;
-    std::thread _thread; // last: started once everything above exists
+    std::set<std::string> _reported; // the failures said so far; the worker thread's alone
+    std::thread _thread;             // last: started once everything above exists
 };
 
 } // namespace sdk::ads

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 
 using content::BackgroundMusicLoader;
 using content::SoundLibrary;
@@ -87,4 +88,28 @@ TEST(BackgroundMusicLoader, ARunThatEndsBeforeTheMusicIsMadeEndsCleanly) {
         // Made after the last frame: its hand-over is never run, and the loader waits for it.
         release.set_value();
     }
+}
+
+// A render that fails is one line on stderr, once; the game plays on with its effects, and the
+// music stays silent.
+TEST(BackgroundMusicLoader, AFailedRenderIsOneLineAndTheGamePlaysOnWithoutMusic) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path(), sdk::ads::AdsMode::House, 1, WithoutMusic());
+    testing::internal::CaptureStderr();
+    BackgroundMusicLoader loader(run.headless.GetEngine(), []() -> engine::AudioClipPtr {
+        throw std::runtime_error("out of memory for\nthe loop");
+    });
+    run.headless.StepFrame();
+    ASSERT_TRUE(loader.Started());
+    loader.WaitUntilMade();
+    run.headless.StepSeconds(1.0);
+    run.Tap("Canvas", "PlayButton");
+    run.FinishTransition();
+    run.headless.StepSeconds(1.0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "glowtile: the music could not be made (out of memory for the loop); playing on without it\n");
+    ASSERT_NE(GameRun::Scene(), nullptr) << "the game goes on";
+    EXPECT_EQ(SoundManager::Instance().backgroundMusicClip, nullptr);
+    EXPECT_EQ(MusicStarts(run), 0u);
+    EXPECT_NE(SoundManager::Instance().PlaySound(SoundManager::Instance().buttonClickSFXClip), nullptr);
 }

@@ -1,5 +1,5 @@
 // UTF-8 checks: which byte sequences are characters, counting and cutting by characters,
-// and leaving out control characters.
+// and leaving out or escaping control characters.
 #include "engine/base/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +174,39 @@ TEST(Utf8, StripsControlCharactersAndInvalidBytes) {
         const std::string kept = engine::StripControlCharacters(c.text);
         EXPECT_EQ(kept, c.kept) << Hex(kept);
         EXPECT_TRUE(engine::IsValidUtf8(kept));
+    }
+}
+
+// What an error line shows of a name: one line, nothing a terminal would obey, and every
+// byte of the name still there to read.
+TEST(Utf8, EscapesControlCharactersAndInvalidBytes) {
+    struct EscapeCase {
+        const char* name;
+        std::string text;
+        std::string escaped;
+        std::string quoted;
+    };
+    const EscapeCase cases[] = {
+        {"plain text stays", "saves/one", "saves/one", R"("saves/one")"},
+        {"characters past ASCII stay", "caf\xC3\xA9/\xF0\x9F\x8E\xB2", "caf\xC3\xA9/\xF0\x9F\x8E\xB2",
+         "\"caf\xC3\xA9/\xF0\x9F\x8E\xB2\""},
+        {"line breaks and tabs by name", "a\nb\r\tc", R"(a\nb\r\tc)", R"("a\nb\r\tc")"},
+        {"escape, NUL and DEL as bytes", "\x1B[2J\0x\x7F"s, R"(\x1b[2J\x00x\x7f)", R"("\x1b[2J\x00x\x7f")"},
+        {"a C1 control (CSI) as its two bytes",
+         "a\xC2\x9B"
+         "2J",
+         R"(a\xc2\x9b2J)", R"("a\xc2\x9b2J")"},
+        {"bytes that start no character", "a\xFF\xC3", R"(a\xff\xc3)", R"("a\xff\xc3")"},
+        {"backslashes and quotes are kept, and escaped in quotes", R"(a\n"b")", R"(a\n"b")",
+         R"("a\\n\"b\"")"},
+        {"empty", "", "", R"("")"},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + Hex(c.text));
+        EXPECT_EQ(engine::EscapeControlCharacters(c.text), c.escaped);
+        EXPECT_EQ(engine::Quoted(c.text), c.quoted);
+        // Once escaped, a second pass changes nothing: a message may be escaped again whole.
+        EXPECT_EQ(engine::EscapeControlCharacters(c.escaped), c.escaped);
     }
 }
 

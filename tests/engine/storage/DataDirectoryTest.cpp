@@ -40,13 +40,29 @@ TEST(DataDirectory, OptionThenXdgDataHomeThenHome) {
     }
 }
 
+// With no folder to use, the error says what each of the two places holds, and the way out.
 TEST(DataDirectory, NoHomeAndNoXdgIsAClearError) {
-    for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+    struct NoFolderCase {
+        const char* xdgDataHome;
+        const char* home;
+        const char* said;
+    };
+    const NoFolderCase cases[] = {
+        {nullptr, nullptr, "XDG_DATA_HOME is not set and HOME is not set"},
+        {nullptr, "", "XDG_DATA_HOME is not set and HOME is empty"},
+        {"", "", "XDG_DATA_HOME is empty and HOME is empty"},
+        {"rel/xdg", nullptr, "XDG_DATA_HOME \"rel/xdg\" is no absolute path and HOME is not set"},
+        {"rel\x1b[2J", "", "XDG_DATA_HOME \"rel\\x1b[2J\" is no absolute path and HOME is empty"},
+    };
+    for (const NoFolderCase& c : cases) {
+        SCOPED_TRACE(c.said);
         try {
-            (void)ResolveDataDirectory(Folder, std::nullopt, nullptr, home);
+            (void)ResolveDataDirectory(Folder, std::nullopt, c.xdgDataHome, c.home);
             ADD_FAILURE() << "expected an error";
         } catch (const engine::SettingsStoreError& error) {
-            EXPECT_NE(std::string(error.what()).find("--data-dir"), std::string::npos) << error.what();
+            const std::string what = error.what();
+            EXPECT_NE(what.find(c.said), std::string::npos) << what;
+            EXPECT_NE(what.find("--data-dir"), std::string::npos) << what;
         }
     }
 }

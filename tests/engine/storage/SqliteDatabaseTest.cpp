@@ -1,6 +1,7 @@
 // The SQLite helper both stores share: its error texts, its statements' values and their reset.
 #include "engine/storage/SqliteDatabase.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/storage/SettingsStore.h"
 #include "support/TemporaryDirectory.h"
 
@@ -76,7 +77,7 @@ TEST(SqliteDatabase, AFailureNamesTheFileWhatWasDoneAndWhy) {
             ADD_FAILURE() << "nothing failed";
         } catch (const SettingsStoreError& error) {
             EXPECT_EQ(error.Path(), file);
-            EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.expected);
+            EXPECT_EQ(std::string(error.what()), engine::Quoted(file.string()) + ": " + c.expected);
         }
     }
 }
@@ -89,7 +90,7 @@ TEST(SqliteDatabase, AFileThatCannotBeOpenedIsNamed) {
         ADD_FAILURE() << "opened " << file;
     } catch (const SettingsStoreError& error) {
         EXPECT_EQ(error.Path(), file);
-        EXPECT_EQ(std::string(error.what()), file.string() +
+        EXPECT_EQ(std::string(error.what()), engine::Quoted(file.string()) +
                                                  ": cannot open the test database: unable to open "
                                                  "database file");
     }

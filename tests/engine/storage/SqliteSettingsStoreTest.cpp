@@ -1,6 +1,7 @@
 // The settings file on disk: its layout, its survival of a killed game, and its errors.
 #include "engine/storage/SqliteSettingsStore.h"
 
+#include "engine/base/Utf8.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,15 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -218,6 +223,74 @@ TEST(SqliteSettingsStore, ReportsADataDirectoryThatCannotBeCreated) {
     ExpectOpenFails(aFile, aFile);
     ExpectOpenFails(aFile / "below", aFile / "below");
     EXPECT_EQ(ReadFile(aFile), "x");
+}
+
+// Why a data folder cannot be made, said on one line and naming the place at fault: a link that
+// points nowhere is named with where it points, not the system's "File exists".
+TEST(SqliteSettingsStore, SaysWhyADataDirectoryCannotBeMade) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare; // makes the trouble in the test folder
+        fs::path dataDirectory;                       // relative to the test folder
+        std::string said;                             // after the folder's name; {root}: the test folder
+    };
+    const std::vector<Case> cases = {
+        {"a link to a missing folder",
+         [](const fs::path& root) { fs::create_directory_symlink(root / "gone" / "deeper", root / "data"); },
+         "data",
+         "cannot create the data directory: it is a link to \"{root}/gone/deeper\", which does not exist"},
+        // A relative link points from the folder it is in.
+        {"a link on the way, relative, to a missing place",
+         [](const fs::path& root) {
+             fs::create_directory(root / "in");
+             fs::create_directory_symlink("../elsewhere", root / "in" / "up");
+         },
+         "in/up/data",
+         ": cannot create the data directory: \"{root}/in/up\" is a link to \"{root}/elsewhere\", which does "
+         "not "
+         "exist"},
+        {"a link to a link to a missing place",
+         [](const fs::path& root) {
+             fs::create_directory_symlink("second", root / "first");
+             fs::create_directory_symlink("missing", root / "second");
+         },
+         "first", "it is a link to \"{root}/missing\", which does not exist"},
+        {"links in a loop are no missing place",
+         [](const fs::path& root) {
+             fs::create_directory_symlink("second", root / "first");
+             fs::create_directory_symlink("first", root / "second");
+         },
+         "first", ": cannot create the data directory: Too many levels of symbolic links"},
+        {"a name with a line break and an escape under a file",
+         [](const fs::path& root) { WriteFile(root / "a-file", "x"); }, "a-file/one\ntwo\x1b[2J",
+         "{root}/a-file/one\\ntwo\\x1b[2J\": cannot create the data directory: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory directory;
+        c.prepare(directory.Path());
+        const fs::path dataDirectory = directory.Path() / c.dataDirectory;
+        try {
+            const SqliteSettingsStore store(dataDirectory);
+            ADD_FAILURE() << "opened " << dataDirectory;
+        } catch (const SettingsStoreError& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(error.Path(), dataDirectory);
+            EXPECT_EQ(what.rfind(engine::Quoted(dataDirectory.string()) + ": ", 0), 0u) << what;
+            std::string said = c.said;
+            for (size_t at = said.find("{root}"); at != std::string::npos; at = said.find("{root}")) {
+                said.replace(at, std::string_view("{root}").size(), directory.Path().string());
+            }
+            EXPECT_NE(what.find(said), std::string::npos) << said << " in " << what;
+            EXPECT_EQ(
+                std::count_if(what.begin(), what.end(), [](char k) { return k == '\n' || k == '\x1b'; }), 0)
+                << what;
+        }
+        for (const char* missing : {"gone", "missing", "elsewhere"}) {
+            EXPECT_FALSE(fs::exists(directory.Path() / missing)) << missing;
+        }
+    }
 }
 
 // Folder and file permissions do not stop the superuser, so when the tests run as root the
