@@ -98,9 +98,9 @@ execute_process(COMMAND "${GLOWTILE}" ${args} RESULT_VARIABLE code OUTPUT_VARIAB
 listing(after)
 string(REGEX MATCHALL "\n" newlines "${err}")
 list(LENGTH newlines lines)
-if(NOT code STREQUAL "1" OR NOT lines EQUAL 1 OR NOT err STREQUAL "glowtile: cannot write ${target}: ${reason}\n")
+if(NOT code STREQUAL "1" OR NOT lines EQUAL 1 OR NOT err STREQUAL "glowtile: cannot write \"${target}\": ${reason}\n")
   fail("glowtile ${args}: exit ${code} (wanted 1) and stderr\n${err}\nwanted the one line "
-       "'glowtile: cannot write ${target}: ${reason}'")
+       "'glowtile: cannot write \"${target}\": ${reason}'")
 endif()
 if(NOT after STREQUAL before)
   fail("glowtile ${args} changed the folder of the picture:\nbefore: ${before}\nafter:  ${after}")
