@@ -7,6 +7,21 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Names the setting, never a passphrase.
+std::string WhyItDoesNotDecipher(bool defaultInForce) {
+    const std::string setting = XMLHelper::PassphraseVariable;
+    return defaultInForce
+               ? "the entry does not decipher with the built-in passphrase (it may have been stored "
+                 "while " +
+                     setting + " was set, or be damaged)"
+               : "the entry deciphers neither with the passphrase " + setting +
+                     " sets nor with the built-in one (another passphrase, or damaged data)";
+}
+
+} // namespace
+
 std::string SavedDataStore::RescueKey(int number) {
     return number <= 1 ? std::string(UnreadableKey)
                        : std::string(UnreadableKey) + "." + std::to_string(number);
@@ -55,13 +70,34 @@ DecodeResult<SavedData> SavedDataStore::Read(const std::string& entry, const std
 void SavedDataStore::Load() {
     if (_store.HasKey(DataKey)) {
         std::string entry = _store.GetString(DataKey);
-        const auto decoded = Read(entry, _passphrase);
+        auto decoded = Read(entry, _passphrase);
+        // A passphrase set for this run, where the entry was stored while none was: the
+        // built-in one is the only other passphrase known, so it is tried, and the record goes
+        // on under the one set. The other way round (one was set, none is now) the old one is
+        // not known: that entry is kept aside as any unreadable one, still whole.
+        bool underDefault = false;
+        const bool defaultInForce = _passphrase == XMLHelper::DefaultPassphrase;
+        if (!decoded && decoded.failure != DecodeFailure::NotBase64 && !defaultInForce) {
+            if (auto withDefault = Read(entry, XMLHelper::DefaultPassphrase)) {
+                decoded = std::move(withDefault);
+                underDefault = true;
+            }
+        }
+        if (decoded.failure == DecodeFailure::CannotDecipher) {
+            decoded.reason = WhyItDoesNotDecipher(defaultInForce);
+        }
         if (decoded) {
             // The values are in place before the save action is attached, so loading writes
             // nothing unless something has to change.
             _record = *decoded.value;
             const std::vector<std::string> mended = SavedDataLimits::Mend(_record);
             _record.SetSaveAction([this] { Save(); });
+            if (underDefault) {
+                _diagnostics
+                    << "glowtile: the saved data was stored under the built-in passphrase, not the one "
+                    << XMLHelper::PassphraseVariable
+                    << " sets now; it is read, and stored again under the one set" << std::endl;
+            }
             if (!mended.empty()) {
                 std::string list;
                 for (const std::string& what : mended) {
@@ -69,7 +105,7 @@ void SavedDataStore::Load() {
                 }
                 _toKeep = EntryToKeep{std::move(entry), std::move(list), true};
             }
-            if (_toKeep) {
+            if (underDefault || _toKeep) {
                 Save();
             }
             return;

@@ -25,8 +25,10 @@ public:
     // unreadable entry is kept under the next rescue key (or the one that holds the same text
     // already), the defaults are stored, and one line on diagnostics says so. An entry with
     // values out of range is kept the same way and the record goes on with them mended, stored
-    // at once, with one line naming what was mended. From then on every assignment to Record()
-    // stores the whole record.
+    // at once, with one line naming what was mended. An entry that reads only with the built-in
+    // passphrase while another one is set is read, and stored again under the one set, with one
+    // line (the passphrases themselves are never written out). From then on every assignment to
+    // Record() stores the whole record.
     explicit SavedDataStore(engine::SettingsStore& store, std::string passphrase = XMLHelper::Passphrase(),
                             std::ostream& diagnostics = std::cerr);
     // Makes a last try at storing a record that could not be stored before.

@@ -236,6 +236,81 @@ TEST(SavedDataStore, ARecordAtTheEndsOfItsRangesReadsAsItWasAndWritesNothing) {
     }
 }
 
+// A passphrase set where none was (or the other way round): the entry stored without one reads
+// and goes on under the one set; one stored under a passphrase that is not known now is kept
+// aside as any unreadable entry. The passphrases are never written out.
+TEST(SavedDataStore, AnEntryOfTheBuiltInPassphraseIsStoredAgainUnderTheOneSet) {
+    constexpr const char* Set = "Harbour Light";
+    constexpr const char* Other = "Another Lantern";
+    struct PassphraseCase {
+        const char* name;
+        std::string entry;
+        const char* inForce;
+        SavedData expected;
+        Writes writes;
+        std::vector<const char*> said; // one line each
+    };
+    const SavedData played = MakeRecord(false, true, 4321, "Ada", 8, 9);
+    const SavedData mended = MakeRecord(false, true, 4321, "Ada", 8, 1);
+    const PassphraseCase cases[] = {
+        {"stored with none, one set now",
+         EntryOf(played, Passphrase),
+         Set,
+         played,
+         Writes{{"GlowTileCascade", EntryOf(played, Set)}},
+         {"stored under the built-in passphrase"}},
+        {"stored with none, out of range, one set now",
+         EntryOf(MakeRecord(false, true, 4321, "Ada", 8, -2)),
+         Set,
+         mended,
+         Writes{{"GlowTileCascade.unreadable", EntryOf(MakeRecord(false, true, 4321, "Ada", 8, -2))},
+                {"GlowTileCascade", EntryOf(mended, Set)}},
+         {"stored under the built-in passphrase", "Level -2 is read as 1"}},
+        {"stored with one, none set now",
+         EntryOf(played, Set),
+         Passphrase,
+         SavedData::Default(),
+         Writes{{"GlowTileCascade.unreadable", EntryOf(played, Set)},
+                {"GlowTileCascade", DefaultRecordEntry}},
+         {"does not decipher with the built-in passphrase"}},
+        {"stored with one, another set now",
+         EntryOf(played, Other),
+         Set,
+         SavedData::Default(),
+         Writes{{"GlowTileCascade.unreadable", EntryOf(played, Other)},
+                {"GlowTileCascade", EntryOf(SavedData::Default(), Set)}},
+         {"deciphers neither with the passphrase GLOWTILE_SAVE_PASSPHRASE sets nor with the built-in one"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSettingsStore settings;
+        settings.SetString("GlowTileCascade", c.entry);
+        settings.writes.clear();
+        std::ostringstream diagnostics;
+        {
+            const SavedDataStore store(settings, c.inForce, diagnostics);
+            EXPECT_EQ(store.Record(), c.expected);
+        }
+        EXPECT_EQ(settings.writes, c.writes);
+        const std::string said = diagnostics.str();
+        EXPECT_EQ(LineCount(said), c.said.size()) << said;
+        for (const char* words : c.said) {
+            EXPECT_NE(said.find(words), std::string::npos) << words << "\n" << said;
+        }
+        for (const char* secret : {Passphrase, Set, Other}) {
+            EXPECT_EQ(said.find(secret), std::string::npos) << "a passphrase was written out: " << said;
+        }
+
+        // From now on the entry reads under the passphrase in force, with nothing to write.
+        settings.writes.clear();
+        std::ostringstream next;
+        const SavedDataStore again(settings, c.inForce, next);
+        EXPECT_EQ(again.Record(), c.expected);
+        EXPECT_EQ(next.str(), "");
+        EXPECT_TRUE(settings.writes.empty());
+    }
+}
+
 // What the game itself sets beyond the limits (a level risen past the table, a best score taken
 // from a leaderboard) is stored at the nearest value in range: the next start finds nothing to
 // mend, keeps no copy aside and says nothing.
