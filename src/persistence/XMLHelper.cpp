@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
             // A reader turns a raw carriage return into a line feed, so a name holding one
             // would come back changed after a restart; the character reference survives.
             out += "&#xD;";
+            break;
+        case '\0':
+            // A raw NUL byte ends the document for a reader. The reader keeps this reference
+            // as the byte it stands for, so what was read is written back as it was.
+            out += "&#0;";
             break;
         default:
             out += c;
@@ -93,6 +99,84 @@ std::optional<Integer> ParseInteger(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// [SECTION] Values that hold U+0000
+
+constexpr unsigned int ReadOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// The first text child, the one pugi::xml_node::child_value reads.
+pugi::xml_node FirstText(pugi::xml_node element) {
+    for (const pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            return child;
+        }
+    }
+    return {};
+}
+
+// Text as written (line ends already made line feeds, references left as they are) decoded as
+// pugixml decodes it, but with a reference to U+0000 kept as a NUL byte. pugixml reads a
+// reference no further than its ';' and never past the next '&', so a piece of the text that
+// starts at one '&' and ends before the next decodes alone as it does in place: every piece is
+// decoded in one document of its own, and a piece that comes back empty began with a reference
+// to U+0000. Nothing when that document cannot be read.
+std::optional<std::string> DecodeKeepingNul(std::string_view written) {
+    const std::size_t firstReference = written.find('&');
+    if (firstReference == std::string_view::npos) {
+        return std::string(written);
+    }
+    std::vector<std::string_view> pieces;
+    std::string document = "<t>";
+    for (std::size_t at = firstReference; at < written.size();) {
+        const std::size_t next = written.find('&', at + 1);
+        const std::string_view piece =
+            written.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+        pieces.push_back(piece);
+        document += "<p>";
+        document += piece;
+        document += "</p>";
+        at += piece.size();
+    }
+    document += "</t>";
+    pugi::xml_document decoded;
+    if (!decoded.load_buffer(document.data(), document.size(), ReadOptions, pugi::encoding_utf8)) {
+        return std::nullopt;
+    }
+    std::string text(written.substr(0, firstReference));
+    std::size_t index = 0;
+    for (const pugi::xml_node piece : decoded.document_element().children()) {
+        if (index == pieces.size()) {
+            return std::nullopt;
+        }
+        const std::string_view value = piece.child_value();
+        if (value.empty()) {
+            text += '\0';
+            text += pieces[index].substr(pieces[index].find(';') + 1);
+        } else {
+            text += value;
+        }
+        ++index;
+    }
+    if (index != pieces.size()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The element's text, whole. pugixml hands a value out as a C string, so a reference to U+0000
+// cuts it there without a word ("A&#0;B" would read as "A"). XML 1.0 allows no such reference
+// and a value that holds one is not the value it seems, so the value is taken from the same
+// element of a second reading that left the references as written (`unescaped`, empty when the
+// document has none) and decoded keeping U+0000: the value read is the whole value written.
+std::string ElementText(pugi::xml_node element, pugi::xml_node unescaped) {
+    const pugi::xml_node text = FirstText(unescaped);
+    if (text.type() == pugi::node_pcdata) {
+        if (auto decoded = DecodeKeepingNul(text.value())) {
+            return std::move(*decoded);
+        }
+    }
+    return element.child_value();
 }
 
 // [SECTION] Cipher and Base64
@@ -221,9 +305,8 @@ DecodeResult<SavedData> XMLHelper::Deserialize<SavedData>(const std::string& str
     using Result = DecodeResult<SavedData>;
     pugi::xml_document document;
     // The text is UTF-8 whatever its declaration says; a name of blanks only is kept.
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(stringToDeserialize.data(), stringToDeserialize.size(),
-                             pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        stringToDeserialize.data(), stringToDeserialize.size(), ReadOptions, pugi::encoding_utf8);
     if (!parsed) {
         return Result::Fail(DecodeFailure::NotXml,
                             std::string("the deciphered text is not an XML document (") +
@@ -235,13 +318,24 @@ DecodeResult<SavedData> XMLHelper::Deserialize<SavedData>(const std::string& str
                             std::string("the document holds <") + root.name() + ">, not <SavedData>");
     }
 
+    // Only a document with character references can hold one to U+0000; the same document read
+    // without decoding them has the same nodes, walked side by side with the decoded ones.
+    pugi::xml_document unescapedDocument;
+    pugi::xml_node unescaped;
+    if (stringToDeserialize.find("&#") != std::string::npos &&
+        unescapedDocument.load_buffer(stringToDeserialize.data(), stringToDeserialize.size(),
+                                      ReadOptions & ~pugi::parse_escapes, pugi::encoding_utf8)) {
+        unescaped = unescapedDocument.document_element().first_child();
+    }
+
     SavedData record;
-    for (const pugi::xml_node element : root.children()) {
+    for (pugi::xml_node element = root.first_child(); element;
+         element = element.next_sibling(), unescaped = unescaped.next_sibling()) {
         if (element.type() != pugi::node_element) {
             continue;
         }
         const std::string_view name = element.name();
-        const std::string_view text = element.child_value();
+        const std::string text = ElementText(element, unescaped);
         bool read = true;
         if (name == "SoundBGMOn" || name == "SoundSFXOn") {
             const auto value = ParseBool(text);
@@ -262,7 +356,7 @@ DecodeResult<SavedData> XMLHelper::Deserialize<SavedData>(const std::string& str
                 name == "Rank" ? record.SetRank(*value) : record.SetLevel(*value);
             }
         } else if (name == "UserName") {
-            record.SetUserName(std::string(text));
+            record.SetUserName(text);
         }
         if (!read) {
             return Result::Fail(DecodeFailure::BadValue,

@@ -21,6 +21,8 @@ public:
     template <typename T>
     [[nodiscard]] static std::string Serialize(const T& objectToSerialize);
     // Element order does not matter, unknown elements are skipped, missing ones stay at zero.
+    // Values are read as written, in range or not (SavedDataLimits checks them), and whole: a
+    // character reference to U+0000, which XML 1.0 does not allow, is kept as a NUL byte.
     template <typename T>
     [[nodiscard]] static DecodeResult<T> Deserialize(const std::string& stringToDeserialize);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/PopUp.h"
+#include "persistence/SavedDataLimits.h"
 #include "services/UserScore.h"
 #include "services/UserScoreManager.h"
 
@@ -38,8 +39,9 @@ public:
     // True after the first successful load since the current scene started; the scenes set it
     // to false when they start.
     static inline bool HasLoadedLeaderboardOnce = false;
-    // The longest name the player can type.
-    static inline int32_t limitedNameCharacters = 12;
+    // The longest name the player can type: the longest a stored name may be, so a name read
+    // back is never cut.
+    static constexpr int32_t limitedNameCharacters = SavedDataLimits::UserNameCharacters;
     // Rows shown at most.
     static inline int32_t maximumScorePanels = 10;
 

@@ -1,7 +1,8 @@
 // Fuzzes the whole load of the saved data, from the stored entry text to the record: Base64,
-// deciphering, the XML reader, the field parsing and the recovery. Whatever the entry holds,
-// the load ends with a record that is stored and reads back as itself, and an entry that could
-// not be read is kept unchanged.
+// deciphering, the XML reader, the field parsing, the range checks and the recovery. Whatever the
+// entry holds, the load ends with a record in range that is stored and reads back as itself, and
+// an entry that could not be read or had to be mended is kept unchanged.
+#include "persistence/SavedDataLimits.h"
 #include "persistence/SavedDataStore.h"
 
 #include "engine/storage/MemorySettingsStore.h"
@@ -31,15 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SavedDataStore store(settings, XMLHelper::DefaultPassphrase, diagnostics);
 
     const std::string stored = settings.GetString(SavedDataStore::DataKey);
-    const bool recovered = !diagnostics.str().empty();
+    const std::string said = diagnostics.str();
+    const bool recovered = !said.empty();
     if (recovered) {
         Require(settings.GetString(SavedDataStore::UnreadableKey) == entry);
-        Require(store.Record() == SavedData::Default());
+        // An unreadable entry starts the game from the defaults; one out of range goes on mended.
+        Require(said.find("could not be read") == std::string::npos ||
+                store.Record() == SavedData::Default());
     } else {
         // A readable entry is left exactly as it was: loading writes nothing.
         Require(stored == entry);
         Require(!settings.HasKey(SavedDataStore::UnreadableKey));
     }
+    SavedData inRange = store.Record();
+    Require(SavedDataLimits::Mend(inRange).empty());
     // What is stored now reads back as the live record, so the next start sees the same values.
     const auto plain = XMLHelper::Decrypt(stored, XMLHelper::DefaultPassphrase);
     Require(static_cast<bool>(plain));

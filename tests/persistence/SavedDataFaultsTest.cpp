@@ -25,6 +25,7 @@ using engine::SqliteSettingsStore;
 
 constexpr const char* DefaultPassphrase = "TidepoolLantern";
 constexpr const char* OtherPassphrase = "Another Lantern";
+constexpr const char* ThirdPassphrase = "Third Lantern";
 
 // The record stored in the folder now, read by a connection of its own as the next start would.
 SavedData StoredRecord(const std::filesystem::path& folder, const std::string& passphrase,
@@ -60,28 +61,70 @@ std::string StartGame(const std::filesystem::path& folder, const std::string& pa
 }
 
 // A record kept under one passphrase, rescued once, must survive the record of another
-// passphrase being found unreadable too: each rescued text gets a key of its own.
+// passphrase being found unreadable too: each rescued text gets a key of its own. Both are
+// passphrases set by the player, so neither start can know the other's.
 TEST(SavedDataFaults, EveryRescuedCopyIsKeptUnderItsOwnKey) {
     const TemporaryDirectory folder;
-    // First start with another passphrase: the player reaches a best score of 98765.
+    // First start with one passphrase: the player reaches a best score of 98765.
     EXPECT_EQ(
         StartGame(folder.Path(), OtherPassphrase, [](SavedData& record) { record.SetBestScore(98765); }), "");
     const std::string otherEntry = SqliteSettingsStore(folder.Path()).GetString(SavedDataStore::DataKey);
-    // Then with the default passphrase: that entry cannot be read, is kept, the defaults go on.
+    // Then with a third one: that entry cannot be read, is kept, the defaults go on.
     const std::string second =
-        StartGame(folder.Path(), DefaultPassphrase, [](SavedData& record) { record.SetLevel(3); });
+        StartGame(folder.Path(), ThirdPassphrase, [](SavedData& record) { record.SetLevel(3); });
     EXPECT_NE(second.find("\"GlowTileCascade.unreadable\""), std::string::npos) << second;
-    const std::string defaultEntry = SqliteSettingsStore(folder.Path()).GetString(SavedDataStore::DataKey);
-    // Back to the other passphrase: now the default one's entry is unreadable in turn.
+    const std::string thirdEntry = SqliteSettingsStore(folder.Path()).GetString(SavedDataStore::DataKey);
+    // Back to the first passphrase: now the third one's entry is unreadable in turn.
     const std::string third = StartGame(folder.Path(), OtherPassphrase, [](SavedData&) {});
     EXPECT_NE(third.find("\"GlowTileCascade.unreadable.2\""), std::string::npos) << third;
 
     const SqliteSettingsStore settings(folder.Path());
     EXPECT_EQ(settings.GetString(SavedDataStore::UnreadableKey), otherEntry);
-    EXPECT_EQ(settings.GetString(SavedDataStore::RescueKey(2)), defaultEntry);
+    EXPECT_EQ(settings.GetString(SavedDataStore::RescueKey(2)), thirdEntry);
     EXPECT_FALSE(settings.HasKey(SavedDataStore::RescueKey(3)));
     EXPECT_EQ(StoredRecord(folder.Path(), OtherPassphrase, SavedDataStore::UnreadableKey).BestScore(), 98765);
-    EXPECT_EQ(StoredRecord(folder.Path(), DefaultPassphrase, SavedDataStore::RescueKey(2)).Level(), 3);
+    EXPECT_EQ(StoredRecord(folder.Path(), ThirdPassphrase, SavedDataStore::RescueKey(2)).Level(), 3);
+}
+
+// The player sets a passphrase after playing without one, then unsets it and sets it again.
+// Setting it keeps the record and stores it under the passphrase; unsetting it cannot know the
+// passphrase, so that entry alone is kept aside. Five starts, one rescued copy.
+TEST(SavedDataFaults, SettingAPassphraseBetweenStartsKeepsTheRecord) {
+    const TemporaryDirectory folder;
+    EXPECT_EQ(
+        StartGame(folder.Path(), DefaultPassphrase, [](SavedData& record) { record.SetBestScore(500); }), "");
+
+    const std::string set = StartGame(folder.Path(), OtherPassphrase, [](SavedData& record) {
+        EXPECT_EQ(record.BestScore(), 500);
+        record.SetLevel(4);
+    });
+    EXPECT_EQ(LineCount(set), 1U) << set;
+    EXPECT_NE(set.find("stored again under the one set"), std::string::npos) << set;
+    EXPECT_EQ(StoredRecord(folder.Path(), OtherPassphrase), MakeRecord(true, true, 500, "You", -1, 4));
+    EXPECT_EQ(StartGame(folder.Path(), OtherPassphrase, [](SavedData&) {}), "")
+        << "read as it is from now on";
+    const std::string underOther = SqliteSettingsStore(folder.Path()).GetString(SavedDataStore::DataKey);
+
+    const std::string unset = StartGame(folder.Path(), DefaultPassphrase, [](SavedData& record) {
+        EXPECT_EQ(record, SavedData::Default());
+        record.SetRank(2);
+    });
+    EXPECT_NE(unset.find("\"GlowTileCascade.unreadable\""), std::string::npos) << unset;
+    EXPECT_NE(unset.find(XMLHelper::PassphraseVariable), std::string::npos) << unset;
+
+    const std::string setAgain = StartGame(folder.Path(), OtherPassphrase, [](SavedData& record) {
+        EXPECT_EQ(record, MakeRecord(true, true, 0, "You", 2, 1));
+    });
+    EXPECT_NE(setAgain.find("stored again under the one set"), std::string::npos) << setAgain;
+
+    const SqliteSettingsStore settings(folder.Path());
+    EXPECT_EQ(settings.GetString(SavedDataStore::UnreadableKey), underOther);
+    EXPECT_FALSE(settings.HasKey(SavedDataStore::RescueKey(2)));
+    EXPECT_EQ(StoredRecord(folder.Path(), OtherPassphrase, SavedDataStore::UnreadableKey).Level(), 4);
+    for (const std::string& said : {set, unset, setAgain}) {
+        EXPECT_EQ(said.find(DefaultPassphrase), std::string::npos) << said;
+        EXPECT_EQ(said.find(OtherPassphrase), std::string::npos) << said;
+    }
 }
 
 // A game that died after keeping the text aside but before storing the defaults finds the same

@@ -45,7 +45,9 @@ TEST(XMLHelper, NamesRoundTripThroughTheStoredForm) {
         "Tom & Jerry", "<b>bold</b>", "a]]>b", "&amp; stays text", "", "   ", " padded ", "名前 ✓ Ünïcødé",
         "line\nbreak", "\"quoted\" 'too'",
         // A reader turns raw carriage returns into line feeds, so they must be written escaped.
-        "carriage\rreturn", "\r\nwindows\r\n", "\r", "tab\there"};
+        "carriage\rreturn", "\r\nwindows\r\n", "\r", "tab\there",
+        // A NUL byte is written as a reference, which reads back as the byte.
+        std::string("nul\0inside", 10), std::string("\0", 1)};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const SavedData record = MakeRecord(true, false, 1234567890123, name, 42, 7);
@@ -125,6 +127,43 @@ TEST(XMLHelper, ReadsDocumentsInAnyOrderSkippingUnknownAndZeroingMissingElements
         ASSERT_TRUE(read) << read.reason;
         EXPECT_EQ(*read.value, c.expected);
     }
+}
+
+// pugixml hands values out as C strings, where a reference to U+0000 would end the name
+// without a word ("A&#0;B" read as "A"). XML 1.0 allows no such reference; the name is read
+// whole, with the NUL byte, never cut short.
+TEST(XMLHelper, AReferenceToU0000IsReadWholeNeverCut) {
+    struct NulCase {
+        const char* name;
+        std::string written;
+        std::string read;
+    };
+    using namespace std::string_literals;
+    const NulCase cases[] = {
+        {"decimal", "A&#0;B", "A\0B"s},
+        {"hexadecimal", "A&#x0;B", "A\0B"s},
+        {"leading zeros", "A&#000;B&#x00;", "A\0B\0"s},
+        {"a number that is zero in 32 bits", "A&#4294967296;B", "A\0B"s},
+        {"at both ends", "&#0;A&#0;", "\0A\0"s},
+        {"beside other references", "&lt;&#0;&amp;&#65;&#x263A;&#xD;", "<\0&A\u263A\r"s},
+        {"an unknown entity and a lone ampersand stay text", "&foo;&#0;& x", "&foo;\0& x"s},
+        {"no number at all stays text", "&#;&#x;&#0", "&#;&#x;&#0"s},
+        {"a raw line break beside it", "A\r\n&#0;", "A\n\0"s},
+        {"inside CDATA it is text", "<![CDATA[A&#0;B]]>", "A&#0;B"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A comment and references elsewhere too, so that every element is still found.
+        const auto read = XMLHelper::Deserialize<SavedData>(Document(
+            "<Level>2</Level><!-- note --><UserName>" + c.written + "</UserName><Rank>&#51;</Rank>"));
+        ASSERT_TRUE(read) << read.reason;
+        EXPECT_EQ(read.value->UserName(), c.read);
+        EXPECT_EQ(read.value->Level(), 2);
+        EXPECT_EQ(read.value->Rank(), 3);
+    }
+    // In a number it is no digit: the value is not the number it seems.
+    const auto level = XMLHelper::Deserialize<SavedData>(Document("<Level>5&#0;9</Level>"));
+    EXPECT_EQ(level.failure, DecodeFailure::BadValue) << level.reason;
 }
 
 TEST(XMLHelper, RefusesTextThatIsNotASavedDataDocument) {

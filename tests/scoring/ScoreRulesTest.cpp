@@ -1,6 +1,8 @@
 // Points per wave, experience, level needs and the level percentage, as tables of cases.
 #include "scoring/ScoreRules.h"
 
+#include "persistence/SavedDataLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -111,4 +113,17 @@ TEST(ScoreRules, ADamagedLevelNeitherWrapsNorDividesByZero) {
     EXPECT_EQ(ScoreRules::Percent(0, 0), 0);
     EXPECT_EQ(ScoreRules::SaturatingAdd(Int32Max, 1), Int32Max);
     EXPECT_EQ(ScoreRules::TruncateToInt32(-1.9f), -1);
+}
+
+// The saved data's limits are read off these rules: a change of the rules that moves them shows
+// here. The highest stored level is the last whose need fits the 32-bit need (the next one's is
+// held at the top of the range), and the best wave of the highest best score is the sixth of a
+// turn clearing four rows at that level.
+TEST(ScoreRules, TheSavedDataLimitsComeFromTheLevelTable) {
+    const int32_t highest = SavedDataLimits::HighestLevel;
+    EXPECT_EQ(ScoreRules::NeededLevelExpAtStart(highest), 1'474'311'040);
+    EXPECT_EQ(ScoreRules::NeededLevelExpAtStart(highest + 1), Int32Max);
+    EXPECT_EQ(ScoreRules::AddedScore(4, highest, 6), SavedDataLimits::BestWavePoints);
+    EXPECT_EQ(ScoreRules::NeededLevelExpAtStart(SavedDataLimits::LowestLevel),
+              ScoreRules::LevelBaseExperience);
 }
