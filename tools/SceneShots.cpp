@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -46,8 +47,16 @@ public:
           std::string folder)
         : _engine(engine), _platform(platform), _clock(clock), _folder(std::move(folder)) {}
 
+    // Called before every frame: the games service's worker is let finish first, so its answers
+    // come in the frame after each request, as on the quickest disk, and every run takes the same
+    // pictures.
+    void SetBeforeFrame(std::function<void()> beforeFrame) { _beforeFrame = std::move(beforeFrame); }
+
     void Step(int64_t frames) {
         for (int64_t i = 0; i < frames; ++i) {
+            if (_beforeFrame) {
+                _beforeFrame();
+            }
             ++_frame;
             _clock.Set(_frame * 1'000'000'000 / FramesPerSecond);
             _engine.Step();
@@ -73,6 +82,7 @@ private:
     std::string _folder;
     int64_t _frame = 0;
     bool _failed = false;
+    std::function<void()> _beforeFrame;
 };
 
 // The interstitial's close button, as a tap on it would.
@@ -145,13 +155,17 @@ int main(int argc, char** argv) {
             sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
         other->Initialize({});
         other->Authenticate(true, [](sdk::games::SignInStatus) {});
+        other->WaitForIdle();
         shots.Step(1);
         other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
         shots.Step(1);
     }
-    GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
+    const auto service = std::make_shared<sdk::games::LocalGamesService>(
         games, engine.GetMainThreadQueue(),
-        sdk::games::LocalGamesServiceSettings{.offline = false, .device = "me", .displayName = "You"}));
+        sdk::games::LocalGamesServiceSettings{.offline = false, .device = "me", .displayName = "You"});
+    GoogleServicesController::SetGamesService(service);
+    shots.SetBeforeFrame([&service] { service->WaitForIdle(); });
 
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
     shots.Seconds(0.5);
@@ -213,6 +227,7 @@ int main(int argc, char** argv) {
     shots.Take("13-home-again");
 
     AdmobController::SetAdsService(nullptr);
+    shots.SetBeforeFrame(nullptr);
     GoogleServicesController::SetGamesService(nullptr);
     std::filesystem::remove_all(games);
     engine.GetPresentation().AttachPlatform(nullptr);

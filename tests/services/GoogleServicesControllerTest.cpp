@@ -2,6 +2,7 @@
 // folder): sign-in once a run, the first load and the stored best, the loads' events.
 #include "services/GoogleServicesController.h"
 
+#include "sdk/games/FaultLines.h"
 #include "sdk/games/LocalGamesService.h"
 
 #include "bus/EventManager.h"
@@ -36,16 +37,29 @@ protected:
                                             bool offline = false) {
         return std::make_shared<LocalGamesService>(
             folder.Path(), headless.GetEngine().GetMainThreadQueue(),
-            LocalGamesServiceSettings{.offline = offline, .device = device, .displayName = name});
+            LocalGamesServiceSettings{
+                .offline = offline, .device = device, .displayName = name, .reportFault = faults.Reporter()});
     }
     // A player of another device (or this device in an earlier run) with this best.
     void Played(const std::string& device, const std::string& name, int64_t best) {
-        const auto service = Open(device, name);
-        service->Initialize({});
-        service->Authenticate(true, [](SignInStatus) {});
+        const auto other = Open(device, name);
+        other->Initialize({});
+        other->Authenticate(true, [](SignInStatus) {});
+        other->WaitForIdle();
         headless.StepFrame();
-        service->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
         headless.StepFrame();
+    }
+    // Frames, each after the service's worker has done what was asked before it, as a worker
+    // on a quick disk would be.
+    void Settle(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (service) {
+                service->WaitForIdle();
+            }
+            headless.StepFrame();
+        }
     }
     // The controller of this device starts with the saved best given.
     GoogleServicesController& StartController(int64_t savedBest, bool offline = false) {
@@ -53,7 +67,7 @@ protected:
         service = Open("this-device", "Me", offline);
         GoogleServicesController::SetGamesService(service);
         GoogleServicesController& controller = GoogleServicesController::Instance();
-        headless.StepFrames(4); // Start, the sign-in's answer, the scores, the profiles
+        Settle(4); // Start, the sign-in's answer, the scores, the profiles
         return controller;
     }
     [[nodiscard]] static SavedData& savedData() { return PlayerPrefsManager::Instance().savedData(); }
@@ -67,6 +81,7 @@ protected:
 
     engine::HeadlessEngine headless;
     TemporaryDirectory folder;
+    FaultLines faults;
     EventRecorder recorder;
     std::shared_ptr<LocalGamesService> service;
 };
@@ -103,7 +118,7 @@ TEST_F(GoogleServicesControllerTest, OnlyTheFirstLoadAfterSignInTouchesTheSavedD
     ASSERT_EQ(Loads().size(), 1u);
     savedData().SetRank(7);
     controller.LoadLeaderBoard();
-    headless.StepFrames(3);
+    Settle(3);
     ASSERT_EQ(Loads().size(), 2u);
     EXPECT_EQ(savedData().Rank(), 7);
 }
@@ -117,12 +132,12 @@ TEST_F(GoogleServicesControllerTest, SignInIsTriedOncePerRunAcrossScenes) {
     service = Open("this-device", "Me");
     GoogleServicesController::SetGamesService(service);
     engine::SceneManager::LoadSceneNow("Home");
-    headless.StepFrames(4);
+    Settle(4);
     ASSERT_EQ(Loads().size(), 1u);
     const engine::Handle<GoogleServicesController> first(&GoogleServicesController::Instance());
     for (const char* scene : {"Game", "Home"}) {
         engine::SceneManager::LoadSceneNow(scene);
-        headless.StepFrames(4);
+        Settle(4);
     }
     EXPECT_EQ(Loads().size(), 1u) << "no second sign-in, so no second load of its own";
     EXPECT_TRUE(first);
@@ -134,7 +149,7 @@ TEST_F(GoogleServicesControllerTest, SignedOutNothingLoadsByItselfAndALoadFails)
     EXPECT_FALSE(controller.CanUseServices());
     EXPECT_TRUE(recorder.GetEvents().empty()) << recorder.Describe();
     controller.LoadLeaderBoard();
-    headless.StepFrames(2);
+    Settle(2);
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardFailed), 1u);
     EXPECT_EQ(savedData().BestScore(), 300);
     EXPECT_EQ(savedData().Rank(), -1);
@@ -153,14 +168,14 @@ TEST_F(GoogleServicesControllerTest, PostingKeepsTheBestOnTheService) {
     GoogleServicesController& controller = StartController(0);
     for (const int64_t score : {400, 250}) {
         controller.PostToLeaderboard(score);
-        headless.StepFrame();
+        Settle(1);
     }
     std::optional<LeaderboardScoreData> data;
     service->LoadScores(GoogleServicesController::leaderboardHighScoreID,
                         sdk::games::LeaderboardStart::TopScores, 10,
                         sdk::games::LeaderboardCollection::Public, sdk::games::LeaderboardTimeSpan::AllTime,
                         [&](LeaderboardScoreData d) { data = d; });
-    headless.StepFrame();
+    Settle(1);
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->playerScore.value, 400);
 }

@@ -3,6 +3,7 @@
 
 #include "services/GoogleServicesController.h"
 
+#include "sdk/games/FaultLines.h"
 #include "sdk/games/LocalGamesService.h"
 
 #include "bus/EventManager.h"
@@ -43,24 +44,38 @@ protected:
                                             bool offline) {
         return std::make_shared<LocalGamesService>(
             folder.Path(), headless.GetEngine().GetMainThreadQueue(),
-            LocalGamesServiceSettings{.offline = offline, .device = device, .displayName = name});
+            LocalGamesServiceSettings{
+                .offline = offline, .device = device, .displayName = name, .reportFault = faults.Reporter()});
     }
     void Played(const std::string& device, const std::string& name, int64_t best) {
         const auto other = Open(device, name, false);
         other->Initialize({});
         other->Authenticate(true, [](SignInStatus) {});
+        other->WaitForIdle();
         headless.StepFrame();
         other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
         headless.StepFrame();
+    }
+    // Frames, each after the service's worker has done what was asked before it, as a worker
+    // on a quick disk would be.
+    void Settle(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (service) {
+                service->WaitForIdle();
+            }
+            headless.StepFrame();
+        }
     }
     // This device's player, with the saved data given, signed in (or not) and past the first load.
     void Start(const std::string& savedName, int64_t savedBest, bool offline = false) {
         SavedData& saved = PlayerPrefsManager::Instance().savedData();
         saved.SetUserName(savedName);
         saved.SetBestScore(savedBest);
-        GoogleServicesController::SetGamesService(Open("this-device", "Me", offline));
+        service = Open("this-device", "Me", offline);
+        GoogleServicesController::SetGamesService(service);
         GoogleServicesController::Instance();
-        headless.StepFrames(4);
+        Settle(4);
         recorder.Clear();
         BuildScene();
     }
@@ -126,6 +141,8 @@ protected:
     [[nodiscard]] static SavedData& Saved() { return PlayerPrefsManager::Instance().savedData(); }
 
     TemporaryDirectory folder;
+    FaultLines faults;
+    std::shared_ptr<LocalGamesService> service;
     EventRecorder recorder;
     std::array<engine::SpritePtr, 3> medals;
     BaseScene* scene = nullptr;
@@ -137,7 +154,7 @@ TEST_F(RankPopUpTest, SignedOutShowsOnlyTheOwnRowFromTheStoredData) {
     Played("other", "Ann", 900);
     Start("Ada", 300, /*offline*/ true);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     engine::SceneObject* own = Part(RankPopUp::LocalScorePanelName);
     EXPECT_TRUE(own->ActiveSelf());
     // Never ranked: a dash on the screen, -1 kept in the saved data.
@@ -158,7 +175,7 @@ TEST_F(RankPopUpTest, FourEntriesFillRowsZeroToThreeBehindTheLoadingPanel) {
     OpenPopUp();
     EXPECT_TRUE(Part(RankPopUp::LoadingPanelName)->ActiveSelf()) << "the first load is under way";
     EXPECT_EQ(ActiveRows(), 0u);
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_FALSE(Part(RankPopUp::LoadingPanelName)->ActiveSelf());
     EXPECT_TRUE(RankPopUp::HasLoadedLeaderboardOnce);
     const std::vector<std::vector<std::string>> expected{
@@ -183,7 +200,7 @@ TEST_F(RankPopUpTest, MoreThanTenEntriesShowExactlyTen) {
     headless.StepFrame();
     BuildScene(12);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_EQ(ActiveRows(), 10u);
     EXPECT_TRUE(InternetRow(9)->ActiveSelf());
     EXPECT_FALSE(InternetRow(10)->ActiveSelf());
@@ -195,7 +212,7 @@ TEST_F(RankPopUpTest, AtRankTwoThePlayerSeesTheSecondMedalAndTheirStoredName) {
     Played("b", "Bo", 100);
     Start("Ada", 500);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     engine::SceneObject* own = Part(RankPopUp::LocalScorePanelName);
     EXPECT_TRUE(Medal(*own)->IsEnabled());
     EXPECT_EQ(Medal(*own)->sprite, medals[1]);
@@ -211,9 +228,9 @@ TEST_F(RankPopUpTest, ReopeningStartsAnotherLoadButSubscribesOnce) {
     Start("Ada", 500);
     for (int opening = 0; opening < 2; ++opening) {
         OpenPopUp();
-        headless.StepFrames(3);
+        Settle(3);
         popUp->Close();
-        headless.StepFrames(20);
+        Settle(20);
     }
     const std::vector<RecordedEvent> loads = recorder.Of(GameEventType::LoadLeaderboardSucceeded);
     ASSERT_EQ(loads.size(), 2u) << recorder.Describe();
@@ -236,11 +253,11 @@ TEST_F(RankPopUpTest, AFailedLoadOnlyHidesTheLoadingPanel) {
 TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReloads) {
     Start("Ada", 500);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     const std::size_t loadsBefore = recorder.Count(GameEventType::LoadLeaderboardSucceeded);
 
     popUp->Rename();
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_EQ(Saved().UserName(), "Ada") << "an empty field changes nothing";
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardSucceeded), loadsBefore);
 
@@ -250,7 +267,7 @@ TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReload
     EXPECT_EQ(field->GetText(), "Thirteen cha");
     headless.Tap({900, 300});
     headless.StepSeconds(NormalButton::proceedOnClickDelayTime);
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_EQ(Saved().UserName(), "Thirteen cha");
     EXPECT_EQ(Part(RankPopUp::UserNameTextName)->GetComponent<engine::Text>()->text, "Thirteen cha");
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardSucceeded), loadsBefore + 1);
