@@ -3,6 +3,7 @@
 #include "services/GoogleServicesController.h"
 
 #include "sdk/games/FaultLines.h"
+#include "sdk/games/GamesFileQuery.h"
 #include "sdk/games/LocalGamesService.h"
 
 #include "bus/EventManager.h"
@@ -89,6 +90,7 @@ protected:
 TEST_F(GoogleServicesControllerTest, TheFirstLoadBringsAHigherBestFromTheServiceAndTheRank) {
     Played("other", "Ann", 1000);
     Played("this-device", "Me", 900); // an earlier run, or another device of this player
+    savedData().SetUserName("Me");
     GoogleServicesController& controller = StartController(300);
     EXPECT_TRUE(controller.CanUseServices());
     EXPECT_EQ(service->GetNotificationPosition(), sdk::games::NotificationPosition::Bottom);
@@ -180,6 +182,43 @@ TEST_F(GoogleServicesControllerTest, PostingKeepsTheBestOnTheService) {
     EXPECT_EQ(data->playerScore.value, 400);
 }
 
+// The rows carry the name the player chose, cleaned where it came in, or "Player" for none;
+// never the login name an earlier version put there. One run a case.
+struct SavedNameCase {
+    const char* name;
+    std::string saved;
+    std::string row;
+    std::string savedAfter; // the saved name once cleaned
+};
+
+void PrintTo(const SavedNameCase& c, std::ostream* out) { *out << c.name; }
+
+class SavedNameTest : public GoogleServicesControllerTest,
+                      public testing::WithParamInterface<SavedNameCase> {};
+
+TEST_P(SavedNameTest, TheRowsCarryTheSavedNameNeverTheLoginName) {
+    const SavedNameCase& c = GetParam();
+    Played("this-device", "root", 900); // an earlier version named the row after the login
+    savedData().SetUserName(c.saved);
+    StartController(900);
+    EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), c.row);
+    EXPECT_EQ(savedData().UserName(), c.savedAfter);
+    ASSERT_EQ(Loads().size(), 1u);
+    ASSERT_EQ(Loads()[0].internetUserScores.size(), 1u);
+    EXPECT_EQ(Loads()[0].internetUserScores[0].name, c.row) << "the first load sees the new name";
+    EXPECT_EQ(faults.Count(), 0u) << faults.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GoogleServicesController, SavedNameTest,
+    testing::Values(SavedNameCase{"a chosen name", "Ada", "Ada", "Ada"},
+                    SavedNameCase{"none chosen, the saved default", SavedData::Default().UserName(), "Player",
+                                  SavedData::Default().UserName()},
+                    SavedNameCase{"a line break, a tab and spaces, past the field's limit",
+                                  "  Ada\tLovelace of\nSomewhere  ", "AdaLovelace", "AdaLovelace"},
+                    SavedNameCase{"control characters only", "\n\t\x01", "Player",
+                                  SavedData::Default().UserName()}));
+
 TEST(GoogleServicesControllerBuild, RowsAreNamedFromTheirProfilesAndPlayerWithoutOne) {
     LeaderboardScoreData data;
     data.valid = true;
@@ -191,6 +230,35 @@ TEST(GoogleServicesControllerBuild, RowsAreNamedFromTheirProfilesAndPlayerWithou
     EXPECT_EQ(
         manager.internetUserScores,
         (std::vector<UserScore>{{"a", "Ann", 900, 1}, {"ghost", "Player", 800, 2}, {"me", "Me", 700, 3}}));
+}
+
+// A name from the service comes in cleaned, whoever put it there: a line break would split the
+// row, sixty characters would shrink it to a hairline.
+TEST(GoogleServicesControllerBuild, NamesFromTheServiceAreCleanedWhereTheyComeIn) {
+    struct Case {
+        std::string given;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Ann\nBo", "AnnBo"},
+        {std::string(60, 'W'), std::string(12, 'W')},
+        {"\x01\x7f \t", "Player"},
+        {"  Zo\xC3\xAB", "Zo\xC3\xAB"},
+        // Twelve characters, not twelve bytes: each of these is three bytes.
+        {"\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D"
+         "\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D",
+         "\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D"
+         "\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D"},
+    };
+    for (const Case& c : cases) {
+        LeaderboardScoreData data;
+        data.valid = true;
+        data.scores = {{"a", 900, 1}};
+        data.playerScore = {"a", 900, 1};
+        const UserScoreManager manager = GoogleServicesController::BuildUserScores(data, {{"a", c.given}});
+        EXPECT_EQ(manager.internetUserScores.at(0).name, c.shown) << c.given;
+        EXPECT_EQ(manager.localUserScore.name, c.shown) << c.given;
+    }
 }
 
 TEST(UserScoreManager, GetDataDescribesTheOwnEntryThenEveryRow) {

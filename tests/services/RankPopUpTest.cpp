@@ -4,6 +4,7 @@
 #include "services/GoogleServicesController.h"
 
 #include "sdk/games/FaultLines.h"
+#include "sdk/games/GamesFileQuery.h"
 #include "sdk/games/LocalGamesService.h"
 
 #include "bus/EventManager.h"
@@ -272,6 +273,42 @@ TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReload
     EXPECT_EQ(Part(RankPopUp::UserNameTextName)->GetComponent<engine::Text>()->text, "Thirteen cha");
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardSucceeded), loadsBefore + 1);
     EXPECT_EQ(Texts(*InternetRow(0))[1], "Thirteen cha");
+    EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), "Thirteen cha")
+        << "every other device sees the new name on the row";
+}
+
+// What the field holds is cleaned before it is stored or sent; a name with nothing left to show
+// changes nothing.
+TEST_F(RankPopUpTest, RenamingCleansTheNameBeforeItIsStoredOrSent) {
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {{"  Ada\t", "Ada"}, {"Bo\nBo", "BoBo"}, {"   ", "BoBo"}, {"\x01\x02", "BoBo"}};
+    Start("Cy", 500);
+    OpenPopUp();
+    Settle(3);
+    auto* field = Part(RankPopUp::NameInputFieldName)->GetComponent<engine::InputField>();
+    for (const Case& c : cases) {
+        field->SetText(c.typed);
+        popUp->Rename();
+        Settle(3);
+        EXPECT_EQ(Saved().UserName(), c.kept) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ(Part(RankPopUp::UserNameTextName)->GetComponent<engine::Text>()->text, c.kept);
+        EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), c.kept);
+    }
+}
+
+// Names another device (or an older version of the game) put on the leaderboard come in cleaned:
+// a line break does not split the row, sixty characters do not shrink it to a hairline.
+TEST_F(RankPopUpTest, LongOrBrokenNamesFromTheLeaderboardAreShownCut) {
+    Played("a", "Marguerite-Antoinette de la Tour d'Auvergne-Lauragais et Bouillon", 900);
+    Played("b", "Two\nLines", 800);
+    Start("Ada", 500);
+    OpenPopUp();
+    Settle(3);
+    EXPECT_EQ(Texts(*InternetRow(0)), (std::vector<std::string>{"1", "Marguerite-A", "900"}));
+    EXPECT_EQ(Texts(*InternetRow(1)), (std::vector<std::string>{"2", "TwoLines", "800"}));
 }
 
 } // namespace
