@@ -1,6 +1,7 @@
 // Pictures of every screen of the game as a player meets them: the home screen, the game at its
 // start, a wave's points and combo badge, the pause pop-up, the continue offer, the rewarded
-// video, the break, the game-over pop-up, the leaderboard, and the home screen again. The real
+// video, the break, the game-over pop-up, the leaderboard, the home screen again, and the
+// leaderboard with the longest names and names the game must cut or mend. The real
 // scenes are built from the scene data and driven through their controllers, on the SDL software
 // renderer, at the given screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
@@ -13,14 +14,17 @@
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/GameScene.h"
+#include "scenes/HomeScene.h"
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/RankPopUp.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputField.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "engine/storage/MemorySettingsStore.h"
@@ -32,6 +36,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -46,8 +51,16 @@ public:
           std::string folder)
         : _engine(engine), _platform(platform), _clock(clock), _folder(std::move(folder)) {}
 
+    // Called before every frame: the games service's worker is let finish first, so its answers
+    // come in the frame after each request, as on the quickest disk, and every run takes the same
+    // pictures.
+    void SetBeforeFrame(std::function<void()> beforeFrame) { _beforeFrame = std::move(beforeFrame); }
+
     void Step(int64_t frames) {
         for (int64_t i = 0; i < frames; ++i) {
+            if (_beforeFrame) {
+                _beforeFrame();
+            }
             ++_frame;
             _clock.Set(_frame * 1'000'000'000 / FramesPerSecond);
             _engine.Step();
@@ -73,6 +86,7 @@ private:
     std::string _folder;
     int64_t _frame = 0;
     bool _failed = false;
+    std::function<void()> _beforeFrame;
 };
 
 // The interstitial's close button, as a tap on it would.
@@ -145,13 +159,17 @@ int main(int argc, char** argv) {
             sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
         other->Initialize({});
         other->Authenticate(true, [](sdk::games::SignInStatus) {});
+        other->WaitForIdle();
         shots.Step(1);
         other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
         shots.Step(1);
     }
-    GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
+    const auto service = std::make_shared<sdk::games::LocalGamesService>(
         games, engine.GetMainThreadQueue(),
-        sdk::games::LocalGamesServiceSettings{.offline = false, .device = "me", .displayName = "You"}));
+        sdk::games::LocalGamesServiceSettings{.offline = false, .device = "me", .displayName = "You"});
+    GoogleServicesController::SetGamesService(service);
+    shots.SetBeforeFrame([&service] { service->WaitForIdle(); });
 
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
     shots.Seconds(0.5);
@@ -212,7 +230,34 @@ int main(int argc, char** argv) {
     shots.Seconds(0.5);
     shots.Take("13-home-again");
 
+    // Names as long as the field lets the player type, and names an older version or another
+    // device put on the leaderboard unchecked: sixty characters, a line break.
+    for (const auto& [device, name, best] :
+         {std::tuple{"e", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 5120},
+          std::tuple{"f", "Two\nLines", 3300}}) {
+        auto other = std::make_shared<sdk::games::LocalGamesService>(
+            games, engine.GetMainThreadQueue(),
+            sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
+        other->Initialize({});
+        other->Authenticate(true, [](sdk::games::SignInStatus) {});
+        other->WaitForIdle();
+        shots.Step(1);
+        other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
+        shots.Step(1);
+    }
+    HomeScene* home = engine::FindObjectOfType<HomeScene>();
+    home->OpenRankPopUp();
+    shots.Seconds(1.0);
+    if (engine::SceneObject* field = home->_rankPopUp->FindInChildren(RankPopUp::NameInputFieldName)) {
+        field->GetComponent<engine::InputField>()->SetText("Bartholomew-Jones");
+    }
+    home->_rankPopUp->GetComponent<RankPopUp>()->Rename();
+    shots.Seconds(0.5);
+    shots.Take("14-leaderboard-long-names");
+
     AdmobController::SetAdsService(nullptr);
+    shots.SetBeforeFrame(nullptr);
     GoogleServicesController::SetGamesService(nullptr);
     std::filesystem::remove_all(games);
     engine.GetPresentation().AttachPlatform(nullptr);

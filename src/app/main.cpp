@@ -98,7 +98,8 @@ void OpenSettings(const app::AppOptions& options) {
 }
 
 // The services the run-long controllers use, for as long as it lives: the house ads (or none
-// with --ads off) and the local games service in the data folder (signed out with --offline).
+// with --ads off) and the local games service in the data folder (signed out with --offline),
+// each working on a thread of its own.
 class Services {
 public:
     Services(const app::AppOptions& options, engine::Engine& engine, const content::SpriteLibrary& sprites) {
@@ -110,10 +111,16 @@ public:
         AdmobController::SetAdsService(_ads);
         sdk::games::LocalGamesServiceSettings games;
         games.offline = options.offline;
+        // A leaderboard file that cannot be used loses nothing the player keeps (the best is in
+        // the saved data), so the game plays on signed out, with one line for each fault.
+        games.reportFault = [](const std::string& line) {
+            std::fprintf(stderr, "glowtile: %s\n", line.c_str());
+        };
         GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
             DataDirectory(options), engine.GetMainThreadQueue(), games));
     }
-    // The worker thread of the ads ends before the engine it reports to.
+    // The worker threads end before the engine they report to; the games service's finishes the
+    // posts still queued first.
     ~Services() {
         AdmobController::SetAdsService(nullptr);
         GoogleServicesController::SetGamesService(nullptr);

@@ -1,6 +1,8 @@
 // The game's contact with the games service.
 #include "services/GoogleServicesController.h"
 
+#include "services/PlayerName.h"
+
 #include "bus/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
 
@@ -18,14 +20,27 @@ std::shared_ptr<sdk::games::GamesService>& Service() {
     return service;
 }
 
+// A name from the service comes into the game here, whoever wrote it into the service.
 UserScore NamedEntry(const sdk::games::LeaderboardScore& score,
                      const std::vector<sdk::games::UserProfile>& profiles) {
     for (const sdk::games::UserProfile& profile : profiles) {
         if (profile.id == score.userId) {
-            return {profile.id, profile.userName, score.value, score.rank};
+            std::string name = PlayerName::Clean(profile.userName);
+            return {profile.id, name.empty() ? GoogleServicesController::MissingProfileName : std::move(name),
+                    score.value, score.rank};
         }
     }
     return {score.userId, GoogleServicesController::MissingProfileName, score.value, score.rank};
+}
+
+// A name saved by an earlier version of the game, or edited into the saved data, is cleaned once
+// a run, here, so that every place showing it can show it as it is.
+void CleanSavedName() {
+    SavedData& saved = PlayerPrefsManager::Instance().savedData();
+    const std::string cleaned = PlayerName::Clean(saved.UserName());
+    if (cleaned != saved.UserName()) {
+        saved.SetUserName(cleaned.empty() ? SavedData::Default().UserName() : cleaned);
+    }
 }
 
 } // namespace
@@ -40,6 +55,13 @@ const std::shared_ptr<sdk::games::GamesService>& GoogleServicesController::GetGa
 
 bool GoogleServicesController::CanUseServices() const { return Service() && Service()->IsAuthenticated(); }
 
+void GoogleServicesController::PostPlayerName() {
+    if (Service() && Service()->IsAuthenticated()) {
+        Service()->SetPlayerName(
+            PlayerName::ForLeaderboard(PlayerPrefsManager::Instance().savedData().UserName()), [](bool) {});
+    }
+}
+
 void GoogleServicesController::PostToLeaderboard(int64_t newScore) {
     if (Service()) {
         Service()->ReportScore(newScore, leaderboardHighScoreID, [](bool) {});
@@ -53,6 +75,7 @@ void GoogleServicesController::Start() {
         return;
     }
     _signInTried = true;
+    CleanSavedName();
     const std::shared_ptr<sdk::games::GamesService>& service = Service();
     if (!service) {
         return;
@@ -72,6 +95,8 @@ void GoogleServicesController::OnSignIn(sdk::games::SignInStatus status) {
         return;
     }
     Service()->SetNotificationPosition(sdk::games::NotificationPosition::Bottom);
+    // The rows carry the name the player chose, also those made by an earlier run or version.
+    PostPlayerName();
     EventManager::Subscribe<GameEventType::LoadLeaderboardSucceeded>(
         this, &GoogleServicesController::OnFirstLeaderboardLoad);
     LoadLeaderBoard();

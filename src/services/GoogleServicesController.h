@@ -13,7 +13,9 @@
 #include <vector>
 
 // A run-long single-instance manager. The service is given once by the application
-// (SetGamesService, before the first scene); without one the player is always signed out.
+// (SetGamesService, before the first scene); without one the player is always signed out. Its
+// first Start of the run cleans the saved name (PlayerName::Clean) and signs in; a sign-in gives
+// the service the saved name before the first load.
 // Loads end in GameEventType::LoadLeaderboardSucceeded (one UserScoreManager) or
 // GameEventType::LoadLeaderboardFailed, published on the current scene's bus.
 class GoogleServicesController final : public PersistentSingleton<GoogleServicesController> {
@@ -33,13 +35,17 @@ public:
 
     // True while the player is signed in to the games service.
     [[nodiscard]] bool CanUseServices() const;
+    // Gives the service the saved name (PlayerName::ForLeaderboard) for the player's rows, when
+    // signed in; the result is ignored.
+    void PostPlayerName();
     // Reports the score to the high-score leaderboard; the result is ignored.
     void PostToLeaderboard(int64_t newScore);
     // Posts the stored best score, then loads the top 10 public all-time rows with profiles.
     void LoadLeaderBoard();
 
     // The result of a load: the own entry and every row named from the first profile with the
-    // same identifier; a player without a profile keeps their identifier and is named "Player".
+    // same identifier, the name cleaned (PlayerName::Clean); a player without a profile, or
+    // whose name has nothing left to show, keeps their identifier and is named "Player".
     [[nodiscard]] static UserScoreManager
     BuildUserScores(const sdk::games::LeaderboardScoreData& data,
                     const std::vector<sdk::games::UserProfile>& profiles);

@@ -2,6 +2,7 @@
 #include "services/RankPopUp.h"
 
 #include "services/GoogleServicesController.h"
+#include "services/PlayerName.h"
 
 #include "bus/EventManager.h"
 #include "framework/BaseScene.h"
@@ -187,17 +188,22 @@ void RankPopUp::OnLoadLeaderboardFailed() {
 
 void RankPopUp::Rename() {
     engine::InputField* field = _nameInputField.Get();
-    if (field == nullptr || field->GetText().empty()) {
+    if (field == nullptr) {
         return;
     }
-    const std::string name = field->GetText();
+    // A name comes into the game here: what cannot be shown goes before it is stored or sent.
+    const std::string name = PlayerName::Clean(field->GetText());
+    if (name.empty()) {
+        return;
+    }
     if (engine::Text* label = _userNameText.Get()) {
         label->text = name;
     }
     Saved().SetUserName(name);
     GoogleServicesController& services = GoogleServicesController::Instance();
     if (services.CanUseServices()) {
-        // Redraws the rows with the new name.
+        // The service renames the player's rows before the load that redraws them.
+        services.PostPlayerName();
         services.LoadLeaderBoard();
     }
 }

@@ -50,7 +50,9 @@ public:
 
     // Called when the pop-up opens: the stored data at once, then (signed in) a fresh load.
     void Init(BaseScene& parentScene) override;
-    // The rename button: the typed name becomes the player's name (kept locally only).
+    // The rename button: the typed name, cleaned (PlayerName::Clean), becomes the player's name,
+    // in the saved data and, signed in, on the leaderboard's rows; one with nothing left to
+    // show changes nothing.
     void Rename();
     void LoadDefaultData();
     void OnLoadLeaderboardSucceeded(UserScoreManager userScoreManager);

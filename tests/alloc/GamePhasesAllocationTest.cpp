@@ -40,6 +40,9 @@ struct PhaseCount {
 template <class More, class Before>
 PhaseCount CountFrames(GameRun& run, const char* name, More more, Before before) {
     PhaseCount phase;
+    // A post of the last phase finishes on the games service's worker before the count, not in
+    // it; its answer lands in the first frame, as it would on a quick disk.
+    run.SettleGames();
     run.recorder.Pause(); // the game's own work, as when nothing records its events
     alloctest::Start();
     (void)alloctest::Stop();
@@ -109,7 +112,8 @@ bool SuggestionShown() {
 TEST(GamePhases, NoSteadyPhaseOfAWholeGameAllocatesAndAMoveOnlyInTheFramesThatChangeSomething) {
     const TemporaryDirectory folder;
     GameRun run(folder.Path());
-    run.headless.StepFrames(120);
+    // The sign-in and the first load of the leaderboard are done before the count.
+    run.StepFramesSettled(120);
     EXPECT_EQ(Measure(run, "home screen", 600).allocations, 0);
 
     ASSERT_NO_FATAL_FAILURE(run.StartGame(ClearingOpening()));

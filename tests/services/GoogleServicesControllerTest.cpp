@@ -2,6 +2,8 @@
 // folder): sign-in once a run, the first load and the stored best, the loads' events.
 #include "services/GoogleServicesController.h"
 
+#include "sdk/games/FaultLines.h"
+#include "sdk/games/GamesFileQuery.h"
 #include "sdk/games/LocalGamesService.h"
 
 #include "bus/EventManager.h"
@@ -36,16 +38,29 @@ protected:
                                             bool offline = false) {
         return std::make_shared<LocalGamesService>(
             folder.Path(), headless.GetEngine().GetMainThreadQueue(),
-            LocalGamesServiceSettings{.offline = offline, .device = device, .displayName = name});
+            LocalGamesServiceSettings{
+                .offline = offline, .device = device, .displayName = name, .reportFault = faults.Reporter()});
     }
     // A player of another device (or this device in an earlier run) with this best.
     void Played(const std::string& device, const std::string& name, int64_t best) {
-        const auto service = Open(device, name);
-        service->Initialize({});
-        service->Authenticate(true, [](SignInStatus) {});
+        const auto other = Open(device, name);
+        other->Initialize({});
+        other->Authenticate(true, [](SignInStatus) {});
+        other->WaitForIdle();
         headless.StepFrame();
-        service->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
         headless.StepFrame();
+    }
+    // Frames, each after the service's worker has done what was asked before it, as a worker
+    // on a quick disk would be.
+    void Settle(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (service) {
+                service->WaitForIdle();
+            }
+            headless.StepFrame();
+        }
     }
     // The controller of this device starts with the saved best given.
     GoogleServicesController& StartController(int64_t savedBest, bool offline = false) {
@@ -53,7 +68,7 @@ protected:
         service = Open("this-device", "Me", offline);
         GoogleServicesController::SetGamesService(service);
         GoogleServicesController& controller = GoogleServicesController::Instance();
-        headless.StepFrames(4); // Start, the sign-in's answer, the scores, the profiles
+        Settle(4); // Start, the sign-in's answer, the scores, the profiles
         return controller;
     }
     [[nodiscard]] static SavedData& savedData() { return PlayerPrefsManager::Instance().savedData(); }
@@ -67,6 +82,7 @@ protected:
 
     engine::HeadlessEngine headless;
     TemporaryDirectory folder;
+    FaultLines faults;
     EventRecorder recorder;
     std::shared_ptr<LocalGamesService> service;
 };
@@ -74,6 +90,7 @@ protected:
 TEST_F(GoogleServicesControllerTest, TheFirstLoadBringsAHigherBestFromTheServiceAndTheRank) {
     Played("other", "Ann", 1000);
     Played("this-device", "Me", 900); // an earlier run, or another device of this player
+    savedData().SetUserName("Me");
     GoogleServicesController& controller = StartController(300);
     EXPECT_TRUE(controller.CanUseServices());
     EXPECT_EQ(service->GetNotificationPosition(), sdk::games::NotificationPosition::Bottom);
@@ -103,7 +120,7 @@ TEST_F(GoogleServicesControllerTest, OnlyTheFirstLoadAfterSignInTouchesTheSavedD
     ASSERT_EQ(Loads().size(), 1u);
     savedData().SetRank(7);
     controller.LoadLeaderBoard();
-    headless.StepFrames(3);
+    Settle(3);
     ASSERT_EQ(Loads().size(), 2u);
     EXPECT_EQ(savedData().Rank(), 7);
 }
@@ -117,12 +134,12 @@ TEST_F(GoogleServicesControllerTest, SignInIsTriedOncePerRunAcrossScenes) {
     service = Open("this-device", "Me");
     GoogleServicesController::SetGamesService(service);
     engine::SceneManager::LoadSceneNow("Home");
-    headless.StepFrames(4);
+    Settle(4);
     ASSERT_EQ(Loads().size(), 1u);
     const engine::Handle<GoogleServicesController> first(&GoogleServicesController::Instance());
     for (const char* scene : {"Game", "Home"}) {
         engine::SceneManager::LoadSceneNow(scene);
-        headless.StepFrames(4);
+        Settle(4);
     }
     EXPECT_EQ(Loads().size(), 1u) << "no second sign-in, so no second load of its own";
     EXPECT_TRUE(first);
@@ -134,7 +151,7 @@ TEST_F(GoogleServicesControllerTest, SignedOutNothingLoadsByItselfAndALoadFails)
     EXPECT_FALSE(controller.CanUseServices());
     EXPECT_TRUE(recorder.GetEvents().empty()) << recorder.Describe();
     controller.LoadLeaderBoard();
-    headless.StepFrames(2);
+    Settle(2);
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardFailed), 1u);
     EXPECT_EQ(savedData().BestScore(), 300);
     EXPECT_EQ(savedData().Rank(), -1);
@@ -153,17 +170,54 @@ TEST_F(GoogleServicesControllerTest, PostingKeepsTheBestOnTheService) {
     GoogleServicesController& controller = StartController(0);
     for (const int64_t score : {400, 250}) {
         controller.PostToLeaderboard(score);
-        headless.StepFrame();
+        Settle(1);
     }
     std::optional<LeaderboardScoreData> data;
     service->LoadScores(GoogleServicesController::leaderboardHighScoreID,
                         sdk::games::LeaderboardStart::TopScores, 10,
                         sdk::games::LeaderboardCollection::Public, sdk::games::LeaderboardTimeSpan::AllTime,
                         [&](LeaderboardScoreData d) { data = d; });
-    headless.StepFrame();
+    Settle(1);
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->playerScore.value, 400);
 }
+
+// The rows carry the name the player chose, cleaned where it came in, or "Player" for none;
+// never the login name an earlier version put there. One run a case.
+struct SavedNameCase {
+    const char* name;
+    std::string saved;
+    std::string row;
+    std::string savedAfter; // the saved name once cleaned
+};
+
+void PrintTo(const SavedNameCase& c, std::ostream* out) { *out << c.name; }
+
+class SavedNameTest : public GoogleServicesControllerTest,
+                      public testing::WithParamInterface<SavedNameCase> {};
+
+TEST_P(SavedNameTest, TheRowsCarryTheSavedNameNeverTheLoginName) {
+    const SavedNameCase& c = GetParam();
+    Played("this-device", "root", 900); // an earlier version named the row after the login
+    savedData().SetUserName(c.saved);
+    StartController(900);
+    EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), c.row);
+    EXPECT_EQ(savedData().UserName(), c.savedAfter);
+    ASSERT_EQ(Loads().size(), 1u);
+    ASSERT_EQ(Loads()[0].internetUserScores.size(), 1u);
+    EXPECT_EQ(Loads()[0].internetUserScores[0].name, c.row) << "the first load sees the new name";
+    EXPECT_EQ(faults.Count(), 0u) << faults.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GoogleServicesController, SavedNameTest,
+    testing::Values(SavedNameCase{"a chosen name", "Ada", "Ada", "Ada"},
+                    SavedNameCase{"none chosen, the saved default", SavedData::Default().UserName(), "Player",
+                                  SavedData::Default().UserName()},
+                    SavedNameCase{"a line break, a tab and spaces, past the field's limit",
+                                  "  Ada\tLovelace of\nSomewhere  ", "AdaLovelace", "AdaLovelace"},
+                    SavedNameCase{"control characters only", "\n\t\x01", "Player",
+                                  SavedData::Default().UserName()}));
 
 TEST(GoogleServicesControllerBuild, RowsAreNamedFromTheirProfilesAndPlayerWithoutOne) {
     LeaderboardScoreData data;
@@ -176,6 +230,35 @@ TEST(GoogleServicesControllerBuild, RowsAreNamedFromTheirProfilesAndPlayerWithou
     EXPECT_EQ(
         manager.internetUserScores,
         (std::vector<UserScore>{{"a", "Ann", 900, 1}, {"ghost", "Player", 800, 2}, {"me", "Me", 700, 3}}));
+}
+
+// A name from the service comes in cleaned, whoever put it there: a line break would split the
+// row, sixty characters would shrink it to a hairline.
+TEST(GoogleServicesControllerBuild, NamesFromTheServiceAreCleanedWhereTheyComeIn) {
+    struct Case {
+        std::string given;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Ann\nBo", "AnnBo"},
+        {std::string(60, 'W'), std::string(12, 'W')},
+        {"\x01\x7f \t", "Player"},
+        {"  Zo\xC3\xAB", "Zo\xC3\xAB"},
+        // Twelve characters, not twelve bytes: each of these is three bytes.
+        {"\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D"
+         "\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D",
+         "\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D"
+         "\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D\xE5\x90\x8D\xE5\x89\x8D"},
+    };
+    for (const Case& c : cases) {
+        LeaderboardScoreData data;
+        data.valid = true;
+        data.scores = {{"a", 900, 1}};
+        data.playerScore = {"a", 900, 1};
+        const UserScoreManager manager = GoogleServicesController::BuildUserScores(data, {{"a", c.given}});
+        EXPECT_EQ(manager.internetUserScores.at(0).name, c.shown) << c.given;
+        EXPECT_EQ(manager.localUserScore.name, c.shown) << c.given;
+    }
 }
 
 TEST(UserScoreManager, GetDataDescribesTheOwnEntryThenEveryRow) {

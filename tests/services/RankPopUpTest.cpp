@@ -3,6 +3,8 @@
 
 #include "services/GoogleServicesController.h"
 
+#include "sdk/games/FaultLines.h"
+#include "sdk/games/GamesFileQuery.h"
 #include "sdk/games/LocalGamesService.h"
 
 #include "bus/EventManager.h"
@@ -43,24 +45,38 @@ protected:
                                             bool offline) {
         return std::make_shared<LocalGamesService>(
             folder.Path(), headless.GetEngine().GetMainThreadQueue(),
-            LocalGamesServiceSettings{.offline = offline, .device = device, .displayName = name});
+            LocalGamesServiceSettings{
+                .offline = offline, .device = device, .displayName = name, .reportFault = faults.Reporter()});
     }
     void Played(const std::string& device, const std::string& name, int64_t best) {
         const auto other = Open(device, name, false);
         other->Initialize({});
         other->Authenticate(true, [](SignInStatus) {});
+        other->WaitForIdle();
         headless.StepFrame();
         other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
+        other->WaitForIdle();
         headless.StepFrame();
+    }
+    // Frames, each after the service's worker has done what was asked before it, as a worker
+    // on a quick disk would be.
+    void Settle(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (service) {
+                service->WaitForIdle();
+            }
+            headless.StepFrame();
+        }
     }
     // This device's player, with the saved data given, signed in (or not) and past the first load.
     void Start(const std::string& savedName, int64_t savedBest, bool offline = false) {
         SavedData& saved = PlayerPrefsManager::Instance().savedData();
         saved.SetUserName(savedName);
         saved.SetBestScore(savedBest);
-        GoogleServicesController::SetGamesService(Open("this-device", "Me", offline));
+        service = Open("this-device", "Me", offline);
+        GoogleServicesController::SetGamesService(service);
         GoogleServicesController::Instance();
-        headless.StepFrames(4);
+        Settle(4);
         recorder.Clear();
         BuildScene();
     }
@@ -126,6 +142,8 @@ protected:
     [[nodiscard]] static SavedData& Saved() { return PlayerPrefsManager::Instance().savedData(); }
 
     TemporaryDirectory folder;
+    FaultLines faults;
+    std::shared_ptr<LocalGamesService> service;
     EventRecorder recorder;
     std::array<engine::SpritePtr, 3> medals;
     BaseScene* scene = nullptr;
@@ -137,7 +155,7 @@ TEST_F(RankPopUpTest, SignedOutShowsOnlyTheOwnRowFromTheStoredData) {
     Played("other", "Ann", 900);
     Start("Ada", 300, /*offline*/ true);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     engine::SceneObject* own = Part(RankPopUp::LocalScorePanelName);
     EXPECT_TRUE(own->ActiveSelf());
     // Never ranked: a dash on the screen, -1 kept in the saved data.
@@ -158,7 +176,7 @@ TEST_F(RankPopUpTest, FourEntriesFillRowsZeroToThreeBehindTheLoadingPanel) {
     OpenPopUp();
     EXPECT_TRUE(Part(RankPopUp::LoadingPanelName)->ActiveSelf()) << "the first load is under way";
     EXPECT_EQ(ActiveRows(), 0u);
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_FALSE(Part(RankPopUp::LoadingPanelName)->ActiveSelf());
     EXPECT_TRUE(RankPopUp::HasLoadedLeaderboardOnce);
     const std::vector<std::vector<std::string>> expected{
@@ -183,7 +201,7 @@ TEST_F(RankPopUpTest, MoreThanTenEntriesShowExactlyTen) {
     headless.StepFrame();
     BuildScene(12);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_EQ(ActiveRows(), 10u);
     EXPECT_TRUE(InternetRow(9)->ActiveSelf());
     EXPECT_FALSE(InternetRow(10)->ActiveSelf());
@@ -195,7 +213,7 @@ TEST_F(RankPopUpTest, AtRankTwoThePlayerSeesTheSecondMedalAndTheirStoredName) {
     Played("b", "Bo", 100);
     Start("Ada", 500);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     engine::SceneObject* own = Part(RankPopUp::LocalScorePanelName);
     EXPECT_TRUE(Medal(*own)->IsEnabled());
     EXPECT_EQ(Medal(*own)->sprite, medals[1]);
@@ -211,9 +229,9 @@ TEST_F(RankPopUpTest, ReopeningStartsAnotherLoadButSubscribesOnce) {
     Start("Ada", 500);
     for (int opening = 0; opening < 2; ++opening) {
         OpenPopUp();
-        headless.StepFrames(3);
+        Settle(3);
         popUp->Close();
-        headless.StepFrames(20);
+        Settle(20);
     }
     const std::vector<RecordedEvent> loads = recorder.Of(GameEventType::LoadLeaderboardSucceeded);
     ASSERT_EQ(loads.size(), 2u) << recorder.Describe();
@@ -236,11 +254,11 @@ TEST_F(RankPopUpTest, AFailedLoadOnlyHidesTheLoadingPanel) {
 TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReloads) {
     Start("Ada", 500);
     OpenPopUp();
-    headless.StepFrames(3);
+    Settle(3);
     const std::size_t loadsBefore = recorder.Count(GameEventType::LoadLeaderboardSucceeded);
 
     popUp->Rename();
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_EQ(Saved().UserName(), "Ada") << "an empty field changes nothing";
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardSucceeded), loadsBefore);
 
@@ -250,11 +268,47 @@ TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReload
     EXPECT_EQ(field->GetText(), "Thirteen cha");
     headless.Tap({900, 300});
     headless.StepSeconds(NormalButton::proceedOnClickDelayTime);
-    headless.StepFrames(3);
+    Settle(3);
     EXPECT_EQ(Saved().UserName(), "Thirteen cha");
     EXPECT_EQ(Part(RankPopUp::UserNameTextName)->GetComponent<engine::Text>()->text, "Thirteen cha");
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardSucceeded), loadsBefore + 1);
     EXPECT_EQ(Texts(*InternetRow(0))[1], "Thirteen cha");
+    EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), "Thirteen cha")
+        << "every other device sees the new name on the row";
+}
+
+// What the field holds is cleaned before it is stored or sent; a name with nothing left to show
+// changes nothing.
+TEST_F(RankPopUpTest, RenamingCleansTheNameBeforeItIsStoredOrSent) {
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {{"  Ada\t", "Ada"}, {"Bo\nBo", "BoBo"}, {"   ", "BoBo"}, {"\x01\x02", "BoBo"}};
+    Start("Cy", 500);
+    OpenPopUp();
+    Settle(3);
+    auto* field = Part(RankPopUp::NameInputFieldName)->GetComponent<engine::InputField>();
+    for (const Case& c : cases) {
+        field->SetText(c.typed);
+        popUp->Rename();
+        Settle(3);
+        EXPECT_EQ(Saved().UserName(), c.kept) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ(Part(RankPopUp::UserNameTextName)->GetComponent<engine::Text>()->text, c.kept);
+        EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), c.kept);
+    }
+}
+
+// Names another device (or an older version of the game) put on the leaderboard come in cleaned:
+// a line break does not split the row, sixty characters do not shrink it to a hairline.
+TEST_F(RankPopUpTest, LongOrBrokenNamesFromTheLeaderboardAreShownCut) {
+    Played("a", "Marguerite-Antoinette de la Tour d'Auvergne-Lauragais et Bouillon", 900);
+    Played("b", "Two\nLines", 800);
+    Start("Ada", 500);
+    OpenPopUp();
+    Settle(3);
+    EXPECT_EQ(Texts(*InternetRow(0)), (std::vector<std::string>{"1", "Marguerite-A", "900"}));
+    EXPECT_EQ(Texts(*InternetRow(1)), (std::vector<std::string>{"2", "TwoLines", "800"}));
 }
 
 } // namespace

@@ -99,10 +99,11 @@ public:
         engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(folder));
         (void)PlayerPrefsManager::Instance().savedData();
         StartAds(adsMode);
-        GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
+        games = std::make_shared<sdk::games::LocalGamesService>(
             folder, headless.GetEngine().GetMainThreadQueue(),
             sdk::games::LocalGamesServiceSettings{
-                .offline = false, .device = "test-device", .displayName = "Tester"}));
+                .offline = false, .device = "test-device", .displayName = "Tester"});
+        GoogleServicesController::SetGamesService(games);
         content::Scenes::Register(sceneContent);
         engine::SceneManager::LoadSceneNow(content::Scenes::Home);
         headless.StepFrame();
@@ -160,6 +161,21 @@ public:
     void SettleAds() {
         houseAds->WaitForIdle();
         headless.StepFrame();
+    }
+    // The games service's worker has done what was asked so far; its answers come in the next
+    // frame. Without a games service (the board alone) there is nothing to wait for.
+    void SettleGames() {
+        if (games) {
+            games->WaitForIdle();
+        }
+    }
+    // Frames, each after the games service's worker has done what was asked before it, so the
+    // sign-in and the first load go back and forth a frame at a time, as on the quickest disk.
+    void StepFramesSettled(int64_t frames) {
+        for (int64_t frame = 0; frame < frames; ++frame) {
+            SettleGames();
+            headless.StepFrame();
+        }
     }
     // Until a scene change has finished (its cover gone).
     void FinishTransition() {
@@ -295,6 +311,7 @@ public:
 
     engine::HeadlessEngine headless;
     std::shared_ptr<sdk::ads::HouseAds> houseAds;
+    std::shared_ptr<sdk::games::LocalGamesService> games; // none for the board alone
     EventRecorder recorder;
 
 private:

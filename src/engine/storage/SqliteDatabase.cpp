@@ -1,15 +1,38 @@
 // One SQLite file held open: opening, statements, and errors that name the file.
 #include "engine/storage/SqliteDatabase.h"
 
+#include "engine/base/Utf8.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
+
+namespace {
+
+void EnsureWritableDirectory(const std::filesystem::path& directory) {
+    // Says what stands in the way (a file, a link to nowhere) when the folder cannot be made.
+    CreateDataDirectory(directory);
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        throw SettingsStoreError(directory, "the data directory is not a directory");
+    }
+    // SQLite needs to create its journal files next to the database, so the folder itself
+    // must be writable, not only the file.
+    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+        throw SettingsStoreError(directory, "cannot write to the data directory: " +
+                                                std::system_category().message(errno));
+    }
+}
+
+} // namespace
 
 void SqliteDatabase::Closer::operator()(sqlite3* connection) const {
     // The _v2 close waits for statements still prepared, so the order the owner drops them in
@@ -32,6 +55,15 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path path, std::string name, int
 
 SqliteDatabase::~SqliteDatabase() = default;
 
+void SqliteDatabase::CheckFolderFor(const std::filesystem::path& directory, const std::filesystem::path& file,
+                                    const std::string& name) {
+    EnsureWritableDirectory(directory);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw SettingsStoreError(file, "is a folder, not the " + name + " (it is left as it is)");
+    }
+}
+
 void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
     // The first read of the file: one that is no database fails here, unwritten.
     SqliteStatement check = Prepare("PRAGMA quick_check");
@@ -48,9 +80,11 @@ void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
     if (verdict != "ok") {
         throw SettingsStoreError(_path, "the " + _name + " is damaged (it is left as it is): " + verdict);
     }
-    // Every table, view and trigger but SQLite's own and the indexes it keeps for a table's keys.
-    SqliteStatement schema = Prepare("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' "
-                                     "AND NOT (type = 'index' AND sql IS NULL) ORDER BY name");
+    // Every table, index, view and trigger but SQLite's own and the indexes it keeps for a
+    // table's keys.
+    SqliteStatement schema =
+        Prepare("SELECT type, name, tbl_name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' "
+                "AND NOT (type = 'index' AND sql IS NULL) ORDER BY name");
     SqliteStatement columns = Prepare("SELECT name FROM pragma_table_info(?1) ORDER BY cid");
     const auto foreign = [this](const std::string& what) {
         throw SettingsStoreError(_path, "the " + _name + " holds " + what + " (it is left as it is)");
@@ -58,6 +92,18 @@ void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
     for (step = schema.Step(); step == SqliteStep::Row; step = schema.Step()) {
         const std::string type = schema.ColumnText(0);
         const std::string name = schema.ColumnText(1);
+        const std::string tableName = schema.ColumnText(2);
+        if (type == "index") {
+            // The store's own index is one it names on its own table.
+            const bool ours = std::any_of(tables.begin(), tables.end(), [&](const SqliteTable& each) {
+                return each.name == tableName &&
+                       std::find(each.indexes.begin(), each.indexes.end(), name) != each.indexes.end();
+            });
+            if (!ours) {
+                foreign("the index " + name + ", which is not the game's");
+            }
+            continue;
+        }
         const auto table = std::find_if(tables.begin(), tables.end(),
                                         [&name](const SqliteTable& each) { return each.name == name; });
         if (type != "table" || table == tables.end()) {
@@ -107,6 +153,15 @@ void SqliteDatabase::Fail(const std::string& what) const {
     if (!_connection) {
         throw SettingsStoreError(_path, what);
     }
+    throw SettingsStoreError(_path, Reason(what));
+}
+
+std::string SqliteDatabase::Failure(const std::string& what) const {
+    // Worded as SettingsStoreError words a fault, without throwing it.
+    return Quoted(_path.string()) + ": " + EscapeControlCharacters(_connection ? Reason(what) : what);
+}
+
+std::string SqliteDatabase::Reason(const std::string& what) const {
     const int code = sqlite3_extended_errcode(_connection.get());
     std::string reason = sqlite3_errmsg(_connection.get());
     if ((code & 0xff) == SQLITE_NOTADB) {
@@ -118,7 +173,7 @@ void SqliteDatabase::Fail(const std::string& what) const {
     } else if (code == SQLITE_READONLY_DBMOVED) {
         reason = "the file was moved or deleted while the game ran";
     }
-    throw SettingsStoreError(_path, what + ": " + reason);
+    return what + ": " + reason;
 }
 
 std::string SqliteDatabase::Message() const { return sqlite3_errmsg(_connection.get()); }
@@ -131,6 +186,29 @@ bool SqliteDatabase::IsReadOnly() const { return sqlite3_db_readonly(_connection
 
 void SqliteDatabase::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(_connection.get(), milliseconds);
+}
+
+void SqliteDatabase::SetBusyTimeout(int milliseconds, const std::atomic<bool>& stop) {
+    _busyMilliseconds = milliseconds;
+    _stopWaiting = &stop;
+    sqlite3_busy_handler(_connection.get(), &SqliteDatabase::WaitForLock, this);
+}
+
+int SqliteDatabase::WaitForLock(void* database, int attempt) {
+    // LockPollMilliseconds: 5 ms between two tries, as short as SQLite's own timeout waits.
+    constexpr int LockPollMilliseconds = 5;
+    auto& self = *static_cast<SqliteDatabase*>(database);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) {
+        self._busySince = now;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - self._busySince).count();
+    if (self._stopWaiting->load() || waited >= self._busyMilliseconds) {
+        return 0;
+    }
+    sqlite3_sleep(
+        static_cast<int>(std::min<long long>(LockPollMilliseconds, self._busyMilliseconds - waited)));
+    return 1;
 }
 
 } // namespace engine

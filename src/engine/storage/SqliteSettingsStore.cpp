@@ -1,40 +1,14 @@
 // The settings store on disk: one SQLite file in the data directory, one transaction per write.
 #include "engine/storage/SqliteSettingsStore.h"
 
-#include "engine/storage/DataDirectory.h"
-
-#include <cerrno>
-#include <string>
 #include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
 namespace {
 
-void EnsureWritableDirectory(const std::filesystem::path& directory) {
-    CreateDataDirectory(directory);
-    std::error_code error;
-    if (!std::filesystem::is_directory(directory, error)) {
-        throw SettingsStoreError(directory, "the data directory is not a directory");
-    }
-    // SQLite needs to create its journal files next to the database, so the folder itself
-    // must be writable, not only the file.
-    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
-        throw SettingsStoreError(directory, "cannot write to the data directory: " +
-                                                std::system_category().message(errno));
-    }
-}
-
-// The folder is checked before SQLite sees the file, so that an error names the folder when
-// the folder is at fault.
 SqliteDatabase OpenFile(const std::filesystem::path& dataDirectory, const std::filesystem::path& file) {
-    EnsureWritableDirectory(dataDirectory);
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        throw SettingsStoreError(file, "is a folder, not the settings file (it is left as it is)");
-    }
+    SqliteDatabase::CheckFolderFor(dataDirectory, file, "settings database");
     return SqliteDatabase(file, "settings database", SqliteSettingsStore::BusyTimeoutMilliseconds);
 }
 

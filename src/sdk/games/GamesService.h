@@ -10,9 +10,10 @@
 
 namespace sdk::games {
 
-// Called on the main thread. Every answer arrives later, on the main thread, through the
-// engine's main-thread queue (never inside the call that asked), a frame or more after the
-// request; an answer whose service is gone is dropped.
+// Called on the main thread, and no call waits for the service's storage or network. Every
+// answer arrives later, on the main thread, through the engine's main-thread queue (never inside
+// the call that asked), a frame or more after the request; an answer whose service is gone is
+// dropped.
 class GamesService {
 public:
     virtual ~GamesService() = default;
@@ -27,6 +28,10 @@ public:
     // True once a sign-in has been answered with Success.
     [[nodiscard]] virtual bool IsAuthenticated() const = 0;
     virtual void SetNotificationPosition(NotificationPosition position) = 0;
+
+    // The name the signed-in player is shown under on the leaderboards, to every player.
+    // onSet receives whether it was stored (false when signed out).
+    virtual void SetPlayerName(const std::string& name, std::function<void(bool)> onSet) = 0;
 
     // Reports a score of the signed-in player; the leaderboard keeps each player's best.
     // onReported receives whether the report was recorded (false when signed out).

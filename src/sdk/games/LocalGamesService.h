@@ -1,13 +1,15 @@
-// A games service kept on this machine: players, best scores and ranks in one SQLite file.
+// A games service kept on this machine: players, best scores and ranks in one SQLite file, worked on
+// by a thread of its own.
 #pragma once
 
 #include "sdk/games/GamesService.h"
+#include "sdk/games/GamesWorker.h"
+#include "sdk/games/LocalGamesFile.h"
 
 #include "engine/base/MainThreadQueue.h"
-#include "engine/storage/SqliteDatabase.h"
-#include "engine/storage/SqliteStatement.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,30 +17,48 @@
 namespace sdk::games {
 
 struct LocalGamesServiceSettings {
-    // Every sign-in fails with Offline, so the signed-out game can be played.
+    // DefaultBusyTimeoutMilliseconds: 2 s for another program's lock (a second running game). The
+    // worker waits, never a frame.
+    static constexpr int DefaultBusyTimeoutMilliseconds = 2000;
+
+    // Every sign-in fails with Offline, so the signed-out game can be played; the file is not
+    // opened at all.
     bool offline = false;
     // Which device's player this service signs in; players of other devices in the same file
     // appear on its leaderboards as other players.
     std::string device = "this-device";
-    // The display name given to the device's player when it is first made; without one, the
-    // login name of the user running the game (or "Player").
+    // The name given to the device's player when it is first made, until the game names them
+    // with SetPlayerName; without one, "Player".
     std::optional<std::string> displayName;
+    // How long a statement waits for another program's lock before it fails.
+    int busyTimeoutMilliseconds = DefaultBusyTimeoutMilliseconds;
+    // Where the file's faults go, one line each without its line end, called on the service's
+    // worker thread; without one they are written to stderr.
+    std::function<void(const std::string& line)> reportFault = {};
 };
 
-// File games.sqlite3 in the data directory: players(id, name), devices(device, player_id),
-// scores(leaderboard, player_id, score, reached). Every query is a prepared statement. Ranks are
-// standard competition ranks (1, 2, 2, 4); equal scores list the one reached first first.
-// Main thread only; answers are posted to the main-thread queue given.
+// File games.sqlite3 in the data directory (LocalGamesFile says what it holds). The calls are
+// made on the main thread and never touch the file: each request is a task for the service's
+// worker thread, in the order asked, and its answer is posted to the main-thread queue given, so
+// it arrives in a frame after the worker is done. A file that cannot be used (damaged, another
+// program's, a folder in its place, read-only, its folder unwritable) is one line to the fault
+// reporter and is left as it is; the game plays on signed out, sign-ins answering InternalError.
+// A write that fails later (a lock held past the timeout, a full disk) is one line too, and its
+// answer says it failed.
+//
+// Destruction lets the worker finish what was asked, without waiting for another program's lock
+// any more (a statement waiting gives up, the rest try once), and joins it: every score is stored
+// whole or not at all; answers not yet handed over are dropped.
 class LocalGamesService final : public GamesService {
 public:
-    static constexpr const char* FileName = "games.sqlite3";
+    static constexpr const char* FileName = LocalGamesFile::FileName;
     // The most rows one page may ask for.
     static constexpr int32_t MaximumRowCount = 100;
+    // The name of a new player when the settings give none.
+    static constexpr const char* DefaultPlayerName = "Player";
 
-    // Opens (or creates) dataDirectory/games.sqlite3. Never throws for a file that cannot be
-    // used: the service then only fails its sign-ins (InternalError) and GetError says why; an
-    // existing file that is no database is left as it is. Throws std::invalid_argument for a
-    // null queue.
+    // Starts the worker, which opens (or creates) dataDirectory/games.sqlite3 unless offline.
+    // Throws std::invalid_argument for a null queue.
     LocalGamesService(const std::filesystem::path& dataDirectory,
                       std::shared_ptr<engine::MainThreadQueue> mainThread,
                       LocalGamesServiceSettings settings = {});
@@ -51,6 +71,7 @@ public:
     void Authenticate(bool allowPrompt, std::function<void(SignInStatus)> onSignIn) override;
     [[nodiscard]] bool IsAuthenticated() const override;
     void SetNotificationPosition(NotificationPosition position) override;
+    void SetPlayerName(const std::string& name, std::function<void(bool)> onSet) override;
     void ReportScore(int64_t score, const std::string& leaderboardId,
                      std::function<void(bool)> onReported) override;
     void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int32_t rowCount,
@@ -61,11 +82,12 @@ public:
 
     [[nodiscard]] bool IsActive() const { return _active; }
     [[nodiscard]] NotificationPosition GetNotificationPosition() const { return _notificationPosition; }
-    // Empty while the file is usable; else what went wrong with it last.
-    [[nodiscard]] const std::string& GetError() const { return _error; }
-    [[nodiscard]] const std::filesystem::path& FilePath() const { return _filePath; }
-    // The login name of the user running the game; "Player" when it cannot be read or is empty.
-    [[nodiscard]] static std::string LoginName();
+    // Empty while the file works; else the line of its last fault, as far as the worker has got.
+    [[nodiscard]] std::string GetError() const;
+    [[nodiscard]] const std::filesystem::path& FilePath() const { return _file->Path(); }
+    // Blocks until the worker has done everything asked so far; the answers are then in the
+    // main-thread queue, for the next frame. For tests and tools: the game never waits.
+    void WaitForIdle();
 
 private:
     // What a posted answer needs of the service; answers hold it weakly.
@@ -73,37 +95,23 @@ private:
         bool authenticated = false;
     };
 
-    void Open(const std::filesystem::path& dataDirectory);
-    [[nodiscard]] std::optional<std::string> SignInPlayer();
-    [[nodiscard]] bool RecordScore(int64_t score, const std::string& leaderboardId);
-    [[nodiscard]] LeaderboardScoreData ReadScores(const std::string& leaderboardId, int32_t rowCount);
-    [[nodiscard]] std::vector<UserProfile> ReadProfiles(const std::vector<std::string>& userIds);
-    void Post(std::function<void()> answer);
+    // Runs `work` on the worker and hands what it returns to `onAnswer` on the main thread,
+    // unless the service is gone by then.
+    template <class Result, class Work>
+    void OnWorker(Work work, std::function<void(Result)> onAnswer);
+    // Hands `result` to `onAnswer` in the next frame, without the worker.
+    template <class Result>
+    void AnswerNow(Result result, std::function<void(Result)> onAnswer);
 
     std::shared_ptr<engine::MainThreadQueue> _mainThread;
     LocalGamesServiceSettings _settings;
-    std::filesystem::path _filePath;
-    std::string _error;
     bool _initialized = false;
     bool _active = false;
     NotificationPosition _notificationPosition = NotificationPosition::Top;
     std::shared_ptr<SessionState> _session = std::make_shared<SessionState>();
-    std::string _playerId; // set by a successful sign-in
 
-    // None once the file proved unusable. Declared before the statements, so that it is closed
-    // after them.
-    std::optional<engine::SqliteDatabase> _database;
-    engine::SqliteStatement _begin;
-    engine::SqliteStatement _beginRead;
-    engine::SqliteStatement _commit;
-    engine::SqliteStatement _rollback;
-    engine::SqliteStatement _findDevice;
-    engine::SqliteStatement _insertPlayer;
-    engine::SqliteStatement _insertDevice;
-    engine::SqliteStatement _upsertScore;
-    engine::SqliteStatement _topScores;
-    engine::SqliteStatement _ownScore;
-    engine::SqliteStatement _profile;
+    std::unique_ptr<LocalGamesFile> _file; // the worker's alone, once the worker runs
+    std::unique_ptr<GamesWorker> _worker;  // last: it finishes and joins before the file closes
 };
 
 } // namespace sdk::games

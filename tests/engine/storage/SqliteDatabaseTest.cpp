@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,121 @@ TEST(SqliteDatabase, AFileThatCannotBeOpenedIsNamed) {
                                                  ": cannot open the test database: unable to open "
                                                  "database file");
     }
+}
+
+// Before a store opens its file: the folder made when missing, and an error that names the
+// folder or the file at fault, which is left as it was.
+TEST(SqliteDatabase, TheFolderCheckNamesTheFolderOrTheFileAtFault) {
+    struct FolderCase {
+        const char* name;
+        std::function<void(const std::filesystem::path& root)> make;
+        std::string directory; // below the root
+        std::string file;      // below the directory
+        std::string named;     // below the root; empty when the check passes
+        std::string said;
+    };
+    const FolderCase cases[] = {
+        {"a missing folder is made", [](const auto&) {}, "new/data", "test.sqlite3", "", ""},
+        {"a file in the folder's place",
+         [](const auto& root) { std::ofstream(root / "data") << "the player's own file"; }, "data",
+         "test.sqlite3", "data", "cannot create the data directory"},
+        {"a folder in the file's place",
+         [](const auto& root) {
+             std::filesystem::create_directories(root / "data" / "test.sqlite3" / "kept");
+         },
+         "data", "test.sqlite3", "data/test.sqlite3",
+         "is a folder, not the test database (it is left as it is)"},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory root;
+        c.make(root.Path());
+        const std::filesystem::path directory = root.Path() / c.directory;
+        try {
+            SqliteDatabase::CheckFolderFor(directory, directory / c.file, "test database");
+            EXPECT_EQ(c.named, "") << "passed";
+            EXPECT_TRUE(std::filesystem::is_directory(directory));
+        } catch (const SettingsStoreError& error) {
+            ASSERT_NE(c.named, "") << error.what();
+            EXPECT_EQ(error.Path(), root.Path() / c.named);
+            EXPECT_EQ(std::string(error.what())
+                          .rfind(engine::Quoted((root.Path() / c.named).string()) + ": " + c.said, 0),
+                      0u)
+                << error.what();
+        }
+        if (std::filesystem::is_regular_file(root.Path() / "data")) {
+            std::ifstream kept(root.Path() / "data");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's own file");
+        }
+        if (std::filesystem::exists(root.Path() / "data" / "test.sqlite3")) {
+            EXPECT_TRUE(std::filesystem::is_directory(root.Path() / "data" / "test.sqlite3" / "kept"));
+        }
+    }
+}
+
+// A store names the indexes it makes; any other index, or one of its names on another table,
+// is another program's.
+TEST(SqliteDatabase, TheCheckBeforeUseTakesOnlyTheStoresOwnIndexes) {
+    const std::vector<engine::SqliteTable> tables{{"t", {"a", "b"}, {"t_by_b"}}, {"u", {"x"}}};
+    struct IndexCase {
+        const char* sql;
+        const char* refused; // empty when the file is taken
+    };
+    const IndexCase cases[] = {
+        {"CREATE TABLE t(a, b); CREATE INDEX t_by_b ON t(b);", ""},
+        {"CREATE TABLE t(a PRIMARY KEY, b); CREATE TABLE u(x UNIQUE);", ""},
+        {"CREATE TABLE t(a, b); CREATE INDEX mine ON t(a);", "holds the index mine, which is not the game's"},
+        {"CREATE TABLE t(a, b); CREATE TABLE u(x); CREATE INDEX t_by_b ON u(x);",
+         "holds the index t_by_b, which is not the game's"},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const TemporaryDirectory directory;
+        SqliteDatabase database(directory.Path() / "test.sqlite3", "test database", NoWait);
+        for (std::string_view rest = c.sql; !rest.empty();) {
+            const std::size_t end = rest.find(';');
+            database.Execute(std::string(rest.substr(0, end)).c_str());
+            rest.remove_prefix(end + 1);
+            while (!rest.empty() && rest.front() == ' ') {
+                rest.remove_prefix(1);
+            }
+        }
+        try {
+            database.CheckBeforeUse(tables);
+            EXPECT_STREQ(c.refused, "") << "taken";
+        } catch (const SettingsStoreError& error) {
+            EXPECT_NE(std::string(c.refused), "") << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refused), std::string::npos) << error.what();
+        }
+    }
+}
+
+// A store closing down stops waiting for another program's lock at once, not after its timeout.
+TEST(SqliteDatabase, AStoppableWaitForALockGivesUpWhenToldTo) {
+    constexpr int LongWait = 5000;
+    const TemporaryDirectory directory;
+    const auto file = directory.Path() / "test.sqlite3";
+    SqliteDatabase holder(file, "other database", NoWait);
+    holder.Execute("CREATE TABLE t(x)");
+    holder.Execute("BEGIN IMMEDIATE");
+    SqliteDatabase database(file, "test database", NoWait);
+    std::atomic<bool> stop = false;
+    database.SetBusyTimeout(LongWait, stop);
+    SqliteStatement insert = database.Prepare("INSERT INTO t VALUES(1)");
+    const auto start = std::chrono::steady_clock::now();
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
+    EXPECT_FALSE(insert.Run());
+    stopper.join();
+    EXPECT_TRUE(database.LastFailureWasBusy()) << database.Message();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(90)) << "it gave up before it was told to";
+    EXPECT_LT(waited, std::chrono::milliseconds(LongWait / 2)) << "it waited out its timeout";
+    holder.Execute("COMMIT");
+    stop = false;
+    EXPECT_TRUE(insert.Run()) << "the wait comes back once the flag is down";
 }
 
 TEST(SqliteStatement, ReadsBackTextAndIntegersAsBound) {
