@@ -245,7 +245,8 @@ private:
             if (legal == 0) {
                 return false;
             }
-            int32_t pick = engine::Random::Range(0, legal);
+            // The player's own choice, like the advisor's, never draws from the deal.
+            int32_t pick = engine::Random::Advisor().Range(0, legal);
             for (const BlockPtr& candidate : board.GetBlocks()) {
                 const auto& targets = candidate->HorizontalDraggableCoordinates();
                 if (pick < static_cast<int32_t>(targets.size())) {

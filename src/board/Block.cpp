@@ -12,6 +12,7 @@
 #include "board/types/Check.h"
 #include "board/types/Grid.h"
 #include "board/types/RandomHelpers.h"
+#include "random/Random.h"
 
 int32_t Block::IDCounter = 0;
 
@@ -76,7 +77,7 @@ std::vector<SquareCoordinate> Block::GetSpawnedCoordinates(const Board& spawning
             }
         }
     }
-    Shuffle(candidates);
+    Shuffle(engine::Random::Deal(), candidates);
     return candidates;
 }
 

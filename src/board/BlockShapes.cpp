@@ -5,6 +5,7 @@
 #include "board/BoardUtils.h"
 #include "board/types/BoardDefinition.h"
 #include "board/types/RandomHelpers.h"
+#include "random/Random.h"
 
 namespace {
 
@@ -83,6 +84,6 @@ std::vector<SquareCoordinate> ThreeSquareL3Block::GetSpawnedCoordinates(const Bo
             }
         }
     }
-    Shuffle(candidates);
+    Shuffle(engine::Random::Deal(), candidates);
     return candidates;
 }

@@ -6,6 +6,7 @@
 #include "board/BoardUtils.h"
 #include "board/FastMoveEvaluator.h"
 #include "board/types/RandomHelpers.h"
+#include "random/Random.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,7 +18,7 @@ BlockPtr AIInput::GetDraggedBlock(const Board& gameBoard, const Board& spawningB
     }
     // Ties are common (one block to several columns, two blocks on one row); the pick makes
     // the suggestion vary between otherwise identical positions.
-    const AIComboChecker chosen = GetRandomFromList(best);
+    const AIComboChecker chosen = GetRandomFromList(engine::Random::Advisor(), best);
     BlockPtr copy = BlockFactory::GetBlock(chosen.draggedBlock);
     copy->SetDraggingSquaresCount(chosen.draggingSquaresCount);
     return copy;

@@ -16,6 +16,7 @@
 #include "board/types/BoardDefinition.h"
 #include "generation/BottomBlockCreator.h"
 #include "generation/TopBlockCreator.h"
+#include "random/Random.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Tween.h"
@@ -53,6 +54,7 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::Start() {
+    _gameSeed = engine::Random::StartGame();
     _spawningBoard = _opening ? _opening->firstBlocks : _bottomBlockCreator->CreateBlocks(_gameBoard);
     if (BoardGUI* view = View()) {
         view->CreateBlocks(_spawningBoard.GetBlocks(), BlockDefinition::BlurredColorAlpha);

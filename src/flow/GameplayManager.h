@@ -53,6 +53,9 @@ public:
     [[nodiscard]] bool IsWaitingForMove() const { return _waitingForMove; }
     // The advisor's move of this turn, or null.
     [[nodiscard]] const BlockPtr& DraggedAIBlock() const { return _draggedAIBlock; }
+    // The seed this game's deal and advisor streams started from (engine::Random::StartGame);
+    // the same seed and moves give the same game.
+    [[nodiscard]] uint64_t GameSeed() const { return _gameSeed; }
 
 protected:
     void Awake() override;
@@ -103,6 +106,7 @@ private:
     };
     std::optional<Opening> _opening;
 
+    uint64_t _gameSeed = 0;
     engine::RoutineHandle _gameFlow;
     bool _waitingForMove = false;
     // AskContinueToPlay was published and no continuation has begun: the one moment a watched

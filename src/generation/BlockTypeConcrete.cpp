@@ -38,12 +38,12 @@ GroupWeights WeightsOfStage(int32_t shapeDraw) {
 }
 
 // A percentage draw, 1 to 100.
-int32_t DrawPercent() { return engine::Random::Range(1, 101); }
+int32_t DrawPercent() { return engine::Random::Deal().Range(1, 101); }
 
 } // namespace
 
 std::vector<BlockColorAndType> BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesAtBottom() {
-    const int32_t numberOfBlocks = engine::Random::Range(MinBlocksPerSet, UpToThreeBlocks);
+    const int32_t numberOfBlocks = engine::Random::Deal().Range(MinBlocksPerSet, UpToThreeBlocks);
     RandomizeBlockColors(numberOfBlocks);
     RandomizeBlockTypes(numberOfBlocks, false);
     return GetBlocksWithColorsAndTypes(numberOfBlocks);
@@ -55,7 +55,7 @@ BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(bool isOneRowBlockType
     const int32_t upperBound =
         !isOneRowBlockTypes && blocksSpawningTurns >= changeNumberOfBlocksTurnsThreshold ? UpToFourBlocks
                                                                                          : UpToThreeBlocks;
-    const int32_t numberOfBlocks = engine::Random::Range(MinBlocksPerSet, upperBound);
+    const int32_t numberOfBlocks = engine::Random::Deal().Range(MinBlocksPerSet, upperBound);
     RandomizeBlockColors(numberOfBlocks);
     RandomizeBlockTypes(numberOfBlocks, isOneRowBlockTypes);
     return GetBlocksWithColorsAndTypes(numberOfBlocks);
@@ -72,7 +72,7 @@ void BlockTypeConcrete::RandomizeBlockColors(int32_t numberOfBlocks) {
                                  BlockColor::IndexNormalBlockColors.end());
     randomBlockColors.clear();
     for (int32_t i = 0; i < numberOfBlocks; ++i) {
-        const int32_t k = engine::Random::Range(0, static_cast<int32_t>(selectableBlockColors.size()));
+        const int32_t k = engine::Random::Deal().Range(0, static_cast<int32_t>(selectableBlockColors.size()));
         const int32_t color = selectableBlockColors[static_cast<size_t>(k)];
         randomBlockColors.push_back(color);
         if (std::count(randomBlockColors.begin(), randomBlockColors.end(), color) ==
@@ -83,7 +83,7 @@ void BlockTypeConcrete::RandomizeBlockColors(int32_t numberOfBlocks) {
     // Every fifth set: one block, drawn among all of them, gives up its colour, and the
     // rainbow goes last, where it takes the shape drawn last.
     if (rainbowColorWaitingTurns >= rainbowColorAppearFrequencyTurns) {
-        const int32_t removed = engine::Random::Range(0, numberOfBlocks);
+        const int32_t removed = engine::Random::Deal().Range(0, numberOfBlocks);
         randomBlockColors.erase(randomBlockColors.begin() + removed);
         randomBlockColors.push_back(BlockColor::IndexSpecialBlockColor);
         rainbowColorWaitingTurns = 0;
@@ -117,7 +117,7 @@ std::vector<BlockType> BlockTypeConcrete::GetRandomBlockTypes(int32_t numberOfBl
                 ++big;
             }
         }
-        types.push_back(GetRandomFromArray(group));
+        types.push_back(GetRandomFromArray(engine::Random::Deal(), group));
     }
     return types;
 }

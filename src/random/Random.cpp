@@ -1,107 +1,83 @@
-// The global generator: a seeded default source and the scoped test override.
+// The three streams, the run's stream of game seeds and the seeds' derivations.
 #include "random/Random.h"
 
-#include "engine/base/Vector.h"
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
-uint32_t ClockSeed() {
-    return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+// Each derived seed mixes in a constant of its own (the letters of its name), so the streams of
+// one seed never run in step with each other.
+constexpr uint64_t RunSalt = 0x000000000072756eu;      // "run"
+constexpr uint64_t AdvisorSalt = 0x0061647669736f72u;  // "advisor"
+constexpr uint64_t CosmeticSalt = 0x636f736d65746963u; // "cosmetic"
+
+uint64_t Derived(uint64_t seed, uint64_t salt) {
+    uint64_t state = seed ^ salt;
+    return SplitMix64(state);
+}
+
+uint64_t ClockSeed() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 struct GlobalState {
-    uint32_t seed = ClockSeed();
-    MersenneSource defaultSource{seed};
-    RandomSource* current = &defaultSource;
+    explicit GlobalState(uint64_t seed)
+        : runSeed(seed), run(Derived(seed, RunSalt)), gameSeed(seed), deal(seed),
+          advisor(Derived(seed, AdvisorSalt)), cosmetic(Derived(seed, CosmeticSalt)) {}
+
+    uint64_t runSeed;
+    Xoshiro256 run;
+    std::optional<uint64_t> givenGameSeed;
+    uint64_t gameSeed;
+    RandomStream deal;
+    RandomStream advisor;
+    RandomStream cosmetic;
 };
 
 GlobalState& State() {
-    static GlobalState state;
+    static GlobalState state(ClockSeed());
     return state;
 }
 
 } // namespace
 
-int32_t MersenneSource::NextInt(int32_t minInclusive, int32_t maxExclusive) {
-    std::uniform_int_distribution<int32_t> distribution(minInclusive, maxExclusive - 1);
-    return distribution(_generator);
-}
+RandomStream& Random::Deal() { return State().deal; }
 
-float MersenneSource::NextFloat(float minInclusive, float maxInclusive) {
-    // 24 random bits give every float step of [0, 1] with both ends reachable.
-    const uint32_t bits = _generator() >> 8;
-    const float unit = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
-    return minInclusive + (maxInclusive - minInclusive) * unit;
-}
+RandomStream& Random::Advisor() { return State().advisor; }
 
-ScriptedSource::ScriptedSource(std::vector<int32_t> ints, std::vector<float> floats)
-    : _ints(ints.begin(), ints.end()), _floats(floats.begin(), floats.end()) {}
+RandomStream& Random::Cosmetic() { return State().cosmetic; }
 
-int32_t ScriptedSource::NextInt(int32_t minInclusive, int32_t maxExclusive) {
-    int32_t value = minInclusive;
-    if (!_ints.empty()) {
-        value = _ints.front();
-        _ints.pop_front();
-        if (value < minInclusive || value >= maxExclusive) {
-            std::fprintf(stderr, "ScriptedSource: scripted value %d is outside the draw Range(%d, %d)\n",
-                         value, minInclusive, maxExclusive);
-            std::abort();
-        }
-    }
-    _intDraws.push_back({minInclusive, maxExclusive, value});
-    return value;
-}
-
-float ScriptedSource::NextFloat(float minInclusive, float /*maxInclusive*/) {
-    ++_floatDrawCount;
-    if (_floats.empty()) {
-        return minInclusive;
-    }
-    const float value = _floats.front();
-    _floats.pop_front();
-    return value;
-}
-
-int32_t Random::Range(int32_t min, int32_t max) {
-    if (max <= min) {
-        return min;
-    }
-    return Current().NextInt(min, max);
-}
-
-float Random::Range(float min, float max) { return Current().NextFloat(min, max); }
-
-float Random::Value() { return Current().NextFloat(0.0f, 1.0f); }
-
-Vector3 Random::InsideUnitSphere() {
-    for (;;) {
-        const Vector3 point{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (point.x * point.x + point.y * point.y + point.z * point.z <= 1.0f) {
-            return point;
-        }
-    }
-}
-
-void Random::InitState(uint32_t seed) {
+void Random::InitState(uint64_t runSeed) {
     GlobalState& state = State();
-    state.seed = seed;
-    state.defaultSource = MersenneSource(seed);
+    state.runSeed = runSeed;
+    state.run = Xoshiro256(Derived(runSeed, RunSalt));
+    state.givenGameSeed.reset();
+    state.cosmetic.Reseed(Derived(runSeed, CosmeticSalt));
+    SeedGame(runSeed);
 }
 
-uint32_t Random::Seed() { return State().seed; }
+uint64_t Random::RunSeed() { return State().runSeed; }
 
-RandomSource& Random::Current() { return *State().current; }
-
-Random::ScopedSource::ScopedSource(RandomSource& source) : _previous(State().current) {
-    State().current = &source;
+uint64_t Random::StartGame() {
+    GlobalState& state = State();
+    const uint64_t gameSeed = state.givenGameSeed ? *state.givenGameSeed : state.run.Next();
+    state.givenGameSeed.reset();
+    SeedGame(gameSeed);
+    return gameSeed;
 }
 
-Random::ScopedSource::~ScopedSource() { State().current = _previous; }
+void Random::GiveNextGameSeed(uint64_t gameSeed) { State().givenGameSeed = gameSeed; }
+
+void Random::SeedGame(uint64_t gameSeed) {
+    GlobalState& state = State();
+    state.gameSeed = gameSeed;
+    state.deal.Reseed(gameSeed);
+    state.advisor.Reseed(Derived(gameSeed, AdvisorSalt));
+}
+
+uint64_t Random::GameSeed() { return State().gameSeed; }
 
 } // namespace engine

@@ -1,106 +1,47 @@
-// The one global pseudo-random generator, with a scoped override so tests can script every draw.
+// The game's three streams of draws, so that nothing cosmetic can change a deal, and the seeds of
+// the run and of each game.
 #pragma once
 
+#include "random/RandomStream.h"
+
 #include <cstdint>
-#include <deque>
-#include <memory>
-#include <random>
-#include <vector>
 
 namespace engine {
 
-struct Vector3;
-
-// Where draws come from. The default source is a seeded Mersenne Twister; tests install
-// their own through Random::ScopedSource.
-class RandomSource {
-public:
-    virtual ~RandomSource() = default;
-    // A uniformly drawn integer in [minInclusive, maxExclusive); called only when min < max.
-    virtual int32_t NextInt(int32_t minInclusive, int32_t maxExclusive) = 0;
-    // A uniformly drawn float in [minInclusive, maxInclusive].
-    virtual float NextFloat(float minInclusive, float maxInclusive) = 0;
-};
-
-class MersenneSource final : public RandomSource {
-public:
-    explicit MersenneSource(uint32_t seed) : _generator(seed) {}
-    int32_t NextInt(int32_t minInclusive, int32_t maxExclusive) override;
-    float NextFloat(float minInclusive, float maxInclusive) override;
-
-private:
-    std::mt19937 _generator;
-};
-
-// Always the lowest value of every range.
-class LowestValueSource final : public RandomSource {
-public:
-    int32_t NextInt(int32_t minInclusive, int32_t /*maxExclusive*/) override { return minInclusive; }
-    float NextFloat(float minInclusive, float /*maxInclusive*/) override { return minInclusive; }
-};
-
-// Hands out scripted integers and floats in order and records every integer draw with its
-// bounds. A scripted value outside its draw's range stops the program (a broken test), and
-// an exhausted script falls back to the lowest value.
-class ScriptedSource final : public RandomSource {
-public:
-    struct IntDraw {
-        int32_t minInclusive = 0;
-        int32_t maxExclusive = 0;
-        int32_t value = 0;
-        bool operator==(const IntDraw&) const = default;
-    };
-
-    ScriptedSource() = default;
-    explicit ScriptedSource(std::vector<int32_t> ints, std::vector<float> floats = {});
-
-    void PushInt(int32_t value) { _ints.push_back(value); }
-    void PushFloat(float value) { _floats.push_back(value); }
-
-    int32_t NextInt(int32_t minInclusive, int32_t maxExclusive) override;
-    float NextFloat(float minInclusive, float maxInclusive) override;
-
-    [[nodiscard]] const std::vector<IntDraw>& IntDraws() const { return _intDraws; }
-    [[nodiscard]] size_t FloatDrawCount() const { return _floatDrawCount; }
-    [[nodiscard]] size_t RemainingInts() const { return _ints.size(); }
-
-private:
-    std::deque<int32_t> _ints;
-    std::deque<float> _floats;
-    std::vector<IntDraw> _intDraws;
-    size_t _floatDrawCount = 0;
-};
-
+// The deal (block sets, colours, shapes, spawn places), the advisor's tie-break and the cosmetic
+// stream (particles, the camera's shake, decorations' turning) each draw from a generator of
+// their own. The shake draws once a frame, so a faster machine takes more of its draws: that
+// must never reach the blocks.
+//
+// Seeds: the run's seed (--seed, else the clock) starts the run's stream, from which each game
+// draws its 64-bit game seed; the game seed starts the deal stream and, through a derivation of
+// its own, the advisor's. The cosmetic stream starts once a run, from the run's seed.
 class Random {
 public:
-    // Integer in [min, max): the upper bound is excluded. An empty range (max <= min)
-    // returns min without drawing.
-    [[nodiscard]] static int32_t Range(int32_t min, int32_t max);
-    // Float in [min, max], both included.
-    [[nodiscard]] static float Range(float min, float max);
-    // Float in [0, 1].
-    [[nodiscard]] static float Value();
-    // A point inside the unit sphere (rejection sampling on Value()).
-    [[nodiscard]] static Vector3 InsideUnitSphere();
+    [[nodiscard]] static RandomStream& Deal();
+    [[nodiscard]] static RandomStream& Advisor();
+    [[nodiscard]] static RandomStream& Cosmetic();
 
-    // Reseeds the default source (start-up, or --seed).
-    static void InitState(uint32_t seed);
-    [[nodiscard]] static uint32_t Seed();
+    // The start of a run (start-up, --seed, a test): the run's stream and the cosmetic stream
+    // afresh, no given game seed pending, and the deal and advisor streams as for the game seed
+    // `runSeed` until a game starts. Installed sources stay in place.
+    static void InitState(uint64_t runSeed);
+    [[nodiscard]] static uint64_t RunSeed();
 
-    // Replaces the source while alive; nests, restoring the previous one on destruction.
-    class ScopedSource {
-    public:
-        explicit ScopedSource(RandomSource& source);
-        ~ScopedSource();
-        ScopedSource(const ScopedSource&) = delete;
-        ScopedSource& operator=(const ScopedSource&) = delete;
+    // The start of a game: its seed is the one given through GiveNextGameSeed, else the run
+    // stream's next draw; the deal and advisor streams start from it. Returns the seed.
+    static uint64_t StartGame();
+    // The next StartGame takes this seed and draws none (a game played again from its record).
+    static void GiveNextGameSeed(uint64_t gameSeed);
+    // The deal and advisor streams from a game seed, the run's stream untouched: for tests and
+    // tools that deal without the game scene.
+    static void SeedGame(uint64_t gameSeed);
+    // The seed the deal and advisor streams last started from.
+    [[nodiscard]] static uint64_t GameSeed();
 
-    private:
-        RandomSource* _previous = nullptr;
-    };
-
-private:
-    [[nodiscard]] static RandomSource& Current();
+    // Random::ScopedSource scope(Random::Deal(), source): the deal drawn from `source` while
+    // `scope` lives.
+    using ScopedSource = RandomStream::ScopedSource;
 };
 
 } // namespace engine

@@ -16,7 +16,7 @@ engine::Routine CameraShaking::StrongShake() {
     float elapsed = 0.0f;
     while (elapsed < m_ShakingTime) {
         elapsed += engine::Time::deltaTime();
-        const engine::Vector3 step = engine::Random::InsideUnitSphere();
+        const engine::Vector3 step = engine::Random::Cosmetic().InsideUnitSphere();
         const engine::Vector3 at = GetTransform().GetPosition();
         // Depth kept: the camera only moves in the screen's plane.
         GetTransform().SetPosition(
@@ -30,8 +30,8 @@ engine::Routine CameraShaking::WeakShake() {
     float elapsed = 0.0f;
     while (elapsed < m_ShakingTime) {
         elapsed += engine::Time::deltaTime();
-        const float r1 = engine::Random::Value();
-        const float r2 = engine::Random::Value();
+        const float r1 = engine::Random::Cosmetic().Value();
+        const float r2 = engine::Random::Cosmetic().Value();
         // (m_ShakingTime - elapsed) shrinks the steps to nothing by the end.
         const float size = (m_ShakingTime - elapsed) * m_ShakeAmplitude;
         const engine::Vector3 at = GetTransform().GetPosition();

@@ -50,15 +50,16 @@ void ParticleBurst::Play() {
             continue;
         }
         // Evenly spread directions with some jitter, so no side of the burst is bare.
-        const float angle = engine::Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
-        const float speed = engine::Random::Range(_settings.minSpeed, _settings.maxSpeed);
+        const float angle = engine::Random::Cosmetic().Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+        const float speed = engine::Random::Cosmetic().Range(_settings.minSpeed, _settings.maxSpeed);
         particle.velocity = {std::cos(angle) * speed, std::sin(angle) * speed + _settings.upwardKick};
-        particle.spin = particle.spark ? 0.0f : engine::Random::Range(-_settings.maxSpin, _settings.maxSpin);
-        particle.size =
-            particle.spark ? engine::Random::Range(1.2f, 2.0f) : engine::Random::Range(0.8f, 1.3f);
+        particle.spin =
+            particle.spark ? 0.0f : engine::Random::Cosmetic().Range(-_settings.maxSpin, _settings.maxSpin);
+        particle.size = particle.spark ? engine::Random::Cosmetic().Range(1.2f, 2.0f)
+                                       : engine::Random::Cosmetic().Range(0.8f, 1.3f);
         engine::Transform& transform = renderer->GetTransform();
         transform.SetLocalPosition({0.0f, 0.0f, 0.0f});
-        transform.SetLocalRotationZ(particle.spark ? 0.0f : engine::Random::Range(0.0f, 360.0f));
+        transform.SetLocalRotationZ(particle.spark ? 0.0f : engine::Random::Cosmetic().Range(0.0f, 360.0f));
         renderer->GetSceneObject()->SetActive(true);
         Show(particle, 0.0f);
     }

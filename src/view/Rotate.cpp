@@ -7,9 +7,9 @@
 
 void Rotate::Start() {
     if (_randomDirection) {
-        _toTheRight = engine::Random::Range(0, 2) == 0;
+        _toTheRight = engine::Random::Cosmetic().Range(0, 2) == 0;
     }
-    _currentRotatingAngle = static_cast<float>(engine::Random::Range(0, 360));
+    _currentRotatingAngle = static_cast<float>(engine::Random::Cosmetic().Range(0, 360));
     GetTransform().SetRotationZ(_currentRotatingAngle);
 }
 

@@ -175,13 +175,13 @@ TEST(Block, SpawnCandidatesFollowRowsAndFreeSquares) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSource source;
-        Random::ScopedSource scope(source);
+        Random::ScopedSource scope(Random::Deal(), source);
         const BlockPtr block = MakeBlock(c.type, SquareCoordinate::Default);
         const auto candidates = c.rows == Rows::Top
                                     ? block->GetSpawnedCoordinatesOnTop(*c.game, *c.spawning)
                                     : block->GetSpawnedCoordinatesOnBottom(*c.game, *c.spawning);
         EXPECT_EQ(Sorted(candidates), Sorted(c.expected)) << BoardToText(*c.spawning);
-        // The list is shuffled once, with one seed from the global generator.
+        // The list is shuffled once, with one seed from the deal stream.
         ASSERT_EQ(source.IntDraws().size(), 1u);
         EXPECT_EQ(source.IntDraws()[0].minInclusive, -10000);
         EXPECT_EQ(source.IntDraws()[0].maxExclusive, 10000);
@@ -194,7 +194,7 @@ TEST(Block, SpawnCandidatesComeInShuffledOrder) {
     std::vector<std::vector<SquareCoordinate>> orders;
     for (const int32_t seed : {1, 2}) {
         ScriptedSource source({seed});
-        Random::ScopedSource scope(source);
+        Random::ScopedSource scope(Random::Deal(), source);
         orders.push_back(block->GetSpawnedCoordinatesOnTop(empty, empty));
     }
     EXPECT_NE(orders[0], orders[1]);

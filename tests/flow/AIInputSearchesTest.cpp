@@ -307,8 +307,8 @@ TEST(AIInputSearches, SameAdviceForTheSameGeneratorState) {
     for (const SelfPlayPosition& position : positions) {
         std::vector<std::pair<int32_t, int32_t>> advice;
         for (const AIInput::Search search : {AIInput::Search::Literal, AIInput::Search::Fast}) {
-            engine::MersenneSource source(99u);
-            engine::Random::ScopedSource scope(source);
+            engine::GeneratorSource source(99u);
+            engine::Random::ScopedSource scope(engine::Random::Advisor(), source);
             AIInput advisor(search);
             const BlockPtr block = advisor.GetDraggedBlock(position.gameBoard, position.spawningBoard);
             advice.emplace_back(block ? block->ID : -1, block ? block->DraggingSquaresCount() : 0);

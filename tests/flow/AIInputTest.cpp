@@ -243,7 +243,7 @@ TEST(AIInput, PicksAmongTheTiesWithOneDraw) {
 
     for (const auto& [drawn, expected, offset] : {std::tuple{0, d, 2}, std::tuple{1, e, -4}}) {
         engine::ScriptedSource source({drawn});
-        engine::Random::ScopedSource scope(source);
+        engine::Random::ScopedSource scope(engine::Random::Advisor(), source);
         AIInput chooser;
         const BlockPtr advice = chooser.GetDraggedBlock(board, Board());
         ASSERT_NE(advice, nullptr);

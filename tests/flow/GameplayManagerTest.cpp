@@ -366,8 +366,9 @@ TEST(GameplayManager, AVideoNoticeDuringPlayIsIgnored) {
 
 // [SECTION] a whole game
 TEST(GameplayManager, AGameOfScriptedDragsPlaysUntilTheBoardIsFullTwice) {
-    engine::MersenneSource source(20261224u);
-    engine::Random::ScopedSource scope(source);
+    // A run of its own: the game seed, and so the deal and the advisor's picks, are those of this
+    // run's seed whatever ran before.
+    engine::Random::InitState(20261224u);
     std::mt19937 choices(5u);
     GameRun game(BoardOnly{});
     int moves = 0;

@@ -9,6 +9,7 @@
 
 #include "support/BoardText.h"
 
+#include "engine/base/Vector.h"
 #include "random/Random.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include <algorithm>
 #include <set>
 
-using engine::MersenneSource;
+using engine::GeneratorSource;
 using engine::Random;
 
 namespace {
@@ -100,8 +101,8 @@ TEST_F(BlockCreatorTest, ABlockWithNoLegalPlaceIsLeftOutAndItsIdStaysUsed) {
         const Board spawningBoard = SpawningBoardFromText(c.spawningPicture);
         const std::vector<BlockPtr> lifted = spawningBoard.GetBlocks();
         for (uint32_t seed = 0; seed < 20; ++seed) {
-            MersenneSource generator(seed);
-            const Random::ScopedSource scope(generator);
+            GeneratorSource generator(seed);
+            const Random::ScopedSource scope(Random::Deal(), generator);
             const int32_t probe = Block::GetID();
             const Board result = Top.CreateABlock(gameBoard, spawningBoard, Record(c.type));
             EXPECT_EQ(Block::GetID(), probe + 2) << c.name << ": the block took an ID whether placed or not";
@@ -201,8 +202,8 @@ TEST_F(BlockCreatorTest, TheTopSpawnerAsksForOneRowShapesWhileTheGameBoardReache
 }
 
 TEST_F(BlockCreatorTest, SpawningBoardsNeverHoldAFullRowOrLeaveTheirRows) {
-    MersenneSource generator(77);
-    const Random::ScopedSource scope(generator);
+    GeneratorSource generator(77);
+    const Random::ScopedSource scope(Random::Deal(), generator);
     const Board atThreshold = GameBoardAtThreshold();
     int32_t leftOut = 0;
     int32_t fourBlockSets = 0;
@@ -233,4 +234,31 @@ TEST_F(BlockCreatorTest, SpawningBoardsNeverHoldAFullRowOrLeaveTheirRows) {
     }
     EXPECT_GT(fourBlockSets, 0);
     EXPECT_GT(leftOut, 0) << "one-row sets on row 13 sometimes leave a block out";
+}
+
+TEST_F(BlockCreatorTest, AGameSeedDealsTheSameBoardsWhateverTheOtherStreamsDraw) {
+    // The boards one game seed deals, with `extraDraws` draws of the advisor's and the cosmetic
+    // stream before set i (as a faster machine's shake takes more of them).
+    const auto deal = [](int32_t (*extraDraws)(int32_t), uint64_t gameSeed = 20240611) {
+        BlockTypeConcrete::Reset();
+        Random::SeedGame(gameSeed);
+        const Board atThreshold = GameBoardAtThreshold();
+        std::vector<std::string> boards;
+        for (int32_t i = 0; i < 80; ++i) {
+            for (int32_t extra = 0; extra < extraDraws(i); ++extra) {
+                (void)Random::Cosmetic().InsideUnitSphere();
+                (void)Random::Cosmetic().Range(0, 360);
+                (void)Random::Advisor().Range(0, 4);
+            }
+            const Board board = i % 10 == 0 ? Bottom.CreateBlocks(Board())
+                                            : Top.CreateBlocks(i % 4 == 1 ? atThreshold : Board());
+            boards.push_back(BoardToText(board));
+        }
+        return boards;
+    };
+    const std::vector<std::string> alone = deal([](int32_t) { return 0; });
+    EXPECT_EQ(deal([](int32_t i) { return i % 7; }), alone);
+    EXPECT_EQ(deal([](int32_t i) { return 30 - i % 30; }), alone);
+    // Another game seed deals other boards: the comparison can fail.
+    EXPECT_NE(deal([](int32_t) { return 0; }, 20240612), alone);
 }

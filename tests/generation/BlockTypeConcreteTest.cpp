@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
+using engine::GeneratorSource;
 using engine::LowestValueSource;
-using engine::MersenneSource;
 using engine::Random;
 
 namespace {
@@ -46,7 +46,7 @@ std::vector<BlockType> TypesOf(const Set& set) {
 // Sets drawn with the lowest value of every range, to move the counters on.
 void DrawTwoRowSets(int32_t count) {
     LowestValueSource lowest;
-    const Random::ScopedSource scope(lowest);
+    const Random::ScopedSource scope(Random::Deal(), lowest);
     for (int32_t i = 0; i < count; ++i) {
         (void)BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(false);
     }
@@ -54,7 +54,7 @@ void DrawTwoRowSets(int32_t count) {
 
 void DrawOneRowSets(int32_t count) {
     LowestValueSource lowest;
-    const Random::ScopedSource scope(lowest);
+    const Random::ScopedSource scope(Random::Deal(), lowest);
     for (int32_t i = 0; i < count; ++i) {
         (void)BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(true);
     }
@@ -293,8 +293,8 @@ TEST_F(BlockTypeConcreteTest, AfterThreeBigShapesTheFourthBlockSkipsItsGroupDraw
 }
 
 TEST_F(BlockTypeConcreteTest, SetsFollowEveryDrawRuleOverALongRun) {
-    MersenneSource generator(20240611);
-    const Random::ScopedSource scope(generator);
+    GeneratorSource generator(20240611);
+    const Random::ScopedSource scope(Random::Deal(), generator);
     int32_t colourDraws = 0;
     int32_t shapeDraws = 0;
     std::map<int32_t, int32_t> sizes;

@@ -19,9 +19,10 @@ inline std::vector<std::string> Texts(const std::vector<Draw>& draws) {
     return texts;
 }
 
-// Installs a scripted source for its lifetime. Expect() both scripts the value a draw returns
-// and notes the bounds the draw must have; Draws() is what the code really drew, for comparing
-// with Expected() through Texts(). Once the script runs out every draw gives its lowest value.
+// Installs a scripted source on the deal stream for its lifetime. Expect() both scripts the value
+// a draw returns and notes the bounds the draw must have; Draws() is what the code really drew,
+// for comparing with Expected() through Texts(). Once the script runs out every draw gives its
+// lowest value.
 class DrawScript {
 public:
     DrawScript() = default;
@@ -41,6 +42,6 @@ public:
 
 private:
     engine::ScriptedSource _source;
-    engine::Random::ScopedSource _scope{_source};
+    engine::Random::ScopedSource _scope{engine::Random::Deal(), _source};
     std::vector<Draw> _expected;
 };

@@ -225,10 +225,10 @@ private:
             return false;
         }
         const BlockPtr block =
-            movable[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(movable.size())))];
+            movable[static_cast<size_t>(Random::Advisor().Range(0, static_cast<int32_t>(movable.size())))];
         const auto& positions = block->HorizontalDraggableCoordinates();
-        const SquareCoordinate destination =
-            positions[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(positions.size())))];
+        const SquareCoordinate destination = positions[static_cast<size_t>(
+            Random::Advisor().Range(0, static_cast<int32_t>(positions.size())))];
         // The player's drag moves a copy of the block, as the advisor's does.
         const BlockPtr dragged = BlockFactory::GetBlock(block);
         dragged->SetDraggingSquaresCount(destination.x - block->worldCoordinate.x);

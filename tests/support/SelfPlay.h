@@ -36,8 +36,8 @@ struct SelfPlayPosition {
 // and so does the end of turnsPerGame turns (short games keep the boards small).
 inline std::vector<SelfPlayPosition>
 SelfPlayPositions(uint32_t seed, size_t wanted, size_t turnsPerGame = std::numeric_limits<size_t>::max()) {
-    engine::MersenneSource source(seed);
-    engine::Random::ScopedSource scope(source);
+    engine::GeneratorSource source(seed);
+    engine::Random::ScopedSource scope(engine::Random::Deal(), source);
     std::mt19937 moves(seed);
     const BlockSolver solver;
     const BottomBlockCreator bottom;

@@ -70,7 +70,7 @@ TEST(CameraShaking, StepsAddUpFromWhereTheLastOneLeftTheCamera) {
         int32_t NextInt(int32_t, int32_t maxExclusive) override { return maxExclusive - 1; }
         float NextFloat(float, float maxInclusive) override { return maxInclusive; }
     } highest;
-    const engine::Random::ScopedSource scoped(highest);
+    const engine::Random::ScopedSource scoped(engine::Random::Cosmetic(), highest);
     Fixture f;
     f.shaking->StartShake(false);
     f.headless.StepFrames(5);

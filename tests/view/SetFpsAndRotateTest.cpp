@@ -57,7 +57,8 @@ TEST(Rotate, TurnsBySpeedTimesFrameTimeInItsDirection) {
         SCOPED_TRACE(testing::Message() << c.randomDirection << c.toTheRight << c.highest);
         Lowest lowest;
         Highest highest;
-        const engine::Random::ScopedSource scoped(c.highest ? static_cast<engine::RandomSource&>(highest)
+        const engine::Random::ScopedSource scoped(engine::Random::Cosmetic(),
+                                                  c.highest ? static_cast<engine::RandomSource&>(highest)
                                                             : static_cast<engine::RandomSource&>(lowest));
         HeadlessEngine headless;
         SceneObject* decoration = SceneObject::Create("Decoration");

@@ -20,20 +20,20 @@ std::vector<int> ShuffledWithSeed(int32_t seed, size_t count) {
     std::vector<int> list(count);
     std::iota(list.begin(), list.end(), 0);
     ScriptedSource source({seed});
-    Random::ScopedSource scope(source);
-    Shuffle(list);
+    Random::ScopedSource scope(Random::Deal(), source);
+    Shuffle(Random::Deal(), list);
     return list;
 }
 
 } // namespace
 
-TEST(RandomHelpers, ShuffleDrawsOneSeedFromTheGlobalGeneratorWhateverTheLength) {
+TEST(RandomHelpers, ShuffleDrawsOneSeedFromItsStreamWhateverTheLength) {
     for (const size_t count : {0u, 1u, 2u, 9u}) {
         std::vector<int> list(count);
         std::iota(list.begin(), list.end(), 0);
         ScriptedSource source({-10000});
-        Random::ScopedSource scope(source);
-        std::vector<int>& returned = ShuffleAndReturn(list);
+        Random::ScopedSource scope(Random::Deal(), source);
+        std::vector<int>& returned = ShuffleAndReturn(Random::Deal(), list);
         EXPECT_EQ(&returned, &list);
         const std::vector<ScriptedSource::IntDraw> expected{{-10000, 10000, -10000}};
         EXPECT_EQ(source.IntDraws(), expected) << "count " << count;
@@ -70,17 +70,17 @@ TEST(RandomHelpers, EverySeedTogetherGiveEveryOrderEquallyOften) {
 TEST(RandomHelpers, PicksUseTheCountAsExcludedUpperBound) {
     const std::vector<int> list{10, 20, 30};
     ScriptedSource source({2, 0});
-    Random::ScopedSource scope(source);
-    EXPECT_EQ(GetRandomFromList(list), 30);
-    EXPECT_EQ(GetRandomFromArray(std::span<const int>(list)), 10);
+    Random::ScopedSource scope(Random::Deal(), source);
+    EXPECT_EQ(GetRandomFromList(Random::Deal(), list), 30);
+    EXPECT_EQ(GetRandomFromArray(Random::Deal(), std::span<const int>(list)), 10);
     const std::vector<ScriptedSource::IntDraw> expected{{0, 3, 2}, {0, 3, 0}};
     EXPECT_EQ(source.IntDraws(), expected);
 }
 
 TEST(RandomHelpers, PicksFromNothingGiveTheDefaultValueWithoutADraw) {
     ScriptedSource source;
-    Random::ScopedSource scope(source);
-    EXPECT_EQ(GetRandomFromList(std::vector<int>{}), 0);
-    EXPECT_EQ(GetRandomFromArray(std::span<const std::string>()), std::string());
+    Random::ScopedSource scope(Random::Deal(), source);
+    EXPECT_EQ(GetRandomFromList(Random::Deal(), std::vector<int>{}), 0);
+    EXPECT_EQ(GetRandomFromArray(Random::Deal(), std::span<const std::string>()), std::string());
     EXPECT_TRUE(source.IntDraws().empty());
 }
