@@ -1,5 +1,5 @@
 // Points per wave, experience, level needs and the level percentage, as tables of cases.
-#include "scoring/ScoreRules.h"
+#include "rules/ScoreRules.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-using UI::ScoreRules;
+using rules::ScoreRules;
 
 namespace {
 
@@ -111,4 +111,18 @@ TEST(ScoreRules, ADamagedLevelNeitherWrapsNorDividesByZero) {
     EXPECT_EQ(ScoreRules::Percent(0, 0), 0);
     EXPECT_EQ(ScoreRules::SaturatingAdd(Int32Max, 1), Int32Max);
     EXPECT_EQ(ScoreRules::TruncateToInt32(-1.9f), -1);
+}
+
+TEST(ScoreRules, AChainStepScoresWithItsNumberUpToSix) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{1, 1}, {2, 2}, {5, 5}, {6, 6}, {7, 6}, {12, 6}};
+    for (const auto& [step, combosCount] : cases) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(ScoreRules::CombosCountOfStep(step), combosCount);
+    }
+}
+
+TEST(ScoreRules, TheNextLevelIsOneMoreAndHoldsAtTheTop) {
+    EXPECT_EQ(ScoreRules::NextLevel(1), 2);
+    EXPECT_EQ(ScoreRules::NextLevel(41), 42);
+    EXPECT_EQ(ScoreRules::NextLevel(Int32Max), Int32Max);
 }
