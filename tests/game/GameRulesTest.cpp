@@ -48,6 +48,12 @@ TEST(GameRules, ASevenStepChainLevelsUpTwiceAndScoresEachStepAtItsLevel) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CurrentLevelExp(), 270);
     EXPECT_EQ(level->CurrentNeededLevelExp(), 450);
+    // The turn loop's game counts the same.
+    const rules::GameState& state = GameRun::Gameplay()->Rules().State();
+    EXPECT_EQ(state.score, 770);
+    EXPECT_EQ(state.level, 3);
+    EXPECT_EQ(state.levelProgress.LevelExp(), 270);
+    EXPECT_EQ(state.levelProgress.NeededLevelExp(), 450);
 }
 
 TEST(GameRules, AWholeGameOnTheScreenIsMoveForMoveTheGameOfTheRulesAlone) {
@@ -113,6 +119,13 @@ TEST(GameRules, AWholeGameOnTheScreenIsMoveForMoveTheGameOfTheRulesAlone) {
         EXPECT_EQ(continuedAtTurns, expected.continuedAtTurns);
         EXPECT_EQ(UI::ScoreManager::Instance().CurrentScore(), expected.score);
         EXPECT_EQ(PlayerPrefsManager::Instance().savedData().Level(), expected.level);
+        // The turn loop's own game has come to the same state.
+        const rules::GameState& state = GameRun::Gameplay()->Rules().State();
+        EXPECT_EQ(state.score, expected.score);
+        EXPECT_EQ(state.level, expected.level);
+        EXPECT_EQ(state.turn, static_cast<int32_t>(expected.turns.size()));
+        EXPECT_EQ(state.continuedAtTurn.has_value(), figures.videos > 0);
+        EXPECT_TRUE(state.waitingForContinuation);
         BlockTypeConcrete::Reset();
     }
 }
