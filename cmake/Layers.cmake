@@ -42,12 +42,14 @@ macro(glowtile_layer_group name)
   set(GLOWTILE_GROUP_${name} ${GLOWTILE_GROUP_ARG_LAYERS})
 endmacro()
 
-# The pure model: the generators, the board's value types, the board, the spawners.
+# The pure model: the generators, the board's value types, the board, the spawners, and the rules
+# of a whole game over them.
 glowtile_layer(engine_base PATHS engine/base/)
 glowtile_layer(random PATHS random/ USES engine_base)
 glowtile_layer(board_types PATHS board/types/ USES random)
 glowtile_layer(board PATHS board/ USES board_types random)
 glowtile_layer(generation PATHS generation/ USES board board_types random)
+glowtile_layer(rules PATHS rules/ USES generation board board_types random)
 
 # The engine: the world of objects and time at the bottom, a server a folder over it, and the
 # engine that makes and steps them on top. It knows nothing of the game.
@@ -67,7 +69,7 @@ glowtile_layer(sdk_ads PATHS sdk/ads/ USES engine)
 glowtile_layer(sdk_games PATHS sdk/games/ USES engine_storage engine_core engine_base)
 
 # The game's subsystems, each over what it needs.
-glowtile_layer_group(model LAYERS generation board board_types random)
+glowtile_layer_group(model LAYERS rules generation board board_types random)
 glowtile_layer(common PATHS common/ USES engine)
 glowtile_layer(persistence PATHS persistence/ USES common engine)
 glowtile_layer(audio PATHS audio/ USES persistence common engine)
@@ -76,7 +78,7 @@ glowtile_layer(interpolation PATHS interpolation/ USES bus audio engine)
 glowtile_layer(view_pools PATHS view/pools/ USES common engine board_types)
 glowtile_layer(view PATHS view/ USES view_pools interpolation bus audio common engine model)
 glowtile_layer(flow PATHS flow/ USES view bus audio engine model)
-glowtile_layer(scoring PATHS scoring/ USES interpolation bus audio persistence common engine)
+glowtile_layer(scoring PATHS scoring/ USES interpolation bus audio persistence common engine rules)
 glowtile_layer(framework PATHS framework/ USES audio common engine)
 glowtile_layer(services PATHS services/ USES sdk_ads sdk_games framework bus persistence common engine)
 glowtile_layer_group(subsystems LAYERS services framework scoring flow view view_pools interpolation bus audio

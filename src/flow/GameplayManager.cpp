@@ -9,41 +9,33 @@
 #include "flow/HumanInput.h"
 #include "view/BoardGUI.h"
 
-#include "board/BlockUtils.h"
-#include "board/BoardBuilder.h"
-#include "board/BoardUtils.h"
 #include "board/types/BlockDefinition.h"
 #include "board/types/BoardDefinition.h"
-#include "generation/BottomBlockCreator.h"
-#include "generation/TopBlockCreator.h"
+#include "generation/BlockTypeConcrete.h"
 #include "random/Random.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Tween.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
 // Every cue plays at full volume.
 constexpr float CueVolume = 1.0f;
-// ClearRows carries the step's number in the chain, 1 to 6.
-constexpr int32_t MaxComboNumber = 6;
 
 } // namespace
 
 GameplayManager::GameplayManager(const GameplayManager& other)
-    : engine::Behaviour<GameplayManager>(other), _isPlaying(other._isPlaying) {}
+    : engine::Behaviour<GameplayManager>(other), _isPlaying(other._isPlaying),
+      _startingLevel(other._startingLevel) {}
 
 GameplayManager::~GameplayManager() = default;
 
 BoardGUI* GameplayManager::View() const { return _boardGUI.Get(); }
 
 void GameplayManager::Awake() {
-    _gameBoard = BoardBuilder().Build();
-    _bottomBlockCreator = std::make_unique<BottomBlockCreator>();
-    _topBlockCreator = std::make_unique<TopBlockCreator>();
-    _blockSolver = BlockSolver();
+    _gameBoard = Board();
     _humanInput = std::make_unique<HumanInput>();
     _AIInput = std::make_unique<AIInput>();
     // Inactive children count: the views may be switched off until the board is shown.
@@ -55,54 +47,48 @@ void GameplayManager::Awake() {
 
 void GameplayManager::Start() {
     _gameSeed = engine::Random::StartGame();
-    _spawningBoard = _opening ? _opening->firstBlocks : _bottomBlockCreator->CreateBlocks(_gameBoard);
+    // The generator's counters carry on from the last game; from here on the game keeps them.
+    _rules = rules::Game(
+        rules::GameSetup{_startingLevel ? _startingLevel() : 1, BlockTypeConcrete::GetCounters()});
+    const Board firstBlocks =
+        _opening ? _rules.Open(_opening->firstBlocks, _opening->waitingBlocks) : _rules.Open();
+    _gameBoard = _rules.State().gameBoard;
     if (BoardGUI* view = View()) {
-        view->CreateBlocks(_spawningBoard.GetBlocks(), BlockDefinition::BlurredColorAlpha);
+        view->CreateBlocks(firstBlocks.GetBlocks(), BlockDefinition::BlurredColorAlpha);
+        // The first blocks stand in their landed places at once, without animation.
+        view->MoveBlocksDown(_gameBoard.GetBlocks(), false);
     }
-    // The first blocks stand in their landed places at once, without animation.
-    DropTheWaitingBlocks(false);
-    if (_opening) {
-        _spawningBoard = _opening->waitingBlocks;
-        ShowWaitingBlocks();
-    } else {
-        BringInNewBlocks();
-    }
+    ShowWaitingBlocks();
     _gameFlow = StartRoutine(RunGameFlow());
 }
 
 void GameplayManager::BringInNewBlocks() {
-    _spawningBoard = _topBlockCreator->CreateBlocks(_gameBoard);
+    _rules.DealWaitingBlocks();
     ShowWaitingBlocks();
 }
 
 void GameplayManager::ShowWaitingBlocks() {
     if (BoardGUI* view = View()) {
-        view->CreateBlocks(_spawningBoard.GetBlocks(), BlockDefinition::BlurredColorAlpha);
+        view->CreateBlocks(SpawningBoard().GetBlocks(), BlockDefinition::BlurredColorAlpha);
     }
     if (BoardHintManager* hint = _boardHint.Get()) {
-        hint->UpdateStatus(_gameBoard, _spawningBoard);
-    }
-}
-
-void GameplayManager::DropTheWaitingBlocks(bool gradual) {
-    // The spawning board keeps its blocks until new ones are brought in.
-    std::vector<BlockPtr> falling = BoardUtils::GetBlocks({&_gameBoard, &_spawningBoard});
-    _gameBoard = _blockSolver.MoveBlocksDown(falling);
-    if (BoardGUI* view = View()) {
-        view->MoveBlocksDown(_gameBoard.GetBlocks(), gradual);
+        hint->UpdateStatus(_gameBoard, SpawningBoard());
     }
 }
 
 engine::Routine GameplayManager::RunGameFlow() {
     for (;;) {
         // T1: in play the board is never full here; a full one ends the routine silently.
-        if (_gameBoard.IsFull()) {
+        if (_rules.HasFullBoard()) {
             co_return;
         }
         // T2: an emptied board gets the waiting blocks by themselves, so there is always a move.
-        if (_gameBoard.IsEmpty()) {
+        if (_rules.HasEmptyBoard()) {
             co_await engine::WaitForSeconds{BoardDefinition::AutoDropTopBlocksDelayTime}; // 0.5 s
-            DropTheWaitingBlocks(true);
+            _gameBoard = _rules.DropWaitingBlocks();
+            if (BoardGUI* view = View()) {
+                view->MoveBlocksDown(_gameBoard.GetBlocks(), true);
+            }
             co_await engine::WaitForSeconds{BlockDefinition::MovingSpeedWaitBeforePlayingSound}; // 0.08 s
             SoundManager::Instance().PlaySound(SoundManager::Instance().blocksFallSFXClip, CueVolume);
             co_await engine::WaitForSeconds{BlockDefinition::MovingSpeedWaitAfterPlayingSound}; // 0.12 s
@@ -111,7 +97,7 @@ engine::Routine GameplayManager::RunGameFlow() {
             continue;
         }
         // T3: the advisor is asked once per turn; its answer serves every frame of the wait.
-        _draggedAIBlock = _AIInput->GetDraggedBlock(_gameBoard, _spawningBoard);
+        _draggedAIBlock = _AIInput->GetDraggedBlock(_gameBoard, SpawningBoard());
 
         _waitingForMove = true;
         for (;;) {
@@ -133,12 +119,14 @@ engine::Routine GameplayManager::RunGameFlow() {
             }
             // W2: pausing stops only this; the clock above and any resolving go on.
             if (IsPlaying()) {
-                const BlockPtr block = _humanInput->GetDraggedBlock(_gameBoard, _spawningBoard);
+                const BlockPtr block = _humanInput->GetDraggedBlock(_gameBoard, SpawningBoard());
                 if (block) {
                     _waitingForMove = false;
                     EventManager::Publish<GameEventType::HideWarningLayer>();
                     SoundManager::Instance().PlaySound(SoundManager::Instance().moveABlockSFXClip, CueVolume);
-                    _gameBoard = _blockSolver.MoveABlockHorizontal(_gameBoard, block);
+                    // The whole turn is decided here; the loop shows it from now on.
+                    _move = _rules.Move(*block, block->DraggingSquaresCount());
+                    _gameBoard = std::move(_move.movedBoard);
                     if (BoardGUI* view = View()) {
                         view->MoveABlockHorizontal(_gameBoard.GetBlocks(), block);
                     }
@@ -151,22 +139,22 @@ engine::Routine GameplayManager::RunGameFlow() {
         }
 
         // M1: the moved block, the rest of the board and the waiting blocks fall together.
-        DropTheWaitingBlocks(true);
+        _gameBoard = std::move(_move.fallenBoard);
+        if (BoardGUI* view = View()) {
+            view->MoveBlocksDown(_gameBoard.GetBlocks(), true);
+        }
         co_await engine::WaitForSeconds{BlockDefinition::MovingSpeedWaitBeforePlayingSound}; // 0.08 s
         // M2
         SoundManager::Instance().PlaySound(SoundManager::Instance().blocksFallSFXClip, CueVolume);
         co_await engine::WaitForSeconds{BlockDefinition::MovingSpeedWaitAfterPlayingSound}; // 0.12 s
-        // M3
-        _combosCount = 0;
-
         // C1 to C6: a full row is resolved before the board is tested for full (E2), so a move
         // that fills row 13 but completes a row plays on.
-        if (_gameBoard.HasAComboInGame()) {
-            for (;;) {
-                co_await SolveComboStep();
-                EventManager::Publish<GameEventType::ClearRows>(_clearRows,
-                                                                std::clamp(_combosCount, 1, MaxComboNumber));
-                if (!_gameBoard.HasAComboInGame()) {
+        if (!_move.chain.empty()) {
+            for (size_t step = 0;;) {
+                co_await ShowComboStep(&_move.chain[step]);
+                EventManager::Publish<GameEventType::ClearRows>(_move.chain[step].clearRows,
+                                                                _move.chain[step].combosCount);
+                if (++step == _move.chain.size()) {
                     break;
                 }
                 co_await engine::WaitForSeconds{BoardDefinition::WaitForNextComboDelayTime}; // 0.8 s
@@ -176,14 +164,13 @@ engine::Routine GameplayManager::RunGameFlow() {
         }
 
         // E1: a move that clears rows never shows the warning, even with row 10 still taken.
-        if (_gameBoard.IsAtWarningState()) {
+        if (_move.warning) {
             EventManager::Publish<GameEventType::ShowWarningLayer>();
         }
-        // E2: the only way a game ends.
-        if (_gameBoard.IsFull()) {
+        // E2: the only way a game ends; from here a watched video may continue it.
+        if (_move.gameOver) {
             EventManager::Publish<GameEventType::HideWarningLayer>();
             co_await engine::WaitForSeconds{BoardDefinition::WaitForAskingContinueGameTime}; // 0.5 s
-            _waitingForContinuation = true;
             EventManager::Publish<GameEventType::AskContinueToPlay>();
             co_return;
         }
@@ -194,24 +181,19 @@ engine::Routine GameplayManager::RunGameFlow() {
     }
 }
 
-engine::Routine GameplayManager::SolveComboStep() {
-    // C1: counted before the step is solved, whatever else the step removes.
-    _clearRows = BoardUtils::GetClearRows(_gameBoard.GetSquareStatuses());
-    _comboPreSolver.emplace(_blockSolver.PreSolveCombos(_gameBoard));
-    const bool hasRainbowCombo = _comboPreSolver->hasRainbowCombo;
+engine::Routine GameplayManager::ShowComboStep(rules::ChainStep* step) {
+    // C1: the rainbow pass.
+    const bool hasRainbowCombo = step->preSolver.hasRainbowCombo;
     if (hasRainbowCombo) {
         if (BoardGUI* view = View()) {
-            view->PreSolveCombos(*_comboPreSolver);
+            view->PreSolveCombos(step->preSolver);
         }
         co_await engine::WaitForSeconds{BoardDefinition::BlocksFlashingWaitingTime}; // 1.2 s
     }
     // C2: the view shows the solved board in this frame's drawing before the effects start.
-    {
-        const ComboSolver comboSolver = _blockSolver.SolveCombos(*_comboPreSolver);
-        _gameBoard = comboSolver.returnedBoard;
-        if (BoardGUI* view = View()) {
-            view->SolveCombos(comboSolver);
-        }
+    _gameBoard = step->solver.returnedBoard;
+    if (BoardGUI* view = View()) {
+        view->SolveCombos(step->solver);
     }
     co_await engine::EndOfFrame{};
     // C3
@@ -220,12 +202,9 @@ engine::Routine GameplayManager::SolveComboStep() {
     }
     co_await engine::WaitForSeconds{BoardDefinition::BlocksExplodingWaitingTime}; // 0.15 s
     // C4: the game board alone falls; the waiting blocks stay above.
-    {
-        std::vector<BlockPtr> falling = BoardUtils::GetBlocks({&_gameBoard});
-        _gameBoard = _blockSolver.MoveBlocksDown(falling);
-        if (BoardGUI* view = View()) {
-            view->MoveBlocksDown(_gameBoard.GetBlocks(), true);
-        }
+    _gameBoard = std::move(step->fallenBoard);
+    if (BoardGUI* view = View()) {
+        view->MoveBlocksDown(_gameBoard.GetBlocks(), true);
     }
     co_await engine::WaitForSeconds{BlockDefinition::MovingSpeedWaitBeforePlayingSound}; // 0.08 s
     // C5: the chain's clips go on with the step; the sound manager stays on the last one.
@@ -233,9 +212,8 @@ engine::Routine GameplayManager::SolveComboStep() {
     if (hasRainbowCombo) {
         sound.PlaySound(sound.blockHasRainbowComboSFXClip, CueVolume);
     } else {
-        sound.PlaySound(sound.blocksCombosSFXClips, _combosCount, CueVolume);
+        sound.PlaySound(sound.blocksCombosSFXClips, step->step - 1, CueVolume);
     }
-    ++_combosCount;
     co_await engine::WaitForSeconds{BlockDefinition::MovingSpeedWaitAfterPlayingSound}; // 0.12 s
 }
 
@@ -253,10 +231,11 @@ void GameplayManager::PickUpWhereLeftOff() {
 void GameplayManager::OnWatchedAds() {
     // Only a game that ended on a full board continues, and only once per offer: a stray
     // notice during play would run two loops over one board.
-    if (!_waitingForContinuation || _gameFlow.IsRunning()) {
+    if (!_rules.IsWaitingForContinuation() || _gameFlow.IsRunning()) {
         return;
     }
-    _waitingForContinuation = false;
+    // Decided at once; the loop shows it from now on.
+    _continuation = _rules.Continue();
     _gameFlow = StartRoutine(ContinueToPlayGame());
 }
 
@@ -267,31 +246,16 @@ engine::Routine GameplayManager::ContinueToPlayGame() {
         view->Delete6BottomRows();
     }
     co_await engine::WaitForSeconds{BoardDefinition::BlocksFallingAfterWatchingAdsTime}; // 0.6 s
-    {
-        std::vector<BlockPtr> remaining;
-        if (BoardGUI* view = View()) {
-            remaining = view->GetBlocks();
-        } else {
-            // Without a view the model alone decides what stays.
-            for (const BlockPtr& block : _gameBoard.GetBlocks()) {
-                if (!BlockUtils::IsDubbedBottomBlock(*block)) {
-                    remaining.push_back(block);
-                }
-            }
-        }
-        _gameBoard = BoardBuilder(remaining).Build();
-        std::vector<BlockPtr> falling = BoardUtils::GetBlocks({&_gameBoard});
-        _gameBoard = _blockSolver.MoveBlocksDown(falling);
-        if (BoardGUI* view = View()) {
-            view->MoveBlocksDown(_gameBoard.GetBlocks(), true);
-        }
+    // What stays falls in the order it came into play, the order the view lists its blocks in.
+    _gameBoard = std::move(_continuation.fallenBoard);
+    if (BoardGUI* view = View()) {
+        view->MoveBlocksDown(_gameBoard.GetBlocks(), true);
     }
     co_await engine::WaitForSeconds{1.0f / BlockDefinition::MovingSpeed}; // 0.2 s
     // Rows cleared here score nothing: no ClearRows.
-    _combosCount = 0;
-    while (_gameBoard.HasAComboInGame()) {
-        co_await SolveComboStep();
-        if (_gameBoard.HasAComboInGame()) {
+    for (size_t step = 0; step < _continuation.chain.size(); ++step) {
+        co_await ShowComboStep(&_continuation.chain[step]);
+        if (step + 1 < _continuation.chain.size()) {
             co_await engine::WaitForSeconds{BoardDefinition::WaitForNextComboDelayTime}; // 0.8 s
         }
     }

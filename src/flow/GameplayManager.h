@@ -1,13 +1,13 @@
-// The turn loop: lays out a game, waits for each move, resolves it combo by combo, brings in new
-// blocks, raises the warning, ends the game on a full board and continues it after a video.
+// The turn loop: lays out a game, waits for each move, shows it combo by combo, brings in new
+// blocks, raises the warning, ends the game on a full board and continues it after a video, at
+// the pace of the view's animations; what happens is decided by the rules (rules::Game).
 #pragma once
 
 #include "flow/GameInput.h"
 
-#include "board/BlockSolver.h"
 #include "board/Board.h"
-#include "board/ComboResults.h"
-#include "generation/BlockCreator.h"
+#include "rules/Game.h"
+#include "rules/TurnResult.h"
 
 #include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
@@ -23,20 +23,23 @@ class BoardHintManager;
 class BoardSuggestionManager;
 
 // A component of the game scene's board object; the board view and the hint and suggestion
-// managers sit on that object or among its children. Decides everything on the model, hands
-// every new board to the view, announces on the bus what the rest of the game reacts to, and
-// paces itself only with fixed waits long enough for the view's animations. At most one of
-// its two routines runs at a time.
+// managers sit on that object or among its children. Asks the rules for every deal, move and
+// continuation, hands each board of the result to the view in turn, announces on the bus what
+// the rest of the game reacts to, and paces itself only with fixed waits long enough for the
+// view's animations. At most one of its two routines runs at a time.
 class GameplayManager final : public engine::Behaviour<GameplayManager> {
 public:
     GameplayManager() = default;
-    // A copy shares nothing: it builds its own board, spawners and inputs when it is created.
+    // A copy shares nothing: it builds its own game and inputs when it is created.
     GameplayManager(const GameplayManager& other);
     ~GameplayManager() override;
 
     // [Scene data] Whether the game scene is being played, read every frame the loop waits for a
     // move; the player's input is read only while it says so. Unset: always playing.
     void SetIsPlayingQuery(std::function<bool()> isPlaying) { _isPlaying = std::move(isPlaying); }
+    // [Scene data] The player's level when the game starts (the saved one), read once, when the
+    // game is laid out. Unset: level 1.
+    void SetStartingLevelQuery(std::function<int32_t()> level) { _startingLevel = std::move(level); }
 
     // [Tools and tests] Opens the game with these blocks instead of drawn ones: the first blocks
     // fall into place at once and the waiting blocks stand above; later sets are drawn as usual.
@@ -46,8 +49,11 @@ public:
     }
 
     // [Inspection, for tests and tools]
+    // The game board as far as the loop has shown it: during a chain the rules are ahead of it.
     [[nodiscard]] const Board& GameBoard() const { return _gameBoard; }
-    [[nodiscard]] const Board& SpawningBoard() const { return _spawningBoard; }
+    [[nodiscard]] const Board& SpawningBoard() const { return _rules.State().spawningBoard; }
+    // The game itself: its state is that of the end of the last action.
+    [[nodiscard]] const rules::Game& Rules() const { return _rules; }
     [[nodiscard]] bool IsGameFlowRunning() const { return _gameFlow.IsRunning(); }
     // The loop waits for the player's move (W1 to W3).
     [[nodiscard]] bool IsWaitingForMove() const { return _waitingForMove; }
@@ -64,10 +70,10 @@ protected:
 private:
     engine::Routine RunGameFlow();
     engine::Routine ContinueToPlayGame();
-    // One combo step, C1 to C5: the rainbow pass and its flash, the row pass, the explosion
-    // effects, the fall of the game board and the step's sound. Leaves the step's full-row
-    // count in _clearRows and counts the step in _combosCount.
-    engine::Routine SolveComboStep();
+    // One combo step of the last result, C1 to C5: the rainbow pass and its flash, the row pass,
+    // the explosion effects, the fall of the game board and the step's sound. The step lives in a
+    // member result until the routine is over.
+    engine::Routine ShowComboStep(rules::ChainStep* step);
     void StopGameFlow();
     void PickUpWhereLeftOff();
     void OnWatchedAds();
@@ -75,16 +81,11 @@ private:
     void BringInNewBlocks();
     // Shows the waiting blocks faded above the board and tells the hint where everything is.
     void ShowWaitingBlocks();
-    // The game board's blocks and all waiting blocks fall together, game-board blocks first.
-    void DropTheWaitingBlocks(bool gradual);
     [[nodiscard]] bool IsPlaying() const { return !_isPlaying || _isPlaying(); }
     [[nodiscard]] BoardGUI* View() const;
 
+    rules::Game _rules;
     Board _gameBoard;
-    Board _spawningBoard;
-    std::unique_ptr<BlockCreator> _bottomBlockCreator;
-    std::unique_ptr<BlockCreator> _topBlockCreator;
-    BlockSolver _blockSolver;
     std::unique_ptr<GameInput> _humanInput;
     // The advisor's name in the design of the turn loop, kept so the two read alike; no header or
     // macro of the toolchains this builds with uses it.
@@ -93,12 +94,13 @@ private:
     engine::Handle<BoardHintManager> _boardHint;
     engine::Handle<BoardSuggestionManager> _boardSuggestionManager;
     std::function<bool()> _isPlaying;
+    std::function<int32_t()> _startingLevel;
 
-    // Kept across the routines' waits.
+    // Kept across the routines' waits: the advisor's move, and what the last move or
+    // continuation did, shown board by board.
     BlockPtr _draggedAIBlock;
-    int32_t _combosCount = 0;
-    int32_t _clearRows = 0;
-    std::optional<ComboPreSolver> _comboPreSolver;
+    rules::MoveResult _move;
+    rules::ContinueResult _continuation;
 
     struct Opening {
         Board firstBlocks;
@@ -109,7 +111,4 @@ private:
     uint64_t _gameSeed = 0;
     engine::RoutineHandle _gameFlow;
     bool _waitingForMove = false;
-    // AskContinueToPlay was published and no continuation has begun: the one moment a watched
-    // video may continue the game.
-    bool _waitingForContinuation = false;
 };

@@ -78,6 +78,20 @@ public:
     [[nodiscard]] static int32_t BlocksSpawningTurns() { return blocksSpawningTurns; }
     [[nodiscard]] static int32_t RainbowColorWaitingTurns() { return rainbowColorWaitingTurns; }
 
+    // Both counters at once, so that a game's state can carry them from one deal to the next
+    // and put them back before it deals again.
+    struct Counters {
+        int32_t blocksSpawningTurns = 0;
+        int32_t rainbowColorWaitingTurns = 0;
+
+        bool operator==(const Counters&) const = default;
+    };
+    [[nodiscard]] static Counters GetCounters() { return {blocksSpawningTurns, rainbowColorWaitingTurns}; }
+    static void SetCounters(Counters counters) {
+        blocksSpawningTurns = counters.blocksSpawningTurns;
+        rainbowColorWaitingTurns = counters.rainbowColorWaitingTurns;
+    }
+
 private:
     static int32_t blocksSpawningTurns;
     static int32_t rainbowColorWaitingTurns;

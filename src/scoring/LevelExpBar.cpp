@@ -1,8 +1,9 @@
 #include "scoring/LevelExpBar.h"
 
 #include "interpolation/LerpUtil.h"
-#include "scoring/ScoreRules.h"
 #include "scoring/UIDefinition.h"
+
+#include "rules/ScoreRules.h"
 
 namespace UI {
 
@@ -15,16 +16,17 @@ void LevelExpBar::Start() {
 void LevelExpBar::OnNormalUpdate(int32_t currentLevelExp, int32_t addedExp, int32_t currentNeededLevelExp) {
     if (engine::UIImage* bar = ProgressBarImage()) {
         StartRoutine(LerpUtil::TransformSlider(
-            *bar, ScoreRules::Fraction(currentLevelExp - addedExp, currentNeededLevelExp),
-            ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp), UIDefinition::ImageFillingSpeed));
+            *bar, rules::ScoreRules::Fraction(currentLevelExp - addedExp, currentNeededLevelExp),
+            rules::ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp),
+            UIDefinition::ImageFillingSpeed));
     }
 }
 
 void LevelExpBar::OnLevelUpUpdate(int32_t currentLevelExp, int32_t currentNeededLevelExp) {
     if (engine::UIImage* bar = ProgressBarImage()) {
-        StartRoutine(LerpUtil::TransformSlider(*bar, 0.0f,
-                                               ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp),
-                                               UIDefinition::ImageFillingSpeed));
+        StartRoutine(LerpUtil::TransformSlider(
+            *bar, 0.0f, rules::ScoreRules::Fraction(currentLevelExp, currentNeededLevelExp),
+            UIDefinition::ImageFillingSpeed));
     }
 }
 

@@ -10,34 +10,32 @@ void LevelExpManager::Awake() {
 }
 
 void LevelExpManager::Start() {
-    _currentLevelExp = 0;
-    _currentNeededLevelExp =
-        ScoreRules::NeededLevelExpAtStart(PlayerPrefsManager::Instance().savedData().Level());
+    _progress = rules::LevelProgress(PlayerPrefsManager::Instance().savedData().Level());
 }
 
 void LevelExpManager::OnClearRows(int32_t clearRows, int32_t combosCount) {
     const int32_t level = PlayerPrefsManager::Instance().savedData().Level();
-    const int32_t addedExp = ScoreRules::AddedExp(clearRows, level, combosCount);
-    _currentLevelExp = ScoreRules::SaturatingAdd(_currentLevelExp, addedExp);
-    if (_currentLevelExp < _currentNeededLevelExp) {
+    const int32_t addedExp = rules::ScoreRules::AddedExp(clearRows, level, combosCount);
+    const bool levelsUp = _progress.Add(addedExp);
+    const int32_t levelExp = _progress.LevelExp();
+    const int32_t neededLevelExp = _progress.NeededLevelExp();
+    if (!levelsUp) {
         if (LevelExpBar* bar = _levelExpBar.Get()) {
-            bar->OnNormalUpdate(_currentLevelExp, addedExp, _currentNeededLevelExp);
+            bar->OnNormalUpdate(levelExp, addedExp, neededLevelExp);
         }
         if (LevelExpPercentage* percentage = _levelExpPercentage.Get()) {
-            percentage->OnNormalUpdate(_currentLevelExp, addedExp, _currentNeededLevelExp);
+            percentage->OnNormalUpdate(levelExp, addedExp, neededLevelExp);
         }
         return;
     }
-    _currentLevelExp -= _currentNeededLevelExp;
-    _currentNeededLevelExp = ScoreRules::NeededLevelExpAfterLevelUp(_currentNeededLevelExp);
     if (LevelUp* levelUp = _levelUp.Get()) {
         levelUp->OnLevelUpUpdate();
     }
     if (LevelExpBar* bar = _levelExpBar.Get()) {
-        bar->OnLevelUpUpdate(_currentLevelExp, _currentNeededLevelExp);
+        bar->OnLevelUpUpdate(levelExp, neededLevelExp);
     }
     if (LevelExpPercentage* percentage = _levelExpPercentage.Get()) {
-        percentage->OnLevelUpUpdate(_currentLevelExp, _currentNeededLevelExp);
+        percentage->OnLevelUpUpdate(levelExp, neededLevelExp);
     }
 }
 

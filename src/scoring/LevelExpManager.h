@@ -5,7 +5,9 @@
 #include "scoring/LevelExpBar.h"
 #include "scoring/LevelExpPercentage.h"
 #include "scoring/LevelUp.h"
-#include "scoring/ScoreRules.h"
+
+#include "rules/LevelProgress.h"
+#include "rules/ScoreRules.h"
 
 #include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
@@ -23,8 +25,8 @@ namespace UI {
 // so a wave's experience always equals its points; the level it raises counts from the next wave.
 class LevelExpManager final : public engine::Behaviour<LevelExpManager> {
 public:
-    static constexpr int32_t levelBaseExperience = ScoreRules::LevelBaseExperience;   // 200
-    static constexpr float levelMultiplyConstant = ScoreRules::LevelMultiplyConstant; // 1.5
+    static constexpr int32_t levelBaseExperience = rules::ScoreRules::LevelBaseExperience;   // 200
+    static constexpr float levelMultiplyConstant = rules::ScoreRules::LevelMultiplyConstant; // 1.5
 
     // Scene data: the three display pieces. One left unset is simply not told; LevelUp is the one
     // that raises and stores the level, so without it the level never rises.
@@ -34,13 +36,12 @@ public:
         _levelExpPercentage = levelExpPercentage;
     }
 
-    [[nodiscard]] int32_t CurrentLevelExp() const { return _currentLevelExp; }
-    [[nodiscard]] int32_t CurrentNeededLevelExp() const { return _currentNeededLevelExp; }
+    [[nodiscard]] int32_t CurrentLevelExp() const { return _progress.LevelExp(); }
+    [[nodiscard]] int32_t CurrentNeededLevelExp() const { return _progress.NeededLevelExp(); }
 
-    // Adds the wave's experience (equal to its points). Short of the need: the bar, then the
-    // percentage. Reaching it (equal counts): one level-up, the need grows by 1.5 (truncated),
-    // then the level label, the bar and the percentage with what is left over. Never more than
-    // one level-up per wave, even when the leftover covers the new need.
+    // Adds the wave's experience (equal to its points) by rules::LevelProgress. Short of the need:
+    // the bar, then the percentage. A level-up: the level label, the bar and the percentage with
+    // what is left over.
     void OnClearRows(int32_t clearRows, int32_t combosCount);
 
 protected:
@@ -52,8 +53,7 @@ private:
     engine::Handle<LevelUp> _levelUp;
     engine::Handle<LevelExpBar> _levelExpBar;
     engine::Handle<LevelExpPercentage> _levelExpPercentage;
-    int32_t _currentLevelExp = 0;
-    int32_t _currentNeededLevelExp = levelBaseExperience;
+    rules::LevelProgress _progress;
 };
 
 } // namespace UI

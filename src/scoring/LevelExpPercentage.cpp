@@ -1,8 +1,9 @@
 #include "scoring/LevelExpPercentage.h"
 
 #include "interpolation/LerpUtil.h"
-#include "scoring/ScoreRules.h"
 #include "scoring/UIDefinition.h"
+
+#include "rules/ScoreRules.h"
 
 #include <algorithm>
 
@@ -18,9 +19,9 @@ void LevelExpPercentage::OnNormalUpdate(int32_t currentLevelExp, int32_t addedEx
                                         int32_t currentNeededLevelExp) {
     if (engine::Text* label = ProgressPercentText()) {
         const int32_t oldPercent =
-            std::clamp(ScoreRules::Percent(currentLevelExp - addedExp, currentNeededLevelExp), 0, 100);
+            std::clamp(rules::ScoreRules::Percent(currentLevelExp - addedExp, currentNeededLevelExp), 0, 100);
         const int32_t newPercent =
-            std::clamp(ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), 0, 100);
+            std::clamp(rules::ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), 0, 100);
         StartRoutine(LerpUtil::TransformText(*label, oldPercent, newPercent, "%",
                                              UIDefinition::TextTransformingSpeed));
     }
@@ -28,9 +29,9 @@ void LevelExpPercentage::OnNormalUpdate(int32_t currentLevelExp, int32_t addedEx
 
 void LevelExpPercentage::OnLevelUpUpdate(int32_t currentLevelExp, int32_t currentNeededLevelExp) {
     if (engine::Text* label = ProgressPercentText()) {
-        StartRoutine(LerpUtil::TransformText(*label, 0,
-                                             ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), "%",
-                                             UIDefinition::TextTransformingSpeed));
+        StartRoutine(LerpUtil::TransformText(
+            *label, 0, rules::ScoreRules::Percent(currentLevelExp, currentNeededLevelExp), "%",
+            UIDefinition::TextTransformingSpeed));
     }
 }
 

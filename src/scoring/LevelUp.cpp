@@ -2,7 +2,8 @@
 
 #include "audio/SoundManager.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "scoring/ScoreRules.h"
+
+#include "rules/ScoreRules.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -27,8 +28,7 @@ void LevelUp::Start() {
 
 void LevelUp::OnLevelUpUpdate() {
     SavedData& savedData = PlayerPrefsManager::Instance().savedData();
-    // Held at the top of the range: a damaged record must not wrap the level negative.
-    const int32_t level = ScoreRules::SaturatingAdd(savedData.Level(), 1);
+    const int32_t level = rules::ScoreRules::NextLevel(savedData.Level());
     savedData.SetLevel(level);
     engine::Text* label = LevelText();
     if (label != nullptr) {

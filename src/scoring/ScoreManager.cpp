@@ -2,7 +2,8 @@
 
 #include "bus/EventManager.h"
 #include "persistence/PlayerPrefsManager.h"
-#include "scoring/ScoreRules.h"
+
+#include "rules/ScoreRules.h"
 
 namespace UI {
 
@@ -13,7 +14,7 @@ void ScoreManager::Awake() {
 
 void ScoreManager::OnClearRows(int32_t clearRows, int32_t combosCount) {
     const int32_t level = PlayerPrefsManager::Instance().savedData().Level();
-    const int64_t addedScore = ScoreRules::AddedScore(clearRows, level, combosCount);
+    const int64_t addedScore = rules::ScoreRules::AddedScore(clearRows, level, combosCount);
     _currentScore += addedScore;
     if (Score* score = _score.Get()) {
         score->OnGetScoreUpdate(_currentScore, addedScore);

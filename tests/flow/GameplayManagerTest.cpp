@@ -352,6 +352,45 @@ TEST(GameplayManager, AWatchedVideoClearsTheBottomRowsAndTheirCombosScoreNothing
     EXPECT_TRUE(game.Gameplay()->IsWaitingForMove());
 }
 
+TEST(GameplayManager, TheBlocksThatStayAfterAVideoFallInTheOrderTheyCameIntoPlay) {
+    // A one to the left still stands on row 8 and goes to the end of the board's list, behind B;
+    // the waiting one-square fills column 0. After the video A, B and E stand on nothing at row
+    // 8: the first of them to fall is the first that came into play, A, then B.
+    GameRun game(BoardOnly{Opening{BoardFromText(R"(
+        C.......
+        D.......
+        D.......
+        E.......
+        E.A.B...
+        FGH.I...
+        FGH.I...
+        JKL.M...
+        JKL.M...
+        NOP.Q...
+        NOP.Q...
+        RST.U...
+        RST.U...
+    )"),
+                                   WaitingOneSquare(0)}});
+    const BlockPtr a = game.BlockAt({8, 2});
+    const BlockPtr b = game.BlockAt({8, 4});
+    game.DragView(a, -1);
+    ASSERT_TRUE(game.headless.StepUntil(
+        [&] { return game.recorder.Count(GameEventType::AskContinueToPlay) > 0; }, 600));
+    const std::vector<BlockPtr>& full = game.Gameplay()->GameBoard().GetBlocks();
+    ASSERT_LT(std::find(full.begin(), full.end(), b), std::find(full.begin(), full.end(), a))
+        << "the board lists B before A";
+
+    EventManager::Invoke(GameEventType::WatchedAds);
+    ASSERT_TRUE(game.headless.StepUntil([&] { return game.Gameplay()->IsWaitingForMove(); }, 600));
+    const std::vector<BlockPtr>& fallen = game.Gameplay()->GameBoard().GetBlocks();
+    ASSERT_EQ(fallen.size(), 6u) << BoardToText(game.Gameplay()->GameBoard());
+    EXPECT_EQ(fallen[0]->ID, a->ID);
+    EXPECT_EQ(fallen[1]->ID, b->ID);
+    EXPECT_EQ(fallen[0]->worldCoordinate, SquareCoordinate(0, 1));
+    EXPECT_EQ(fallen[1]->worldCoordinate, SquareCoordinate(0, 4));
+}
+
 TEST(GameplayManager, AVideoNoticeDuringPlayIsIgnored) {
     GameRun game(BoardOnly{OneRow()});
     const std::vector<BlockPtr> before = game.Gameplay()->GameBoard().GetBlocks();

@@ -266,6 +266,33 @@ TEST_F(BlockTypeConcreteTest, WaitingSetsMayHoldFourBlocksFromShapeDraw51On) {
     }
 }
 
+TEST_F(BlockTypeConcreteTest, CountersPutBackDealTheSameSetAgain) {
+    DrawTwoRowSets(53);
+    const BlockTypeConcrete::Counters saved = BlockTypeConcrete::GetCounters();
+    EXPECT_EQ(saved, (BlockTypeConcrete::Counters{53, 3}));
+    const auto drawSet = [] {
+        GeneratorSource generator(77);
+        const Random::ScopedSource scope(Random::Deal(), generator);
+        return BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(false);
+    };
+    const Set first = drawSet();
+    const BlockTypeConcrete::Counters after = BlockTypeConcrete::GetCounters();
+    EXPECT_EQ(after, (BlockTypeConcrete::Counters{54, 4}));
+
+    BlockTypeConcrete::Reset();
+    BlockTypeConcrete::SetCounters(saved);
+    const Set again = drawSet();
+    EXPECT_EQ(TypesOf(again), TypesOf(first));
+    EXPECT_EQ(ColorsOf(again), ColorsOf(first));
+    EXPECT_EQ(BlockTypeConcrete::GetCounters(), after);
+    // From the counters of a new run the same draws give a set of the first stage instead.
+    BlockTypeConcrete::Reset();
+    DrawScript script;
+    (void)BlockTypeConcrete::GetRandomBlocksWithColorsAndTypesOnTop(false);
+    ASSERT_FALSE(script.Draws().empty());
+    EXPECT_EQ(script.Draws().front().maxExclusive, 4) << "no four-block set before shape draw 51";
+}
+
 TEST_F(BlockTypeConcreteTest, AfterThreeBigShapesTheFourthBlockSkipsItsGroupDraw) {
     DrawTwoRowSets(BlockTypeConcrete::changeNumberOfBlocksTurnsThreshold); // final stage: 20, 20
     ASSERT_FALSE(NextSetHasRainbow());

@@ -1,6 +1,7 @@
 // The range of every stored value, and the nearest value in range for one that is not.
 #include "persistence/SavedDataLimits.h"
 
+#include "rules/ScoreRules.h"
 #include "support/SavedDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,19 @@ TEST(SavedDataLimits, NamesEveryMendedMember) {
     EXPECT_EQ(mended[2], "Rank -7 is read as -1");
     EXPECT_NE(mended[3].find("control characters"), std::string::npos) << mended[3];
     EXPECT_EQ(mended[4], "UserName of 20 characters is cut to 12");
+}
+
+// The saved data's limits are read off these rules: a change of the rules that moves them shows
+// here. The highest stored level is the last whose need fits the 32-bit need (the next one's is
+// held at the top of the range), and the best wave of the highest best score is the sixth of a
+// turn clearing four rows at that level.
+TEST(SavedDataLimits, ComeFromTheLevelTable) {
+    const int32_t highest = SavedDataLimits::HighestLevel;
+    EXPECT_EQ(rules::ScoreRules::NeededLevelExpAtStart(highest), 1'474'311'040);
+    EXPECT_EQ(rules::ScoreRules::NeededLevelExpAtStart(highest + 1), Int32Max);
+    EXPECT_EQ(rules::ScoreRules::AddedScore(4, highest, 6), SavedDataLimits::BestWavePoints);
+    EXPECT_EQ(rules::ScoreRules::NeededLevelExpAtStart(SavedDataLimits::LowestLevel),
+              rules::ScoreRules::LevelBaseExperience);
 }
 
 } // namespace

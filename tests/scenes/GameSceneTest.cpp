@@ -9,9 +9,9 @@
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 #include "scoring/ScoreManager.h"
-#include "scoring/ScoreRules.h"
 
 #include "bus/EventManager.h"
+#include "rules/ScoreRules.h"
 
 #include <gtest/gtest.h>
 
@@ -232,13 +232,13 @@ TEST_F(GameSceneTest, TheWaveThatLevelsUpScoresAtTheOldLevel) {
     const int32_t level = PlayerPrefsManager::Instance().savedData().Level();
     // The smallest chain step whose points (and so experience) reach the next level at once.
     int32_t combos = 1;
-    while (UI::ScoreRules::AddedScore(4, level, combos) < UI::ScoreRules::LevelBaseExperience) {
+    while (rules::ScoreRules::AddedScore(4, level, combos) < rules::ScoreRules::LevelBaseExperience) {
         ++combos;
     }
     ASSERT_LE(combos, 6);
     EventManager::Publish<GameEventType::ClearRows>(4, combos);
     // The score's handler ran before the level's: the points are those of the old level.
-    EXPECT_EQ(UI::ScoreManager::Instance().CurrentScore(), UI::ScoreRules::AddedScore(4, level, combos));
+    EXPECT_EQ(UI::ScoreManager::Instance().CurrentScore(), rules::ScoreRules::AddedScore(4, level, combos));
     EXPECT_EQ(PlayerPrefsManager::Instance().savedData().Level(), level + 1);
     run->headless.StepSeconds(1.0);
     EXPECT_EQ(GameRun::TextOf("Canvas", "Level"), std::to_string(level + 1));

@@ -33,6 +33,7 @@
 #include "flow/BoardHintManager.h"
 #include "flow/BoardSuggestionManager.h"
 #include "flow/GameplayManager.h"
+#include "persistence/PlayerPrefsManager.h"
 #include "scenes/GameScene.h"
 
 #include "board/types/BoardDefinition.h"
@@ -346,6 +347,8 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     SceneObject::Create("BackgroundMusic")->AddComponent<BackgroundMusic>();
     auto* scene = SceneObject::Create("GameScene")->AddComponent<GameScene>();
     GameplayManager* gameplay = BuildBoard(content);
+    // The level the score and level pieces start from too.
+    gameplay->SetStartingLevelQuery([] { return PlayerPrefsManager::Instance().savedData().Level(); });
     auto* fit = engine::FindObjectOfType<ScreenFit>();
     const SpriteLibrary& sprites = *content.sprites;
 

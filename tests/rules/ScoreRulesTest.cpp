@@ -1,7 +1,5 @@
 // Points per wave, experience, level needs and the level percentage, as tables of cases.
-#include "scoring/ScoreRules.h"
-
-#include "persistence/SavedDataLimits.h"
+#include "rules/ScoreRules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-using UI::ScoreRules;
+using rules::ScoreRules;
 
 namespace {
 
@@ -115,15 +113,16 @@ TEST(ScoreRules, ADamagedLevelNeitherWrapsNorDividesByZero) {
     EXPECT_EQ(ScoreRules::TruncateToInt32(-1.9f), -1);
 }
 
-// The saved data's limits are read off these rules: a change of the rules that moves them shows
-// here. The highest stored level is the last whose need fits the 32-bit need (the next one's is
-// held at the top of the range), and the best wave of the highest best score is the sixth of a
-// turn clearing four rows at that level.
-TEST(ScoreRules, TheSavedDataLimitsComeFromTheLevelTable) {
-    const int32_t highest = SavedDataLimits::HighestLevel;
-    EXPECT_EQ(ScoreRules::NeededLevelExpAtStart(highest), 1'474'311'040);
-    EXPECT_EQ(ScoreRules::NeededLevelExpAtStart(highest + 1), Int32Max);
-    EXPECT_EQ(ScoreRules::AddedScore(4, highest, 6), SavedDataLimits::BestWavePoints);
-    EXPECT_EQ(ScoreRules::NeededLevelExpAtStart(SavedDataLimits::LowestLevel),
-              ScoreRules::LevelBaseExperience);
+TEST(ScoreRules, AChainStepScoresWithItsNumberUpToSix) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{1, 1}, {2, 2}, {5, 5}, {6, 6}, {7, 6}, {12, 6}};
+    for (const auto& [step, combosCount] : cases) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(ScoreRules::CombosCountOfStep(step), combosCount);
+    }
+}
+
+TEST(ScoreRules, TheNextLevelIsOneMoreAndHoldsAtTheTop) {
+    EXPECT_EQ(ScoreRules::NextLevel(1), 2);
+    EXPECT_EQ(ScoreRules::NextLevel(41), 42);
+    EXPECT_EQ(ScoreRules::NextLevel(Int32Max), Int32Max);
 }

@@ -1,12 +1,13 @@
-// The arithmetic of points, experience and level needs, shared by the score and level pieces.
+// The arithmetic of points, experience and level needs: the game's rules and the score and level
+// pieces that show them use these functions alone.
 #pragma once
 
 #include <cstdint>
 
-namespace UI {
+namespace rules {
 
 // A wave's points and its experience come from the same formula, so they are one function here
-// and the score and level handlers cannot drift apart.
+// and the rules' own count and the score and level pieces cannot drift apart.
 class ScoreRules {
 public:
     ScoreRules() = delete;
@@ -15,6 +16,13 @@ public:
     static constexpr int32_t LevelBaseExperience = 200;
     static constexpr float LevelMultiplyConstant = 1.5f;
 
+    // The wave number of a chain's sixth step and of every step after it: a long chain's
+    // multiplier stops growing there.
+    static constexpr int32_t MaxCombosCount = 6;
+
+    // The wave number a step of a chain scores with: its number in the chain (1 for the step a
+    // move sets off), 1 to 6.
+    [[nodiscard]] static int32_t CombosCountOfStep(int32_t step);
     // 1 row 10, 2 rows 25, 3 rows 75, anything else (4 or more) 300.
     [[nodiscard]] static int32_t BaseValue(int32_t clearRows);
     // base + base x level, in 32-bit arithmetic.
@@ -24,6 +32,8 @@ public:
     // The same product in 32 bits: the experience of the wave.
     [[nodiscard]] static int32_t AddedExp(int32_t clearRows, int32_t level, int32_t combosCount);
 
+    // The level after a level-up: one more, held at the top of the range.
+    [[nodiscard]] static int32_t NextLevel(int32_t level);
     // 200 x 1.5^(level - 1) in single precision, truncated: 2278 at level 7. Never below 1.
     [[nodiscard]] static int32_t NeededLevelExpAtStart(int32_t level);
     // The old need x 1.5 in single precision, truncated: a chain from 1518 gives 2277, not 2278.
@@ -41,4 +51,4 @@ public:
     [[nodiscard]] static int32_t TruncateToInt32(float value);
 };
 
-} // namespace UI
+} // namespace rules

@@ -1,9 +1,11 @@
-#include "scoring/ScoreRules.h"
+// Points, experience and level needs, in the integer widths and float precision of the game.
+#include "rules/ScoreRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace UI {
+namespace rules {
 
 namespace {
 
@@ -20,6 +22,8 @@ int32_t Saturate(int64_t value) {
 int32_t AtLeastOne(int32_t need) { return need < 1 ? 1 : need; }
 
 } // namespace
+
+int32_t ScoreRules::CombosCountOfStep(int32_t step) { return std::clamp(step, 1, MaxCombosCount); }
 
 int32_t ScoreRules::BaseValue(int32_t clearRows) {
     switch (clearRows) {
@@ -45,6 +49,11 @@ int64_t ScoreRules::AddedScore(int32_t clearRows, int32_t level, int32_t combosC
 
 int32_t ScoreRules::AddedExp(int32_t clearRows, int32_t level, int32_t combosCount) {
     return Saturate(AddedScore(clearRows, level, combosCount));
+}
+
+int32_t ScoreRules::NextLevel(int32_t level) {
+    // A damaged record must not wrap the level negative.
+    return SaturatingAdd(level, 1);
 }
 
 int32_t ScoreRules::NeededLevelExpAtStart(int32_t level) {
@@ -84,4 +93,4 @@ int32_t ScoreRules::TruncateToInt32(float value) {
     return static_cast<int32_t>(value);
 }
 
-} // namespace UI
+} // namespace rules
