@@ -78,6 +78,12 @@ void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
         Fail("cannot read the " + _name);
     }
     if (verdict != "ok") {
+        // SQLite's first finding, on one line and without its heading.
+        const std::string heading = "*** in database main ***\n";
+        if (verdict.starts_with(heading)) {
+            verdict.erase(0, heading.size());
+        }
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         throw SettingsStoreError(_path, "the " + _name + " is damaged (it is left as it is): " + verdict);
     }
     // Every table, index, view and trigger but SQLite's own and the indexes it keeps for a
