@@ -3,10 +3,9 @@
 // against its figures without the engine (tests/rules/WholeGameTest.cpp).
 #pragma once
 
+#include "rules/Advisor.h"
 #include "rules/Game.h"
 
-#include "board/FastMoveEvaluator.h"
-#include "board/types/RandomHelpers.h"
 #include "generation/BlockTypeConcrete.h"
 #include "random/Random.h"
 
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,47 +26,14 @@ struct Move {
     int32_t columns = 0;
 };
 
-// The advisor's choice as the turn loop's advisor makes it: every sideways move of every block
-// in list order, played out on row masks; the most rows, then the most blocks, then the lowest
-// block; one draw among those left. Nothing (and no draw) when no move clears a row.
+// The advisor's choice as the turn loop's advisor makes it (rules::Advisor): nothing (and no
+// draw) when no move clears a row.
 inline std::optional<Move> AdvisedMove(const Board& gameBoard, const Board& spawningBoard) {
-    struct Candidate {
-        Move move;
-        FastMoveEvaluator::Outcome outcome;
-    };
-    FastMoveEvaluator evaluator;
-    if (!evaluator.Load(gameBoard, spawningBoard)) {
-        throw std::logic_error("the fast search takes every position of a game in play");
-    }
-    std::vector<Candidate> candidates;
-    const std::vector<BlockPtr>& blocks = gameBoard.GetBlocks();
-    for (size_t index = 0; index < blocks.size(); ++index) {
-        for (const SquareCoordinate& to : blocks[index]->HorizontalDraggableCoordinates()) {
-            const int32_t columns = to.x - blocks[index]->worldCoordinate.x;
-            const std::optional<FastMoveEvaluator::Outcome> outcome = evaluator.Evaluate(index, columns);
-            if (outcome && outcome->clearRows != 0) {
-                candidates.push_back({{blocks[index], columns}, *outcome});
-            }
-        }
-    }
-    const auto keepLargest = [&candidates](auto key) {
-        if (candidates.empty()) {
-            return;
-        }
-        const auto top =
-            key(*std::max_element(candidates.begin(), candidates.end(),
-                                  [&](const Candidate& a, const Candidate& b) { return key(a) < key(b); }));
-        std::erase_if(candidates, [&](const Candidate& candidate) { return key(candidate) != top; });
-    };
-    keepLargest([](const Candidate& c) { return c.outcome.clearRows; });
-    keepLargest([](const Candidate& c) { return c.outcome.explodedBlocksCount; });
-    keepLargest([](const Candidate& c) { return -c.move.block->worldCoordinate.y; });
-    if (candidates.empty()) {
+    const std::optional<rules::AdvisedMove> advised = rules::Advisor::Choose(gameBoard, spawningBoard);
+    if (!advised) {
         return std::nullopt;
     }
-    return candidates[static_cast<size_t>(
-                          engine::Random::Advisor().Range(0, static_cast<int32_t>(candidates.size())))]
-        .move;
+    return Move{advised->block, advised->columns};
 }
 
 // The advisor's move, else the first legal one (no draw); nothing when no block can move.
