@@ -90,11 +90,12 @@ const json& List(const json& object, const std::string& where, const char* key) 
 } // namespace
 
 std::string ToJson(const rules::GameRecord& record) {
-    json moves = json::array();
+    nlohmann::ordered_json moves = nlohmann::ordered_json::array();
     for (const rules::RecordedMove& move : record.moves) {
         moves.push_back({{"turn", move.turn}, {"x", move.x}, {"y", move.y}, {"columns", move.columns}});
     }
-    const json document = {
+    // In the order a reader looks for them, not the alphabet's.
+    const nlohmann::ordered_json document = {
         {"rulesVersion", record.rulesVersion},
         {"gameSeed", record.gameSeed},
         {"start",
