@@ -86,7 +86,7 @@ glowtile_layer(services PATHS services/ USES sdk_ads sdk_games framework bus per
 glowtile_layer_group(subsystems LAYERS services framework scoring flow view view_pools interpolation bus audio
                      persistence common sdk_ads sdk_games)
 # Scenes and content choose no back end: only app and the tests do.
-glowtile_layer(scenes PATHS scenes/ USES subsystems engine model)
+glowtile_layer(scenes PATHS scenes/ USES records subsystems engine model)
 
 # What an editor would have made: the art, the sounds, and the scene data that puts them together.
 glowtile_layer(content_art PATHS content/art/ USES engine board board_types)
