@@ -70,6 +70,8 @@ glowtile_layer(sdk_games PATHS sdk/games/ USES engine_storage engine_core engine
 
 # The game's subsystems, each over what it needs.
 glowtile_layer_group(model LAYERS rules generation board board_types random)
+# A game's record as a file: JSON over the rules' record.
+glowtile_layer(records PATHS records/ USES rules generation board board_types random)
 glowtile_layer(common PATHS common/ USES engine)
 glowtile_layer(persistence PATHS persistence/ USES common engine)
 glowtile_layer(audio PATHS audio/ USES persistence common engine)
@@ -84,7 +86,7 @@ glowtile_layer(services PATHS services/ USES sdk_ads sdk_games framework bus per
 glowtile_layer_group(subsystems LAYERS services framework scoring flow view view_pools interpolation bus audio
                      persistence common sdk_ads sdk_games)
 # Scenes and content choose no back end: only app and the tests do.
-glowtile_layer(scenes PATHS scenes/ USES subsystems engine model)
+glowtile_layer(scenes PATHS scenes/ USES records subsystems engine model)
 
 # What an editor would have made: the art, the sounds, and the scene data that puts them together.
 glowtile_layer(content_art PATHS content/art/ USES engine board board_types)
@@ -92,7 +94,7 @@ glowtile_layer(content_sound PATHS content/sound/ USES audio engine)
 glowtile_layer(content PATHS content/scenes/ USES content_art content_sound scenes subsystems engine model)
 
 glowtile_layer(app PATHS app/
-  USES content content_art content_sound scenes subsystems platform_headless platform_sdl engine model)
+  USES records content content_art content_sound scenes subsystems platform_headless platform_sdl engine model)
 
 # The layer of a path relative to src/ ("board/Board.h"), or an empty string for none.
 function(glowtile_layer_of path out)

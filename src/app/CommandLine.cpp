@@ -23,6 +23,25 @@ std::optional<int64_t> Digits(const std::string& text, size_t maxDigits) {
     return std::stoll(text);
 }
 
+constexpr uint64_t MaxGameSeed = 18446744073709551615ULL; // a game seed is 64 bits
+
+// Plain digits up to 2^64 - 1.
+std::optional<uint64_t> GameSeed(const std::string& text) {
+    if (text.empty() || text.size() > 20 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    uint64_t seed = 0;
+    for (const char digit : text) {
+        const auto value = static_cast<uint64_t>(digit - '0');
+        if (seed > (MaxGameSeed - value) / 10) {
+            return std::nullopt;
+        }
+        seed = seed * 10 + value;
+    }
+    return seed;
+}
+
 std::optional<engine::PixelSize> ParseSize(const std::string& text) {
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) {
@@ -211,6 +230,36 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--events", options.events, "Write every game event to FILE, one JSON object a line")
         ->type_name("FILE.jsonl")
         ->check(NotEmpty("file name"));
+    CLI::Option* recordsOption =
+        cli.add_option("--records", options.records,
+                       "With --simulate: write each game's record as DIR/game-K.json (K from 1), as --replay "
+                       "reads it")
+            ->type_name("DIR")
+            ->check(NotEmpty("folder name"));
+    recordsOption->needs(simulateOption);
+    std::string gameSeedText;
+    CLI::Option* gameSeedOption =
+        cli.add_option("--game-seed", gameSeedText,
+                       "The first game of the run, played or self-played, starts from this game seed (0 to " +
+                           std::to_string(MaxGameSeed) + ")")
+            ->type_name("S")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return GameSeed(value)
+                               ? std::string{}
+                               : "expected a whole number from 0 to " + std::to_string(MaxGameSeed);
+                },
+                ""));
+    CLI::Option* replayOption =
+        cli.add_option("--replay", options.replay,
+                       "Play a game's record by the rules alone, print the score it reaches and stop: exit "
+                       "code 0 when it is the record's, 1 when not, 2 for a file that holds no record")
+            ->type_name("FILE")
+            ->check(NotEmpty("file name"));
+    for (CLI::Option* other : {framesOption, screenshot, artSheet, sizeOption, fullscreen, windowed, headless,
+                               simulateOption, gameSeedOption}) {
+        replayOption->excludes(other);
+    }
 
     try {
         cli.parse(argc, argv);
@@ -228,6 +277,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     if (options.headless && !*framesOption && !*artSheet && !*simulateOption) {
         std::fprintf(stderr, "glowtile: --headless needs --frames N or --art-sheet FILE.png\n");
         return {std::nullopt, BadUsageExitCode};
+    }
+    if (*gameSeedOption) {
+        options.gameSeed = GameSeed(gameSeedText);
     }
     if (*seedOption) {
         options.seed = static_cast<uint32_t>(*Digits(seedText, 10));

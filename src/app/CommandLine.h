@@ -32,7 +32,10 @@ struct AppOptions {
     bool offline = false;            // --offline: no network services; always with --simulate
     std::optional<int32_t> simulate; // --simulate GAMES: headless self-play of that many games
     AdvisorSearch advisor = AdvisorSearch::Fast; // --advisor fast|literal, for --simulate
-    std::string events; // --events FILE.jsonl: every bus event, one JSON object a line
+    std::string events;               // --events FILE.jsonl: every bus event, one JSON object a line
+    std::string replay;               // --replay FILE: play a game's record by the rules and stop
+    std::string records;              // --records DIR, for --simulate: each game's record as DIR/game-K.json
+    std::optional<uint64_t> gameSeed; // --game-seed S: the first game of the run starts from S
 };
 
 class CommandLine {
@@ -43,6 +46,9 @@ public:
     };
 
     static constexpr int BadUsageExitCode = 2;
+    // --replay: the record plays to its score (0), it does not (1), it is no record (2).
+    static constexpr int ReplayMismatchExitCode = 1;
+    static constexpr int MalformedRecordExitCode = 2;
 
     // Parses the arguments. --help and --version print and give exit code 0; anything wrong
     // prints one "glowtile: ..." line on stderr and gives exit code 2.

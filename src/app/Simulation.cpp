@@ -1,6 +1,8 @@
 // Self-play through the real game scene on the headless engine.
 #include "app/Simulation.h"
 
+#include "app/CommandLine.h"
+
 #include "bus/EventManager.h"
 #include "common/Extension.h"
 #include "content/art/ArtLibrary.h"
@@ -26,11 +28,14 @@
 #include "engine/runtime/Presentation.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "random/Random.h"
+#include "records/RecordFile.h"
+#include "rules/GameRecord.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -137,6 +142,15 @@ public:
     }
 
     [[nodiscard]] int64_t Turns() const { return _turns; }
+    // The record of the game just played, as its turn loop kept it.
+    [[nodiscard]] const rules::GameRecord& Record() {
+        GameplayManager* gameplay = Gameplay();
+        if (gameplay == nullptr) {
+            throw GameStalled("game " + std::to_string(_number) +
+                              " has no turn loop to take its record from");
+        }
+        return gameplay->Record();
+    }
 
 private:
     GameplayManager* Gameplay() {
@@ -318,6 +332,24 @@ std::string Fixed(double value, int decimals) {
 
 } // namespace
 
+int Simulation::Replay(const std::string& path, std::FILE* out, std::FILE* err) {
+    rules::GameRecord record;
+    try {
+        record = records::ReadFile(path);
+    } catch (const std::exception& unread) {
+        std::fprintf(err, "glowtile: %s\n", unread.what());
+        return CommandLine::MalformedRecordExitCode;
+    }
+    const rules::ReplayResult replayed = rules::Replay(record);
+    std::fprintf(out, "score %lld\n", static_cast<long long>(replayed.score));
+    std::fflush(out);
+    if (!replayed.Matches()) {
+        std::fprintf(err, "glowtile: %s: %s\n", path.c_str(), replayed.why.c_str());
+        return CommandLine::ReplayMismatchExitCode;
+    }
+    return 0;
+}
+
 SimulationTotal Simulation::Total(const std::vector<GameSummary>& games) {
     SimulationTotal total;
     total.games = static_cast<int32_t>(games.size());
@@ -387,10 +419,22 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
             }
             games.push_back(player.Play(game));
             std::fprintf(out, "%s\n", Describe(games.back()).c_str());
+            if (!options.recordsDir.empty()) {
+                std::filesystem::create_directories(options.recordsDir);
+                records::WriteFile(
+                    (std::filesystem::path(options.recordsDir) / ("game-" + std::to_string(game) + ".json"))
+                        .string(),
+                    player.Record());
+            }
         }
     } catch (const GameStalled& stalled) {
         std::fflush(out);
         std::fprintf(err, "glowtile: --simulate: %s\n", stalled.what());
+        return 1;
+    } catch (const std::exception& failed) {
+        // A record that cannot be written.
+        std::fflush(out);
+        std::fprintf(err, "glowtile: --records: %s\n", failed.what());
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -26,6 +26,8 @@ struct SimulationOptions {
     uint32_t seed = 0;
     // The search behind the player's own choice of move (the turn loop keeps its own advisor).
     AIInput::Search search = AIInput::Search::Fast;
+    // Where each game's record goes, as game-K.json (the folder is made when missing); empty: nowhere.
+    std::string recordsDir;
 };
 
 // What one game came to, as its summary line tells it.
@@ -60,6 +62,11 @@ public:
     // code: 0, or 1 when a game stopped making progress (one line on `err`).
     static int Run(const SimulationOptions& options, const std::function<void()>& openSavedData,
                    const ServicesStarter& startServices, std::FILE* out, std::FILE* err);
+
+    // --replay: reads the record in `path`, plays it by the rules alone and prints the score it
+    // reaches on `out`; why it does not match, or why the file holds no record, is one line on
+    // `err`. Returns CommandLine's exit code for it.
+    static int Replay(const std::string& path, std::FILE* out, std::FILE* err);
 
     [[nodiscard]] static SimulationTotal Total(const std::vector<GameSummary>& games);
     // "game 3: score 1230, turns 41, longest chain 3, level 2".

@@ -2,8 +2,9 @@
 // headless) and the online services (house ads, the local games service), builds the home scene
 // and runs the engine's frames until the player closes the window, quits from the game, or the
 // asked frames are done. With --art-sheet it draws the art's contact sheet offscreen instead and
-// stops; with --simulate it plays games by itself headless and prints their summary. --events
-// writes every event of the bus to a file.
+// stops; with --simulate it plays games by itself headless and prints their summary (and with
+// --records writes each game's record); with --replay it plays a record by the rules alone and
+// stops. --events writes every event of the bus to a file.
 //
 // A game's start-up is app::StartUp, in stages that end in this order: the font (looked up on a
 // worker thread while the window opens) and the home screen's art (made on a worker thread while
@@ -268,6 +269,7 @@ int Simulate(app::AppOptions options, uint32_t seed) {
     }
     app::SimulationOptions simulation;
     simulation.games = *options.simulate;
+    simulation.recordsDir = options.records;
     simulation.seed = seed;
     simulation.search =
         options.advisor == app::AdvisorSearch::Literal ? AIInput::Search::Literal : AIInput::Search::Fast;
@@ -308,8 +310,15 @@ int RunGlowtile(int argc, char** argv) {
         return parsed.exitCode;
     }
     const app::AppOptions& options = *parsed.options;
+    // A record is played by the rules alone: no engine, no saved data, no window.
+    if (!options.replay.empty()) {
+        return app::Simulation::Replay(options.replay, stdout, stderr);
+    }
     const uint32_t seed = options.seed ? *options.seed : ClockSeed();
     engine::Random::InitState(seed);
+    if (options.gameSeed) {
+        engine::Random::GiveNextGameSeed(*options.gameSeed);
+    }
     if (!options.artSheet.empty()) {
         return WriteArtSheet(options);
     }

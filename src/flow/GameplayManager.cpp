@@ -50,6 +50,7 @@ void GameplayManager::Start() {
     // The generator's counters carry on from the last game; from here on the game keeps them.
     _rules = rules::Game(
         rules::GameSetup{_startingLevel ? _startingLevel() : 1, BlockTypeConcrete::GetCounters()});
+    _record = rules::GameRecord::StartOf(_gameSeed, _rules.State());
     const Board firstBlocks =
         _opening ? _rules.Open(_opening->firstBlocks, _opening->waitingBlocks) : _rules.Open();
     _gameBoard = _rules.State().gameBoard;
@@ -126,6 +127,7 @@ engine::Routine GameplayManager::RunGameFlow() {
                     SoundManager::Instance().PlaySound(SoundManager::Instance().moveABlockSFXClip, CueVolume);
                     // The whole turn is decided here; the loop shows it from now on.
                     _move = _rules.Move(*block, block->DraggingSquaresCount());
+                    _record.AddMove(_rules.State(), *block, block->DraggingSquaresCount());
                     _gameBoard = std::move(_move.movedBoard);
                     if (BoardGUI* view = View()) {
                         view->MoveABlockHorizontal(_gameBoard.GetBlocks(), block);
@@ -236,6 +238,7 @@ void GameplayManager::OnWatchedAds() {
     }
     // Decided at once; the loop shows it from now on.
     _continuation = _rules.Continue();
+    _record.AddContinuation(_rules.State());
     _gameFlow = StartRoutine(ContinueToPlayGame());
 }
 

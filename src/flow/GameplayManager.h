@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "rules/Game.h"
+#include "rules/GameRecord.h"
 #include "rules/TurnResult.h"
 
 #include "engine/base/Handle.h"
@@ -62,6 +63,9 @@ public:
     // The seed this game's deal and advisor streams started from (engine::Random::StartGame);
     // the same seed and moves give the same game.
     [[nodiscard]] uint64_t GameSeed() const { return _gameSeed; }
+    // The game so far as the rules took it: its start, every move and continuation, and the
+    // score after the last of them (rules::Replay plays it again).
+    [[nodiscard]] const rules::GameRecord& Record() const { return _record; }
 
 protected:
     void Awake() override;
@@ -109,6 +113,7 @@ private:
     std::optional<Opening> _opening;
 
     uint64_t _gameSeed = 0;
+    rules::GameRecord _record;
     engine::RoutineHandle _gameFlow;
     bool _waitingForMove = false;
 };

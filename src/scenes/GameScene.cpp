@@ -10,9 +10,12 @@
 #include "bus/EventManager.h"
 #include "common/Extension.h"
 #include "common/SingletonInstance.h"
+#include "flow/GameplayManager.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "records/RecordFile.h"
 #include "scoring/ScoreManager.h"
 #include "services/AdmobController.h"
+#include "services/GoogleServicesController.h"
 #include "services/RankPopUp.h"
 #include "view/Transition.h"
 
@@ -102,6 +105,16 @@ void GameScene::OnWatchedAds() {
     _gameState = GameState::Playing;
     if (engine::CanvasGroup* blocker = _blockerGroup.Get()) {
         Extension::SetActive(*blocker, false, true);
+    }
+}
+
+void GameScene::OnGameFail() {
+    if (_hasLost) {
+        return;
+    }
+    _hasLost = true;
+    if (const GameplayManager* gameplay = engine::FindObjectOfType<GameplayManager>()) {
+        GoogleServicesController::PostGameRecord(records::ToJson(gameplay->Record()));
     }
 }
 

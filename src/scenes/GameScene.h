@@ -69,7 +69,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnGameFail() { _hasLost = true; }
+    // The game is over: its record goes to the games service, once.
+    void OnGameFail();
     // Escape with a pop-up open: the pop-up's own way out.
     void AnswerTopPopup();
 

@@ -68,6 +68,12 @@ void GoogleServicesController::PostToLeaderboard(int64_t newScore) {
     }
 }
 
+void GoogleServicesController::PostGameRecord(const std::string& record) {
+    if (Service()) {
+        Service()->StoreGameRecord(record, [](bool) {});
+    }
+}
+
 // Sign-in is tried once a run: the first controller stays for the whole run, and duplicates
 // from later scenes go before they start.
 void GoogleServicesController::Start() {

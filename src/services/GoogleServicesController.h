@@ -40,6 +40,9 @@ public:
     void PostPlayerName();
     // Reports the score to the high-score leaderboard; the result is ignored.
     void PostToLeaderboard(int64_t newScore);
+    // Hands a finished game's record (its JSON) to the games service to keep; the result is
+    // ignored, and without a service it goes nowhere.
+    static void PostGameRecord(const std::string& record);
     // Posts the stored best score, then loads the top 10 public all-time rows with profiles.
     void LoadLeaderBoard();
 

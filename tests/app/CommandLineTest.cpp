@@ -154,6 +154,17 @@ TEST(CommandLine, EveryMistakeIsOneLineAndExitCodeTwo) {
         {"--seed", "1.5"},
         {"--seed", ""},
         {"--seed"},
+        {"--game-seed", "18446744073709551616"},
+        {"--game-seed", "99999999999999999999"},
+        {"--game-seed", "-1"},
+        {"--game-seed", "0x10"},
+        {"--game-seed", ""},
+        {"--records", "out"},
+        {"--simulate", "2", "--records", ""},
+        {"--replay", ""},
+        {"--replay", "game.json", "--simulate", "2"},
+        {"--replay", "game.json", "--headless", "--frames", "2"},
+        {"--replay", "game.json", "--game-seed", "5"},
         {"--no-such-flag"},
         {"stray"},
     };
@@ -242,6 +253,34 @@ TEST(CommandLine, SeedsArePlainDigitsOfThirtyTwoBits) {
     // A seed out of range names the range instead of a parser's "could not convert".
     const Parsed wrapped = ParseArguments({"--seed", "4294967296"});
     EXPECT_NE(wrapped.err.find("from 0 to 4294967295"), std::string::npos) << wrapped.err;
+}
+
+TEST(CommandLine, GameSeedsArePlainDigitsOfSixtyFourBits) {
+    struct Case {
+        std::string text;
+        uint64_t seed;
+    };
+    for (const Case& one : std::vector<Case>{{"0", 0u},
+                                             {"55", 55u},
+                                             {"4294967296", 4294967296u},
+                                             {"18446744073709551615", 18446744073709551615u}}) {
+        const Parsed parsed = ParseArguments({"--game-seed", one.text});
+        ASSERT_TRUE(parsed.result.options) << one.text << parsed.err;
+        EXPECT_EQ(parsed.result.options->gameSeed, one.seed) << one.text;
+    }
+    EXPECT_FALSE(ParseArguments({}).result.options->gameSeed);
+    const Parsed wrapped = ParseArguments({"--game-seed", "18446744073709551616"});
+    EXPECT_NE(wrapped.err.find("from 0 to 18446744073709551615"), std::string::npos) << wrapped.err;
+}
+
+TEST(CommandLine, StoresTheRecordsOptions) {
+    const Parsed replay = ParseArguments({"--replay", "game-1.json"});
+    ASSERT_TRUE(replay.result.options) << replay.err;
+    EXPECT_EQ(replay.result.options->replay, "game-1.json");
+    const Parsed records = ParseArguments({"--simulate", "3", "--records", "out", "--game-seed", "7"});
+    ASSERT_TRUE(records.result.options) << records.err;
+    EXPECT_EQ(records.result.options->records, "out");
+    EXPECT_EQ(records.result.options->gameSeed, 7u);
 }
 
 TEST(CommandLine, UnknownArgumentsPointToTheHelp) {

@@ -7,6 +7,11 @@
 #include "scoring/ScoreManager.h"
 
 #include "generation/BlockTypeConcrete.h"
+#include "rules/GameRecord.h"
+
+#include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/SqliteStatement.h"
+#include "records/RecordFile.h"
 
 #include "support/BoardText.h"
 #include "support/WholeGame.h"
@@ -55,6 +60,21 @@ TEST(GameRules, ASevenStepChainLevelsUpTwiceAndScoresEachStepAtItsLevel) {
     EXPECT_EQ(state.levelProgress.LevelExp(), 270);
     EXPECT_EQ(state.levelProgress.NeededLevelExp(), 450);
 }
+
+namespace {
+
+// The records the games file keeps, in the order stored.
+std::vector<std::string> StoredRecords(const std::filesystem::path& file) {
+    engine::SqliteDatabase database(file, "games database", 0);
+    engine::SqliteStatement rows = database.Prepare("SELECT record FROM records ORDER BY id");
+    std::vector<std::string> stored;
+    while (rows.Step() == engine::SqliteStep::Row) {
+        stored.push_back(rows.ColumnText(0));
+    }
+    return stored;
+}
+
+} // namespace
 
 TEST(GameRules, AWholeGameOnTheScreenIsMoveForMoveTheGameOfTheRulesAlone) {
     for (const wholegame::Figures& figures : wholegame::Expected) {
@@ -126,6 +146,19 @@ TEST(GameRules, AWholeGameOnTheScreenIsMoveForMoveTheGameOfTheRulesAlone) {
         EXPECT_EQ(state.turn, static_cast<int32_t>(expected.turns.size()));
         EXPECT_EQ(state.continuedAtTurn.has_value(), figures.videos > 0);
         EXPECT_TRUE(state.waitingForContinuation);
+        // And has recorded it as the rules alone would: the same start, moves and score.
+        EXPECT_EQ(GameRun::Gameplay()->Record(), expected.record);
+        EXPECT_TRUE(rules::Replay(GameRun::Gameplay()->Record()).Matches());
+        // Over (the offer declined, or no second offer): the record is kept in the games file.
+        if (figures.videos == 0) {
+            run.headless.StepSeconds(1.0);
+            run.Tap("AskContinueGamePopUp", "DeclineButton");
+        }
+        run.headless.StepSeconds(1.0);
+        run.games->WaitForIdle();
+        const std::vector<std::string> kept = StoredRecords(run.games->FilePath());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(records::FromJson(kept[0]), expected.record);
         BlockTypeConcrete::Reset();
     }
 }

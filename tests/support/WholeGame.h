@@ -5,6 +5,7 @@
 
 #include "rules/Advisor.h"
 #include "rules/Game.h"
+#include "rules/GameRecord.h"
 
 #include "generation/BlockTypeConcrete.h"
 #include "random/Random.h"
@@ -66,6 +67,9 @@ struct Outcome {
     bool full = false;
     // The moves after which a watched video continued the game.
     std::vector<int32_t> continuedAtTurns;
+    // The game as the turn loop records it, and the generator's counters it left for the next.
+    rules::GameRecord record;
+    BlockTypeConcrete::Counters generatorAtEnd{};
 };
 
 // The game both checks play: a first game from game seed 55, to a full board, and the same game
@@ -83,15 +87,16 @@ struct Figures {
 // is held to the same moves by tests/game/GameRulesTest.cpp.)
 inline constexpr Figures Expected[] = {{0, 44, 675, 3, 3}, {1, 90, 1990, 5, 3}};
 
-// A first game of a new player (level 1, the generator from its start), played by the rules alone
-// from this seed with the advisor's moves until the board is full; the first `videos` full
-// boards are continued as after a watched video.
-inline Outcome PlayByTheRules(uint32_t seed, int32_t videos = 0) {
+// A game played by the rules alone from this seed with the advisor's moves until the board is
+// full (by default the first game of a new player: level 1, the generator from its start); the
+// first `videos` full boards are continued as after a watched video.
+inline Outcome PlayByTheRules(uint64_t seed, int32_t videos = 0, rules::GameSetup setup = {1, {}}) {
     // The game's own streams, as the game scene starts them from a given game seed.
     engine::Random::SeedGame(seed);
-    rules::Game game(rules::GameSetup{1, {}});
-    (void)game.Open();
+    rules::Game game(setup);
     Outcome outcome;
+    outcome.record = rules::GameRecord::StartOf(seed, game.State());
+    (void)game.Open();
     for (;;) {
         if (game.HasFullBoard()) {
             break;
@@ -109,6 +114,7 @@ inline Outcome PlayByTheRules(uint32_t seed, int32_t videos = 0) {
             break;
         }
         const rules::MoveResult result = game.Move(*move->block, move->columns);
+        outcome.record.AddMove(game.State(), *move->block, move->columns);
         outcome.chainSteps += static_cast<int32_t>(result.chain.size());
         outcome.longestChain = std::max(outcome.longestChain, static_cast<int32_t>(result.chain.size()));
         if (result.gameOver) {
@@ -118,11 +124,13 @@ inline Outcome PlayByTheRules(uint32_t seed, int32_t videos = 0) {
             }
             (void)game.Continue();
             outcome.continuedAtTurns.push_back(game.State().turn);
+            outcome.record.AddContinuation(game.State());
         }
         (void)game.DealWaitingBlocks();
     }
     outcome.score = game.State().score;
     outcome.level = game.State().level;
+    outcome.generatorAtEnd = game.State().generator;
     // Later games of the run start from where this one left the generator.
     BlockTypeConcrete::Reset();
     return outcome;

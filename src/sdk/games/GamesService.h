@@ -37,6 +37,9 @@ public:
     // onReported receives whether the report was recorded (false when signed out).
     virtual void ReportScore(int64_t score, const std::string& leaderboardId,
                              std::function<void(bool)> onReported) = 0;
+    // Keeps the record of a finished game (its JSON text) with the time it finished; onStored
+    // receives whether it was stored (false when signed out).
+    virtual void StoreGameRecord(const std::string& record, std::function<void(bool)> onStored) = 0;
     // One page of a leaderboard with the signed-in player's own entry. An answer that is not
     // valid (signed out, a page the service cannot give, storage failure) has no rows.
     virtual void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int32_t rowCount,

@@ -45,7 +45,7 @@ bool LocalGamesFile::Open() {
         // The statements made so far go with the connection.
         for (engine::SqliteStatement* statement :
              {&_begin, &_beginRead, &_commit, &_rollback, &_findDevice, &_insertPlayer, &_insertDevice,
-              &_rename, &_upsertScore, &_topScores, &_ownScore, &_profile}) {
+              &_rename, &_upsertScore, &_topScores, &_ownScore, &_profile, &_insertRecord}) {
             *statement = engine::SqliteStatement();
         }
         _database.reset();
@@ -67,7 +67,8 @@ void LocalGamesFile::OpenChecked() {
     database.CheckBeforeUse(
         {{"players", {"id", "name"}},
          {"devices", {"device", "player_id"}},
-         {"scores", {"leaderboard", "player_id", "score", "reached"}, {"scores_by_value"}}});
+         {"scores", {"leaderboard", "player_id", "score", "reached"}, {"scores_by_value"}},
+         {"records", {"id", "finished", "record"}}});
     database.Execute("PRAGMA journal_mode=WAL");
     database.Execute("PRAGMA synchronous=NORMAL");
     database.Execute("PRAGMA foreign_keys=ON");
@@ -79,6 +80,8 @@ void LocalGamesFile::OpenChecked() {
                      "reached INTEGER NOT NULL, PRIMARY KEY(leaderboard, player_id))");
     database.Execute(
         "CREATE INDEX IF NOT EXISTS scores_by_value ON scores(leaderboard, score DESC, reached)");
+    database.Execute("CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY, finished TEXT NOT NULL, "
+                     "record TEXT NOT NULL)");
 
     // Sign-in writes after it reads, so it takes the write lock at once; loads only read.
     _begin = database.Prepare("BEGIN IMMEDIATE");
@@ -107,6 +110,8 @@ void LocalGamesFile::OpenChecked() {
                          "AND higher.score > s.score) + 1 "
                          "FROM scores AS s WHERE s.leaderboard = ?1 AND s.player_id = ?2");
     _profile = database.Prepare("SELECT id, name FROM players WHERE id = ?1");
+    _insertRecord = database.Prepare(
+        "INSERT INTO records(finished, record) VALUES(strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?1)");
 }
 
 bool LocalGamesFile::Ready() const { return _database.has_value(); }
@@ -169,6 +174,21 @@ bool LocalGamesFile::RecordScore(const std::string& leaderboardId, int64_t score
     if (_upsertScore.Step() != engine::SqliteStep::Done) {
         Failed("cannot record a score in the games database",
                "; the best is kept in the saved data and posted again at the next start", false);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool LocalGamesFile::StoreGameRecord(const std::string& record) {
+    if (_playerId.empty() || !Ready()) {
+        return false;
+    }
+    const engine::SqliteStatementUse use(_insertRecord);
+    _insertRecord.BindText(1, record);
+    if (_insertRecord.Step() != engine::SqliteStep::Done) {
+        Failed("cannot store a game's record in the games database", "; the game's score is kept as usual",
+               false);
         return false;
     }
     Succeeded();

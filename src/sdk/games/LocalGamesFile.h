@@ -17,7 +17,9 @@
 
 namespace sdk::games {
 
-// players(id, name), devices(device, player_id), scores(leaderboard, player_id, score, reached).
+// players(id, name), devices(device, player_id), scores(leaderboard, player_id, score, reached),
+// records(id, finished, record): each finished game's record, with the UTC time it was stored
+// ("2027-01-03T12:08:45Z"). A file made before the records came opens as it is and gains the table.
 // Every query is a prepared statement. Ranks are standard competition ranks (1, 2, 2, 4); equal
 // scores list the one reached first first.
 //
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] bool SignIn(const std::string& device, const std::string& newPlayerName);
     // Keeps the higher of the player's best and `score`.
     [[nodiscard]] bool RecordScore(const std::string& leaderboardId, int64_t score);
+    // Keeps a finished game's record (JSON text), in a row of its own.
+    [[nodiscard]] bool StoreGameRecord(const std::string& record);
     // The name the player's rows are shown under, to every device.
     [[nodiscard]] bool Rename(const std::string& name);
     // The top rowCount rows and the player's own entry, from one snapshot; none on failure.
@@ -97,6 +101,7 @@ private:
     engine::SqliteStatement _topScores;
     engine::SqliteStatement _ownScore;
     engine::SqliteStatement _profile;
+    engine::SqliteStatement _insertRecord;
 };
 
 } // namespace sdk::games

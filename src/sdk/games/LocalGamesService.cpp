@@ -132,6 +132,15 @@ void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboar
         std::move(onReported));
 }
 
+void LocalGamesService::StoreGameRecord(const std::string& record, std::function<void(bool)> onStored) {
+    if (!IsAuthenticated()) {
+        AnswerNow(false, std::move(onStored));
+        return;
+    }
+    OnWorker<bool>([file = _file.get(), record] { return file->StoreGameRecord(record); },
+                   std::move(onStored));
+}
+
 void LocalGamesService::LoadScores(const std::string& leaderboardId, LeaderboardStart start, int32_t rowCount,
                                    LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                                    std::function<void(LeaderboardScoreData)> onLoaded) {

@@ -74,6 +74,7 @@ public:
     void SetPlayerName(const std::string& name, std::function<void(bool)> onSet) override;
     void ReportScore(int64_t score, const std::string& leaderboardId,
                      std::function<void(bool)> onReported) override;
+    void StoreGameRecord(const std::string& record, std::function<void(bool)> onStored) override;
     void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int32_t rowCount,
                     LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                     std::function<void(LeaderboardScoreData)> onLoaded) override;

@@ -231,6 +231,69 @@ TEST_F(LocalGamesServiceTest, AReportKeepsThePlayersBest) {
     EXPECT_EQ(Load(*service).scores.size(), 1u) << "one row per player";
 }
 
+// The records table, read as another program would: (finished, record) in the order stored.
+std::vector<std::pair<std::string, std::string>> StoredRecords(const std::filesystem::path& file) {
+    engine::SqliteDatabase database(file, "games database", 0);
+    engine::SqliteStatement rows = database.Prepare("SELECT finished, record FROM records ORDER BY id");
+    std::vector<std::pair<std::string, std::string>> stored;
+    while (rows.Step() == engine::SqliteStep::Row) {
+        stored.emplace_back(rows.ColumnText(0), rows.ColumnText(1));
+    }
+    return stored;
+}
+
+TEST_F(LocalGamesServiceTest, EachFinishedGamesRecordIsARowWithItsTime) {
+    {
+        const auto service = Open();
+        std::optional<bool> signedOut;
+        service->StoreGameRecord("{}", [&](bool stored) { signedOut = stored; });
+        EXPECT_FALSE(Await(*service, signedOut)) << "signed out, nothing is stored";
+        ASSERT_EQ(SignIn(*service), SignInStatus::Success);
+        for (const char* record : {"{\"finalScore\": 675}", "{\"finalScore\": 1990}"}) {
+            std::optional<bool> stored;
+            service->StoreGameRecord(record, [&](bool s) { stored = s; });
+            EXPECT_TRUE(Await(*service, stored)) << record;
+        }
+    }
+    const auto stored = StoredRecords(File());
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].second, "{\"finalScore\": 675}");
+    EXPECT_EQ(stored[1].second, "{\"finalScore\": 1990}");
+    for (const auto& [finished, record] : stored) {
+        EXPECT_EQ(finished.size(), 20u) << finished; // 2027-01-03T12:08:45Z
+        EXPECT_EQ(finished.back(), 'Z') << finished;
+        EXPECT_EQ(finished[10], 'T') << finished;
+    }
+    EXPECT_TRUE(faults.Lines().empty());
+}
+
+// A file from before the records: its players and scores as they were, and a records table more.
+TEST_F(LocalGamesServiceTest, AFileWithoutTheRecordsTableOpensAndGainsIt) {
+    {
+        engine::SqliteDatabase older(File(), "games database", 0);
+        older.Execute("CREATE TABLE players(id TEXT PRIMARY KEY, name TEXT NOT NULL)");
+        older.Execute(
+            "CREATE TABLE devices(device TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id))");
+        older.Execute("CREATE TABLE scores(leaderboard TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES "
+                      "players(id), score INTEGER NOT NULL, reached INTEGER NOT NULL, "
+                      "PRIMARY KEY(leaderboard, player_id))");
+        older.Execute("CREATE INDEX scores_by_value ON scores(leaderboard, score DESC, reached)");
+        older.Execute("INSERT INTO players VALUES('old', 'Old Player')");
+        older.Execute("INSERT INTO scores VALUES('high-score', 'old', 900, 1)");
+    }
+    {
+        const auto service = Open();
+        ASSERT_EQ(SignIn(*service), SignInStatus::Success);
+        ASSERT_EQ(Load(*service).scores.size(), 1u);
+        EXPECT_EQ(Load(*service).scores[0].value, 900);
+        std::optional<bool> stored;
+        service->StoreGameRecord("{}", [&](bool s) { stored = s; });
+        EXPECT_TRUE(Await(*service, stored));
+    }
+    EXPECT_EQ(StoredRecords(File()).size(), 1u);
+    EXPECT_TRUE(faults.Lines().empty());
+}
+
 TEST_F(LocalGamesServiceTest, ProfilesComeInTheOrderAskedWithoutUnknownPlayers) {
     const std::string a = OtherPlayer("A", 10);
     const std::string b = OtherPlayer("B", 20);

@@ -1,0 +1,179 @@
+// Records to and from JSON with nlohmann-json, every value checked for its kind and range.
+#include "records/RecordFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+namespace records {
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw MalformedRecord(where.empty() ? what : where + ": " + what);
+}
+
+const json& Member(const json& object, const std::string& where, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        Fail(where, std::string("no \"") + key + "\"");
+    }
+    return *found;
+}
+
+// An object with exactly these keys.
+void ExpectObject(const json& value, const std::string& where, std::initializer_list<const char*> keys) {
+    if (!value.is_object()) {
+        Fail(where, "expected an object");
+    }
+    for (const auto& [key, member] : value.items()) {
+        bool known = false;
+        for (const char* wanted : keys) {
+            known = known || key == wanted;
+        }
+        if (!known) {
+            Fail(where, "unknown key \"" + key + "\"");
+        }
+    }
+}
+
+std::string Path(const std::string& where, const char* key) {
+    return where.empty() ? key : where + "." + key;
+}
+
+template <class Integer>
+Integer Number(const json& value, const std::string& at, Integer least, Integer most) {
+    const std::string expected =
+        "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(most) || (least > 0 && number < static_cast<uint64_t>(least))) {
+            Fail(at, expected);
+        }
+        return static_cast<Integer>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        if constexpr (std::numeric_limits<Integer>::is_signed) {
+            if (number >= static_cast<int64_t>(least) && number <= static_cast<int64_t>(most)) {
+                return static_cast<Integer>(number);
+            }
+        }
+    }
+    Fail(at, expected);
+}
+
+template <class Integer>
+Integer WholeNumber(const json& object, const std::string& where, const char* key,
+                    Integer least = std::numeric_limits<Integer>::min(),
+                    Integer most = std::numeric_limits<Integer>::max()) {
+    return Number<Integer>(Member(object, where, key), Path(where, key), least, most);
+}
+
+const json& List(const json& object, const std::string& where, const char* key) {
+    const json& value = Member(object, where, key);
+    if (!value.is_array()) {
+        Fail(Path(where, key), "expected a list");
+    }
+    return value;
+}
+
+} // namespace
+
+std::string ToJson(const rules::GameRecord& record) {
+    nlohmann::ordered_json moves = nlohmann::ordered_json::array();
+    for (const rules::RecordedMove& move : record.moves) {
+        moves.push_back({{"turn", move.turn}, {"x", move.x}, {"y", move.y}, {"columns", move.columns}});
+    }
+    // In the order a reader looks for them, not the alphabet's.
+    const nlohmann::ordered_json document = {
+        {"rulesVersion", record.rulesVersion},
+        {"gameSeed", record.gameSeed},
+        {"start",
+         {{"level", record.level},
+          {"experience", record.experience},
+          {"shapeDraws", record.generator.blocksSpawningTurns},
+          {"colourDrawsSinceRainbow", record.generator.rainbowColorWaitingTurns}}},
+        {"moves", moves},
+        {"continuedAtTurns", record.continuedAtTurns},
+        {"finalScore", record.finalScore},
+    };
+    return document.dump(2) + "\n";
+}
+
+rules::GameRecord FromJson(std::string_view text) {
+    json document;
+    try {
+        document = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
+        std::string message = error.what();
+        const size_t tag = message.find("] ");
+        Fail("", "not JSON: " + (tag == std::string::npos ? message : message.substr(tag + 2)));
+    }
+    ExpectObject(document, "",
+                 {"rulesVersion", "gameSeed", "start", "moves", "continuedAtTurns", "finalScore"});
+    rules::GameRecord record;
+    record.rulesVersion = WholeNumber<int32_t>(document, "", "rulesVersion", 1);
+    record.gameSeed = WholeNumber<uint64_t>(document, "", "gameSeed");
+    const json& start = Member(document, "", "start");
+    ExpectObject(start, "start", {"level", "experience", "shapeDraws", "colourDrawsSinceRainbow"});
+    record.level = WholeNumber<int32_t>(start, "start", "level", 1);
+    record.experience = WholeNumber<int32_t>(start, "start", "experience", 0);
+    record.generator.blocksSpawningTurns = WholeNumber<int32_t>(start, "start", "shapeDraws", 0);
+    record.generator.rainbowColorWaitingTurns =
+        WholeNumber<int32_t>(start, "start", "colourDrawsSinceRainbow", 0);
+    const json& moves = List(document, "", "moves");
+    for (size_t index = 0; index < moves.size(); ++index) {
+        const std::string at = "moves[" + std::to_string(index) + "]";
+        const json& move = moves[index];
+        ExpectObject(move, at, {"turn", "x", "y", "columns"});
+        record.moves.push_back({WholeNumber<int32_t>(move, at, "turn", 1),
+                                WholeNumber<int32_t>(move, at, "x"), WholeNumber<int32_t>(move, at, "y"),
+                                WholeNumber<int32_t>(move, at, "columns")});
+    }
+    const json& continued = List(document, "", "continuedAtTurns");
+    for (size_t index = 0; index < continued.size(); ++index) {
+        record.continuedAtTurns.push_back(Number<int32_t>(continued[index],
+                                                          "continuedAtTurns[" + std::to_string(index) + "]",
+                                                          1, std::numeric_limits<int32_t>::max()));
+    }
+    record.finalScore = WholeNumber<int64_t>(document, "", "finalScore", 0);
+    return record;
+}
+
+rules::GameRecord ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error(path + ": cannot be read (" + std::strerror(errno) + ")");
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        throw std::runtime_error(path + ": cannot be read");
+    }
+    try {
+        return FromJson(text);
+    } catch (const MalformedRecord& malformed) {
+        throw MalformedRecord(path + ": " + malformed.what());
+    }
+}
+
+void WriteFile(const std::string& path, const rules::GameRecord& record) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << ToJson(record);
+    file.close();
+    if (!file) {
+        throw std::runtime_error(path + ": cannot be written (" + std::strerror(errno) + ")");
+    }
+}
+
+} // namespace records

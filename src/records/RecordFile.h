@@ -1,0 +1,31 @@
+// A game's record as JSON: what --replay reads and --simulate --records and the games file write.
+#pragma once
+
+#include "rules/GameRecord.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace records {
+
+// A text or file that holds no record: the message names what is wrong and where ("moves[3].x:
+// expected a whole number from -2147483648 to 2147483647").
+class MalformedRecord final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// {"rulesVersion": 1, "gameSeed": 123, "start": {"level": 1, "experience": 0, "shapeDraws": 0,
+//  "colourDrawsSinceRainbow": 0}, "moves": [{"turn": 1, "x": 3, "y": 0, "columns": -2}, ...],
+//  "continuedAtTurns": [44], "finalScore": 675}, indented by two spaces and ending in a line break.
+[[nodiscard]] std::string ToJson(const rules::GameRecord& record);
+// Every key above must be there with a value of its kind, and no other; throws MalformedRecord.
+[[nodiscard]] rules::GameRecord FromJson(std::string_view text);
+
+// The same through a file; a file that cannot be read or written throws std::runtime_error,
+// a malformed one MalformedRecord, each message starting with the file's name.
+[[nodiscard]] rules::GameRecord ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const rules::GameRecord& record);
+
+} // namespace records
