@@ -1,7 +1,7 @@
 // Fuzzes a whole settings file, the bytes below the entry included: the file is opened as the
 // game opens it (the folder, SQLite's quick check, the tables), the saved data is read from it
 // and stored again. A file the store refuses is left byte for byte as it was; a file it takes
-// ends with an entry that reads back as the live record, in the file, after a reopen.
+// ends with an entry that the next start reads as the live record, with nothing left to mend.
 #include "persistence/SavedDataStore.h"
 
 #include "engine/storage/SqliteSettingsStore.h"
@@ -64,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(ReadFile(file) == bytes);
         return 0;
     }
-    // Taken: what it holds now is a store that opens again and reads as the record left in it.
+    // Taken: what it holds now is a store that opens again and that the next start reads, with
+    // the game's own reader, as the record left in it, with nothing more to mend or keep aside.
     engine::SqliteSettingsStore reopened(folder);
-    const auto plain =
-        XMLHelper::Decrypt(reopened.GetString(SavedDataStore::DataKey), XMLHelper::DefaultPassphrase);
-    Require(static_cast<bool>(plain));
-    const auto reread = XMLHelper::Deserialize<SavedData>(*plain.value);
-    Require(static_cast<bool>(reread) && *reread.value == live);
+    std::ostringstream again;
+    const SavedDataStore next(reopened, XMLHelper::DefaultPassphrase, again);
+    Require(again.str().empty());
+    Require(next.Record() == live);
     return 0;
 }

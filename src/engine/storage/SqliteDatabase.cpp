@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -85,6 +86,18 @@ void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
         }
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         throw SettingsStoreError(_path, "the " + _name + " is damaged (it is left as it is): " + verdict);
+    }
+    // A header that asks for a newer writer leaves the file readable but not writable: every
+    // store would fail later, after the game had started on what it read.
+    {
+        std::ifstream header(_path, std::ios::binary);
+        char bytes[20] = {};
+        if (header.read(bytes, sizeof bytes) &&
+            std::string(bytes, 16) == std::string("SQLite format 3\0", 16) &&
+            static_cast<unsigned char>(bytes[18]) > 2) {
+            throw SettingsStoreError(
+                _path, "the " + _name + " is in a format this game cannot write (it is left as it is)");
+        }
     }
     // Every table, index, view and trigger but SQLite's own and the indexes it keeps for a
     // table's keys.

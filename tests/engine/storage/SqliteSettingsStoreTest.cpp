@@ -192,6 +192,10 @@ TEST(SqliteSettingsStore, RefusesADamagedOrForeignDatabaseAndLeavesItAlone) {
          1.0, "which is not the game's"},
         // Cut inside the key index: read as it is, the store would hide keys or write them twice.
         {"the game's table cut short", manyKeys, 0.8, "settings database"},
+        // Readable, but every write would fail once the game had started on what it read.
+        {"a header asking for a newer writer",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);", 1.0,
+         "is in a format this game cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +206,11 @@ TEST(SqliteSettingsStore, RefusesADamagedOrForeignDatabaseAndLeavesItAlone) {
             std::filesystem::resize_file(
                 file, static_cast<uintmax_t>(static_cast<double>(std::filesystem::file_size(file)) *
                                              c.keptFraction));
+        }
+        if (std::string(c.name).find("newer writer") != std::string::npos) {
+            std::fstream header(file, std::ios::in | std::ios::out | std::ios::binary);
+            header.seekp(18);
+            header.put('\x03'); // the file format's write version
         }
         const std::string before = ReadFile(file);
         try {
