@@ -151,9 +151,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path games = std::filesystem::temp_directory_path() / "glowtile-scene-shots";
     std::filesystem::remove_all(games);
     std::filesystem::create_directories(games);
-    for (const auto& [device, name, best] :
-         {std::tuple{"a", "Marguerite", 4210}, std::tuple{"b", "Jonas", 2980}, std::tuple{"c", "Ayumi", 1875},
-          std::tuple{"d", "Oskar", 640}}) {
+    // Another device's player signs in and posts a best, a frame for each answer.
+    const auto addPlayer = [&](const char* device, const char* name, int64_t best) {
         auto other = std::make_shared<sdk::games::LocalGamesService>(
             games, engine.GetMainThreadQueue(),
             sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
@@ -164,6 +163,11 @@ int main(int argc, char** argv) {
         other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
         other->WaitForIdle();
         shots.Step(1);
+    };
+    for (const auto& [device, name, best] :
+         {std::tuple{"a", "Marguerite", 4210}, std::tuple{"b", "Jonas", 2980}, std::tuple{"c", "Ayumi", 1875},
+          std::tuple{"d", "Oskar", 640}}) {
+        addPlayer(device, name, best);
     }
     const auto service = std::make_shared<sdk::games::LocalGamesService>(
         games, engine.GetMainThreadQueue(),
@@ -235,16 +239,7 @@ int main(int argc, char** argv) {
     for (const auto& [device, name, best] :
          {std::tuple{"e", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 5120},
           std::tuple{"f", "Two\nLines", 3300}}) {
-        auto other = std::make_shared<sdk::games::LocalGamesService>(
-            games, engine.GetMainThreadQueue(),
-            sdk::games::LocalGamesServiceSettings{.offline = false, .device = device, .displayName = name});
-        other->Initialize({});
-        other->Authenticate(true, [](sdk::games::SignInStatus) {});
-        other->WaitForIdle();
-        shots.Step(1);
-        other->ReportScore(best, GoogleServicesController::leaderboardHighScoreID, [](bool) {});
-        other->WaitForIdle();
-        shots.Step(1);
+        addPlayer(device, name, best);
     }
     HomeScene* home = engine::FindObjectOfType<HomeScene>();
     home->OpenRankPopUp();

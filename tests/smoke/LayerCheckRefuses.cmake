@@ -7,9 +7,9 @@ function(check_tree name expected_code expected_text)
   file(COPY "${SOURCE_DIR}/cmake/Layers.cmake" DESTINATION "${tree}/cmake")
   # Each further argument is "path|first line"; every file includes nothing else.
   foreach(entry IN LISTS ARGN)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 path)
-    list(GET parts 1 line)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 path)
+    list(GET fields 1 line)
     file(WRITE "${tree}/src/${path}" "${line}\n")
   endforeach()
   execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${tree} -P "${SOURCE_DIR}/cmake/CheckLayers.cmake"
