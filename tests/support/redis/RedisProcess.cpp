@@ -181,7 +181,21 @@ void RedisServer::Kill() {
     _pid = -1;
 }
 
+void RedisServer::Freeze() {
+    if (_pid > 0) {
+        ::kill(_pid, SIGSTOP);
+    }
+}
+
+void RedisServer::Thaw() {
+    if (_pid > 0) {
+        ::kill(_pid, SIGCONT);
+    }
+}
+
 void RedisServer::Stop() {
+    // A frozen server would not see its SIGTERM.
+    Thaw();
     if (_pid <= 0) {
         return;
     }
