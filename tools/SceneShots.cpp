@@ -1,9 +1,10 @@
 // Pictures of every screen of the game as a player meets them: the home screen, the game at its
 // start, a wave's points and combo badge, the pause pop-up, the continue offer, the rewarded
-// video, the break, the game-over pop-up, the leaderboard, the home screen again, and the
-// leaderboard with the longest names and names the game must cut or mend. The real
-// scenes are built from the scene data and driven through their controllers, on the SDL software
-// renderer, at the given screen size; each moment is written as a PNG into the given folder.
+// video, the break, the game-over pop-up, the leaderboard, the home screen again, the
+// leaderboard with the longest names and names the game must cut or mend, and the leaderboard
+// with names in other scripts. The real scenes are built from the scene data and driven through
+// their controllers, on the SDL software renderer, at the given screen size; each moment is
+// written as a PNG into the given folder.
 #include "board/types/BlockType.h"
 #include "bus/EventManager.h"
 #include "content/art/ArtLibrary.h"
@@ -250,6 +251,24 @@ int main(int argc, char** argv) {
     home->_rankPopUp->GetComponent<RankPopUp>()->Rename();
     shots.Seconds(0.5);
     shots.Take("14-leaderboard-long-names");
+
+    // Names in other scripts: Chinese, Arabic (joined, right to left), emoji in colour, and
+    // names that mix them with Latin, the player's own among them.
+    for (const auto& [device, name, best] :
+         {std::tuple{"g", "张伟", 6100}, std::tuple{"h", "محمد", 5800}, std::tuple{"i", "😀🎮🚀", 5500},
+          std::tuple{"j", "Ali علي 😀", 5300}}) {
+        addPlayer(device, name, best);
+    }
+    home->CloseTopmostPopup();
+    shots.Seconds(0.5);
+    home->OpenRankPopUp();
+    shots.Seconds(1.0);
+    if (engine::SceneObject* field = home->_rankPopUp->FindInChildren(RankPopUp::NameInputFieldName)) {
+        field->GetComponent<engine::InputField>()->SetText("Lena 🌟 لينا");
+    }
+    home->_rankPopUp->GetComponent<RankPopUp>()->Rename();
+    shots.Seconds(0.5);
+    shots.Take("15-leaderboard-scripts");
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);
