@@ -138,7 +138,8 @@ TTF_Font* FontFallback::Font(int32_t face, int32_t pixelSize) {
     if (face < 0 || static_cast<size_t>(face) >= _faces.size() || !_faces[face].probe) {
         return nullptr;
     }
-    const int64_t key = FontKey(face, pixelSize);
+    // A face of one size opens alike at any: one font serves every size asked of it.
+    const int64_t key = FontKey(face, _faces[face].fixedSize ? 0 : pixelSize);
     if (const auto found = _fonts.find(key); found != _fonts.end()) {
         return found->second.get();
     }
