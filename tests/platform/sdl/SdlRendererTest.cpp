@@ -1,7 +1,7 @@
 // The SDL drawing back end drawn offscreen and read back: colours, tint, blending, clipping,
 // text placement and its cache, a label shrinking a long number into its box, texture upload
 // after a device reset, textures in the output's channel order, the cached layer in place of
-// the clear, and a label's caret.
+// the clear, a label's caret, and colour emoji beside tinted text.
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/core/SceneObject.h"
@@ -662,4 +662,36 @@ TEST_F(SdlRendererTest, ALabelsCaretIsABarAfterItsTextOrAtTheStartOfNone) {
     EXPECT_GT(withCaret.right, text.right) << "the caret follows the text";
     EXPECT_LE(withCaret.right - text.right, 8);
     engine.GetPresentation().AttachPlatform(nullptr);
+}
+
+TEST_F(SdlRendererTest, EmojiKeepTheirOwnColoursBesideTintedLetters) {
+    // Green letters and a yellow face: the letters take the tint, the emoji does not, and both
+    // fade with the tint's alpha.
+    const auto draw = [&](uint8_t alpha) {
+        Renderer().BeginFrame(Black);
+        Renderer().DrawText({.text = "Zo 😀",
+                             .pixelSize = 40,
+                             .color = {0, 255, 0, alpha},
+                             .box = {0, 0, 200, 100},
+                             .horizontal = engine::HorizontalAlignment::Left,
+                             .vertical = engine::VerticalAlignment::Middle,
+                             .clip = std::nullopt});
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    };
+    const engine::Image opaque = draw(255);
+    int reddest = 0;
+    int greenOnly = 0;
+    for (const Rgba8& p : opaque.pixels) {
+        reddest = std::max<int>(reddest, p.r);
+        greenOnly += p.r == 0 && p.b == 0 && p.g > 200 ? 1 : 0;
+    }
+    EXPECT_GT(reddest, 200) << "the emoji's yellow is not tinted green";
+    EXPECT_GT(greenOnly, 20) << "the letters are";
+    int reddestFaded = 0;
+    for (const Rgba8& p : draw(64).pixels) {
+        reddestFaded = std::max<int>(reddestFaded, p.r);
+    }
+    EXPECT_LT(reddestFaded, reddest / 2);
+    EXPECT_GT(reddestFaded, 0);
 }
