@@ -1,9 +1,10 @@
 // Pictures of every screen of the game as a player meets them: the home screen, the game at its
 // start, a wave's points and combo badge, the pause pop-up, the continue offer, the rewarded
-// video, the break, the game-over pop-up, the leaderboard, the home screen again, and the
-// leaderboard with the longest names and names the game must cut or mend. The real
-// scenes are built from the scene data and driven through their controllers, on the SDL software
-// renderer, at the given screen size; each moment is written as a PNG into the given folder.
+// video, the break, the game-over pop-up, the leaderboard, the home screen again, the
+// leaderboard with the longest names and names the game must cut or mend, the leaderboard with
+// names in other scripts, and its rename field as the player types. The real scenes are built
+// from the scene data and driven through their controllers, on the SDL software renderer, at the
+// given screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
 #include "bus/EventManager.h"
 #include "content/art/ArtLibrary.h"
@@ -25,6 +26,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputField.h"
+#include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Presentation.h"
 #include "engine/storage/MemorySettingsStore.h"
@@ -250,6 +252,62 @@ int main(int argc, char** argv) {
     home->_rankPopUp->GetComponent<RankPopUp>()->Rename();
     shots.Seconds(0.5);
     shots.Take("14-leaderboard-long-names");
+
+    // Names in other scripts: Chinese, Arabic (joined, right to left), emoji in colour, and
+    // names that mix them with Latin, the player's own among them.
+    for (const auto& [device, name, best] :
+         {std::tuple{"g", "张伟", 6100}, std::tuple{"h", "محمد", 5800}, std::tuple{"i", "😀🎮🚀", 5500},
+          std::tuple{"j", "Ali علي 😀", 5300}}) {
+        addPlayer(device, name, best);
+    }
+    home->CloseTopmostPopup();
+    shots.Seconds(0.5);
+    home->OpenRankPopUp();
+    shots.Seconds(1.0);
+    if (engine::SceneObject* field = home->_rankPopUp->FindInChildren(RankPopUp::NameInputFieldName)) {
+        field->GetComponent<engine::InputField>()->SetText("Lena 🌟 لينا");
+    }
+    home->_rankPopUp->GetComponent<RankPopUp>()->Rename();
+    shots.Seconds(0.5);
+    shots.Take("15-leaderboard-scripts");
+
+    // The rename field as the player types into it: the caret after the name, the characters
+    // left, and a name too long refused with a word why. Without a window the platform reads no
+    // keyboard, so the typed text joins the frame's events right after it pumps them, where the
+    // platform's own would be.
+    RankPopUp* rank = home->_rankPopUp->GetComponent<RankPopUp>();
+    engine::InputField* input = nullptr;
+    if (engine::SceneObject* field = home->_rankPopUp->FindInChildren(RankPopUp::NameInputFieldName)) {
+        input = field->GetComponent<engine::InputField>();
+    }
+    std::string pending;
+    const engine::World::HookId typing = engine.AddFrameHook(engine::FramePhase::PumpEvents, [&pending] {
+        engine::InputSystem::Current().GetEvents().text += pending;
+        pending.clear();
+    });
+    const auto type = [&](const char* text) {
+        pending = text;
+        shots.Step(1);
+    };
+    if (input != nullptr) {
+        input->ActivateInputField();
+        shots.Step(1);
+        for (const char* typed : {"Z", "o", "ë", " ", "张", " ", "😀"}) {
+            type(typed);
+        }
+        shots.Seconds(0.2);
+        shots.Take("16-rename-typing");
+        type("12345");
+        type("and more");
+        shots.Seconds(0.2);
+        shots.Take("17-rename-too-long");
+        input->DeactivateInputField();
+        input->SetText("   ");
+        rank->Rename();
+        shots.Seconds(0.2);
+        shots.Take("18-rename-blank");
+    }
+    engine.RemoveFrameHook(typing);
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

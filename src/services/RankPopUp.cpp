@@ -43,6 +43,16 @@ void RankPopUp::FindParts() {
         if (engine::SceneObject* label = self->FindInChildren(UserNameTextName)) {
             _userNameText = label->GetComponent<engine::Text>();
         }
+        if (engine::SceneObject* label = self->FindInChildren(NameCounterName)) {
+            _nameCounter = label->GetComponent<engine::Text>();
+        }
+        if (engine::SceneObject* label = self->FindInChildren(NameMessageName)) {
+            _nameMessage = label->GetComponent<engine::Text>();
+        }
+        if (engine::InputField* field = _nameInputField.Get()) {
+            field->onValueChanged = [this](const std::string& text) { OnNameEdited(text); };
+            field->onCharacterLimitReached = [this] { ShowMessage(LongNameMessage); };
+        }
         _loadingPanel = self->FindInChildren(LoadingPanelName);
         _localScorePanel = self->FindInChildren(LocalScorePanelName);
         if (engine::SceneObject* rows = self->FindInChildren(InternetScorePanelsName)) {
@@ -73,7 +83,9 @@ void RankPopUp::Init(BaseScene& parentScene) {
     FindParts();
     if (engine::InputField* field = _nameInputField.Get()) {
         field->SetCharacterLimit(limitedNameCharacters);
+        OnNameEdited(field->GetText());
     }
+    HideMessage();
     LoadDefaultData();
     // The name label shows the stored name from the start, not only after a rename.
     if (engine::Text* name = _userNameText.Get()) {
@@ -186,16 +198,61 @@ void RankPopUp::OnLoadLeaderboardFailed() {
     }
 }
 
+static_assert(RankPopUp::limitedNameCharacters == 12, "LongNameMessage names the limit");
+
+std::string RankPopUp::CharactersLeftText(const std::string& text) {
+    const auto used = static_cast<int64_t>(engine::InputField::CountCharacters(text));
+    return std::to_string(std::max<int64_t>(limitedNameCharacters - used, 0)) + " left";
+}
+
+void RankPopUp::OnNameEdited(const std::string& text) {
+    if (engine::Text* counter = _nameCounter.Get()) {
+        counter->text = CharactersLeftText(text);
+    }
+    HideMessage();
+}
+
+void RankPopUp::ShowMessage(const std::string& message) {
+    engine::Text* label = _nameMessage.Get();
+    if (label == nullptr) {
+        return;
+    }
+    label->text = message;
+    label->GetSceneObject()->SetActive(true);
+    if (engine::Text* name = _userNameText.Get()) {
+        name->GetSceneObject()->SetActive(false);
+    }
+}
+
+void RankPopUp::HideMessage() {
+    if (engine::Text* label = _nameMessage.Get()) {
+        label->text.clear();
+        label->GetSceneObject()->SetActive(false);
+    }
+    if (engine::Text* name = _userNameText.Get()) {
+        name->GetSceneObject()->SetActive(true);
+    }
+}
+
+std::string RankPopUp::ShownMessage() const {
+    const engine::Text* label = _nameMessage.Get();
+    return label != nullptr && label->GetSceneObject()->ActiveSelf() ? label->text : std::string();
+}
+
 void RankPopUp::Rename() {
     engine::InputField* field = _nameInputField.Get();
     if (field == nullptr) {
         return;
     }
     // A name comes into the game here: what cannot be shown goes before it is stored or sent.
-    const std::string name = PlayerName::Clean(field->GetText());
+    const std::string typed = field->GetText();
+    const std::string name = PlayerName::Clean(typed);
     if (name.empty()) {
+        ShowMessage(typed.empty() ? EmptyNameMessage : BlankNameMessage);
         return;
     }
+    // Emptied for the next name; the new one shows above it.
+    field->SetText("");
     if (engine::Text* label = _userNameText.Get()) {
         label->text = name;
     }

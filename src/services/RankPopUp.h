@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BaseScene;
@@ -23,7 +24,10 @@ class BaseScene;
 // template, whose references would point into the template):
 //   NameInputField (an engine::InputField), UserNameText (a text label), LoadingPanel,
 //   LocalScorePanel (the own row), InternetScorePanels (its children, in order, are the rows;
-//   at least maximumScorePanels of them), RenameButton and CloseButton (NormalButtons, optional).
+//   at least maximumScorePanels of them), RenameButton and CloseButton (NormalButtons, optional),
+//   NameCounter (a text label: how many characters the field has left, optional) and
+//   NameMessage (a text label, optional: why a name was not taken; while it shows, it stands
+//   in the place of UserNameText, which is hidden).
 // Every row has four children in this order: the medal image, the rank, name and score labels.
 // The medals come from the scene data through SetTopSprites.
 class RankPopUp : public engine::Behaviour<RankPopUp, PopUp> {
@@ -35,6 +39,13 @@ public:
     static constexpr const char* InternetScorePanelsName = "InternetScorePanels";
     static constexpr const char* RenameButtonName = "RenameButton";
     static constexpr const char* CloseButtonName = "CloseButton";
+    static constexpr const char* NameCounterName = "NameCounter";
+    static constexpr const char* NameMessageName = "NameMessage";
+
+    // What the player is told when a name is not taken.
+    static constexpr const char* EmptyNameMessage = "Type a name first";
+    static constexpr const char* BlankNameMessage = "A name needs more than spaces";
+    static constexpr const char* LongNameMessage = "Names have 12 characters at most";
 
     // True after the first successful load since the current scene started; the scenes set it
     // to false when they start.
@@ -51,9 +62,14 @@ public:
     // Called when the pop-up opens: the stored data at once, then (signed in) a fresh load.
     void Init(BaseScene& parentScene) override;
     // The rename button: the typed name, cleaned (PlayerName::Clean), becomes the player's name,
-    // in the saved data and, signed in, on the leaderboard's rows; one with nothing left to
-    // show changes nothing.
+    // in the saved data and, signed in, on the leaderboard's rows, and the field is emptied for
+    // the next one. An empty field, or one with nothing left to show once cleaned, changes
+    // nothing and says why.
     void Rename();
+    // The counter's text for a field holding `text`: "12 left" down to "0 left", in characters.
+    [[nodiscard]] static std::string CharactersLeftText(const std::string& text);
+    // The message on show, empty when none is.
+    [[nodiscard]] std::string ShownMessage() const;
     void LoadDefaultData();
     void OnLoadLeaderboardSucceeded(UserScoreManager userScoreManager);
     void OnLoadLeaderboardFailed();
@@ -68,9 +84,15 @@ private:
     void UpdateInternetUserScoreData(engine::SceneObject& row, const UserScore& userScore,
                                      const UserScore& localUserScore);
     void ShowMedalRankAndScore(engine::SceneObject& row, const UserScore& userScore);
+    // The field's text changed: the counter follows and a message goes.
+    void OnNameEdited(const std::string& text);
+    void ShowMessage(const std::string& message);
+    void HideMessage();
 
     engine::Handle<engine::InputField> _nameInputField;
     engine::Handle<engine::Text> _userNameText;
+    engine::Handle<engine::Text> _nameCounter;
+    engine::Handle<engine::Text> _nameMessage;
     engine::Handle<engine::SceneObject> _loadingPanel;
     engine::Handle<engine::SceneObject> _localScorePanel;
     std::vector<engine::Handle<engine::SceneObject>> _internetScorePanels;

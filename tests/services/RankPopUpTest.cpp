@@ -97,9 +97,15 @@ protected:
         engine::SceneObject* field = Element(RankPopUp::NameInputFieldName, object, {540, 300}, {600, 100});
         auto* input = field->AddComponent<engine::InputField>();
         input->textComponent = engine::SceneObject::Create("Text", field)->AddComponent<engine::Text>();
+        engine::SceneObject::Create(RankPopUp::NameCounterName, field)
+            ->AddComponent<engine::Text>()
+            ->raycastTarget = false;
         engine::SceneObject::Create(RankPopUp::UserNameTextName, object)
             ->AddComponent<engine::Text>()
             ->raycastTarget = false;
+        engine::SceneObject* message = engine::SceneObject::Create(RankPopUp::NameMessageName, object);
+        message->AddComponent<engine::Text>()->raycastTarget = false;
+        message->SetActive(false);
         engine::SceneObject* rename = Element(RankPopUp::RenameButtonName, object, {900, 300}, {200, 100});
         rename->AddComponent<NormalButton>();
         Element(RankPopUp::LoadingPanelName, object, {540, 960}, {400, 400})->SetActive(false);
@@ -263,7 +269,8 @@ TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReload
     EXPECT_EQ(recorder.Count(GameEventType::LoadLeaderboardSucceeded), loadsBefore);
 
     headless.Tap({540, 300});
-    headless.TypeText("Thirteen char");
+    headless.TypeText("Thirteen cha");
+    headless.TypeText("r");
     auto* field = Part(RankPopUp::NameInputFieldName)->GetComponent<engine::InputField>();
     EXPECT_EQ(field->GetText(), "Thirteen cha");
     headless.Tap({900, 300});
@@ -275,6 +282,62 @@ TEST_F(RankPopUpTest, RenamingKeepsTheTypedNameOfAtMostTwelveCharactersAndReload
     EXPECT_EQ(Texts(*InternetRow(0))[1], "Thirteen cha");
     EXPECT_EQ(NameOfDevicePlayer(folder.Path() / LocalGamesService::FileName, "this-device"), "Thirteen cha")
         << "every other device sees the new name on the row";
+}
+
+// The field's rules as the player meets them: what is typed, what the counter and the message
+// say, and what the rename keeps. A name is taken only when something of it is left to show; a
+// name too long is refused as it is typed; the field is emptied after a rename.
+TEST_F(RankPopUpTest, TheNameFieldCountsRefusesAndSaysWhy) {
+    struct Case {
+        std::vector<std::string> typed; // one chunk a frame
+        std::string counter;            // after typing
+        std::string messageWhileTyping;
+        std::string stored; // after the rename
+        std::string messageAfterRename;
+        std::string fieldAfterRename;
+    };
+    const std::string tooLong = RankPopUp::LongNameMessage;
+    const std::vector<Case> cases = {
+        {{}, "12 left", "", "Ada", RankPopUp::EmptyNameMessage, ""},
+        {{"   "}, "9 left", "", "Ada", RankPopUp::BlankNameMessage, "   "},
+        {{"  Bo", " "}, "7 left", "", "Bo", "", ""},
+        // Characters, not bytes: three CJK characters and an emoji are four of the twelve.
+        {{"张伟", "明😀"}, "8 left", "", "张伟明😀", "", ""},
+        {{"محمد", " Ali"}, "4 left", "", "محمد Ali", "", ""},
+        // Pasted at once, 40 characters are refused whole, not cut to twelve.
+        {{std::string(40, 'W')}, "12 left", tooLong, "محمد Ali", RankPopUp::EmptyNameMessage, ""},
+        // The thirteenth is refused; the twelve stay and are taken.
+        {{"ABCDEFGHIJKL", "M"}, "0 left", tooLong, "ABCDEFGHIJKL", "", ""},
+    };
+    Start("Ada", 500);
+    OpenPopUp();
+    Settle(3);
+    auto* field = Part(RankPopUp::NameInputFieldName)->GetComponent<engine::InputField>();
+    auto* counter = Part(RankPopUp::NameCounterName)->GetComponent<engine::Text>();
+    engine::SceneObject* name = Part(RankPopUp::UserNameTextName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.empty() ? std::string("(nothing)") : c.typed.front());
+        headless.Tap({540, 300});
+        for (const std::string& chunk : c.typed) {
+            headless.TypeText(chunk);
+        }
+        EXPECT_EQ(counter->text, c.counter);
+        EXPECT_EQ(popUp->ShownMessage(), c.messageWhileTyping);
+        EXPECT_EQ(name->ActiveSelf(), c.messageWhileTyping.empty()) << "a message stands in the name's place";
+        headless.Tap({900, 300});
+        headless.StepSeconds(NormalButton::proceedOnClickDelayTime);
+        Settle(3);
+        EXPECT_EQ(Saved().UserName(), c.stored);
+        EXPECT_EQ(popUp->ShownMessage(), c.messageAfterRename);
+        EXPECT_EQ(field->GetText(), c.fieldAfterRename);
+        if (c.messageAfterRename.empty()) {
+            EXPECT_EQ(name->GetComponent<engine::Text>()->text, c.stored);
+            EXPECT_EQ(counter->text, "12 left");
+        }
+        field->SetText(""); // the next case starts from an empty field
+        EXPECT_EQ(popUp->ShownMessage(), c.fieldAfterRename.empty() ? c.messageAfterRename : "")
+            << "a message goes with the next edit";
+    }
 }
 
 // What the field holds is cleaned before it is stored or sent; a name with nothing left to show

@@ -238,18 +238,30 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
                            {1.0f, 0.84f, 0.36f, 0.18f});
     own->SetActive(false);
 
-    AddLabel(Place(RankPopUp::UserNameTextName, panel, {0.5f, 1.0f}, {RowWidth, 50.0f}, {0.0f, -nameDepth}),
-             "", 38, DimTextColor);
+    // The player's name, and in its place while it shows, why a name was not taken.
+    SceneObject* nameLine = Place("NameLine", panel, {0.5f, 1.0f}, {RowWidth, 50.0f}, {0.0f, -nameDepth});
+    AddLabel(Stretch(RankPopUp::UserNameTextName, nameLine), "", 38, DimTextColor);
+    SceneObject* message = Stretch(RankPopUp::NameMessageName, nameLine);
+    AddLabel(message, "", 36, {1.0f, 0.62f, 0.45f, 1.0f});
+    message->SetActive(false);
     constexpr Vector2 RenameSize{230.0f, FieldHeight};
     constexpr float FieldWidth = RowWidth - RenameSize.x - 20.0f;
     SceneObject* field = Place(RankPopUp::NameInputFieldName, panel, {0.5f, 1.0f}, {FieldWidth, FieldHeight},
                                {(FieldWidth - RowWidth) / 2.0f, -fieldDepth});
     AddImage(field, content.sprites->Get("White"), {1.0f, 1.0f, 1.0f, 0.14f});
     auto* input = field->AddComponent<engine::InputField>();
-    input->textComponent = AddLabel(Place("Text", field, {0.5f, 0.5f}, {FieldWidth - 30.0f, 64.0f}, {}), "",
-                                    40, TextColor, engine::TextAnchor::MiddleLeft);
-    SceneObject* placeholder = Place("Placeholder", field, {0.5f, 0.5f}, {FieldWidth - 30.0f, 64.0f}, {});
-    AddLabel(placeholder, "Type a new name", 36, {1.0f, 1.0f, 1.0f, 0.4f}, engine::TextAnchor::MiddleLeft);
+    // The typed name on the left, what is left of the limit at the right end.
+    constexpr float CounterWidth = 110.0f;
+    constexpr float TextWidth = FieldWidth - 30.0f - CounterWidth;
+    input->textComponent =
+        AddLabel(Place("Text", field, {0.0f, 0.5f}, {TextWidth, 64.0f}, {15.0f + TextWidth / 2.0f, 0.0f}), "",
+                 40, TextColor, engine::TextAnchor::MiddleLeft);
+    AddLabel(Place(RankPopUp::NameCounterName, field, {1.0f, 0.5f}, {CounterWidth, 64.0f},
+                   {-15.0f - CounterWidth / 2.0f, 0.0f}),
+             "", 30, DimTextColor, engine::TextAnchor::MiddleRight);
+    SceneObject* placeholder =
+        Place("Placeholder", field, {0.0f, 0.5f}, {TextWidth, 64.0f}, {15.0f + TextWidth / 2.0f, 0.0f});
+    AddLabel(placeholder, "New name", 36, {1.0f, 1.0f, 1.0f, 0.4f}, engine::TextAnchor::MiddleLeft);
     input->placeholder = placeholder;
     TextButton(content, RankPopUp::RenameButtonName, panel, RenameSize,
                {(RowWidth - RenameSize.x) / 2.0f, PanelSize.y / 2.0f - fieldDepth}, "Secondary", "Rename");

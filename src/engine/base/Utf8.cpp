@@ -92,6 +92,11 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     return overlong || surrogate || point > LastCodePoint ? 0 : length;
 }
 
+char32_t Utf8CodePointAt(std::string_view text, std::size_t at) {
+    const std::size_t length = Utf8SequenceLength(text, at);
+    return length == 0 ? char32_t{0xFFFD} : static_cast<char32_t>(CodePointAt(text, at, length));
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8SequenceLength(text, at);

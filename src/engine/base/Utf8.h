@@ -15,6 +15,10 @@ namespace engine {
 
 [[nodiscard]] bool IsValidUtf8(std::string_view text);
 
+// The code point of the character that starts at text[at]; U+FFFD, the replacement character,
+// when no valid one does.
+[[nodiscard]] char32_t Utf8CodePointAt(std::string_view text, std::size_t at);
+
 // Characters are code points; a byte that starts no valid character counts as one, as it
 // shows as one replacement mark.
 [[nodiscard]] std::size_t CountUtf8Characters(std::string_view text);

@@ -2,6 +2,7 @@
 #include "engine/input/InputField.h"
 
 #include "engine/base/Utf8.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
@@ -64,9 +65,17 @@ bool InputField::IsFocused() const {
     return GetSceneObject() != nullptr && InputSystem::Current().GetFocused() == this;
 }
 
+void InputField::ShowCaret(bool shown) {
+    if (Text* label = textComponent.Get()) {
+        label->caret = shown;
+    }
+}
+
 void InputField::ActivateInputField() {
     if (IsActiveAndEnabled() && interactable) {
         InputSystem::Current().SetFocused(this);
+        _caretSince = Time::unscaledTime();
+        ShowCaret(true);
     }
 }
 
@@ -77,6 +86,7 @@ void InputField::DeactivateInputField() {
 }
 
 void InputField::OnFocusLost() {
+    ShowCaret(false);
     if (!_endingSilently && onEndEdit) {
         onEndEdit(_text);
     }
@@ -99,11 +109,30 @@ void InputField::Update() {
         RemoveLastCharacter(edited);
     }
     // A typed Enter or Tab, and bytes that make no valid character (a surrogate, an overlong
-    // form), are not text; Apply cuts what the limit leaves no room for.
-    edited += StripControlCharacters(Input::inputString());
+    // form), are not text. What the limit leaves no room for is refused whole: a pasted name
+    // of 40 characters is not quietly kept as its first 12.
+    const std::string typed = StripControlCharacters(Input::inputString());
+    if (!typed.empty()) {
+        if (_characterLimit > 0 &&
+            CountUtf8Characters(edited) + CountUtf8Characters(typed) > static_cast<size_t>(_characterLimit)) {
+            if (onCharacterLimitReached) {
+                onCharacterLimitReached();
+            }
+        } else {
+            edited += typed;
+        }
+    }
+    if (edited != _text) {
+        _caretSince = Time::unscaledTime();
+    }
     Apply(std::move(edited), true);
     if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Escape)) {
         DeactivateInputField();
+        return;
+    }
+    if (IsFocused()) {
+        const auto phase = static_cast<int64_t>((Time::unscaledTime() - _caretSince) / CaretBlinkSeconds);
+        ShowCaret(phase % 2 == 0);
     }
 }
 

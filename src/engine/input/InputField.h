@@ -16,10 +16,13 @@ namespace engine {
 // find it. It shows its text through textComponent and, while the text is empty,
 // shows the placeholder object. While focused it takes the frame's typed text (control
 // characters, C1 ones too, and bytes of invalid UTF-8 such as surrogates and overlong forms are
-// dropped) up to characterLimit characters (code points; 0 means no limit), Backspace and its
-// auto-repeat remove the last character, Enter or Escape end the edit. A press anywhere else
-// ends it too. onEndEdit fires whenever a focused edit ends that way; being disabled or
-// deactivated drops the focus silently.
+// dropped) up to characterLimit characters (code points; 0 means no limit): typed text that
+// would go past the limit is refused whole, never cut, and onCharacterLimitReached says so.
+// Backspace and its auto-repeat remove the last character, Enter or Escape end the edit. A
+// press anywhere else ends it too. onEndEdit fires whenever a focused edit ends that way; being
+// disabled or deactivated drops the focus silently. While focused, the label's caret blinks
+// (CaretBlinkSeconds on, as long off, in unscaled time, so a paused game blinks too), shown
+// steadily again after every edit.
 class InputField : public Behaviour<InputField>, public IPointerClickHandler {
 public:
     Handle<Text> textComponent;
@@ -27,6 +30,9 @@ public:
     bool interactable = true;
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
+    std::function<void()> onCharacterLimitReached;
+
+    static constexpr double CaretBlinkSeconds = 0.5;
 
     [[nodiscard]] const std::string& GetText() const { return _text; }
     // Cut to the limit; onValueChanged fires when the text changes.
@@ -54,10 +60,12 @@ protected:
 private:
     void Apply(std::string text, bool notify);
     void RefreshLabel();
+    void ShowCaret(bool shown);
 
     std::string _text;
     int _characterLimit = 0;
     bool _endingSilently = false;
+    double _caretSince = 0.0; // unscaled time of the focus or the last edit
 };
 
 } // namespace engine

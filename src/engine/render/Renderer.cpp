@@ -1,6 +1,7 @@
 // Frame drawing: world sprites under the main camera, then the interface canvases.
 #include "engine/render/Renderer.h"
 
+#include "engine/base/TextDirection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
@@ -231,8 +232,9 @@ void Renderer::DrawNode(SceneObject& object, const UIFrame& frame, const Canvas&
             ++_stats.images;
         }
     }
-    if (const auto* label = object.GetComponent<Text>();
-        label != nullptr && label->IsEnabled() && !label->text.empty() && label->color.a > 0.0f) {
+    if (const auto* label = object.GetComponent<Text>(); label != nullptr && label->IsEnabled() &&
+                                                         (!label->text.empty() || label->caret) &&
+                                                         label->color.a > 0.0f) {
         const auto pixels = static_cast<int32_t>(
             std::lround(static_cast<float>(label->fontSize) * scale * std::abs(frame.scale.y)));
         if (pixels >= 1) {
@@ -248,13 +250,49 @@ void Renderer::DrawNode(SceneObject& object, const UIFrame& frame, const Canvas&
                 request.pixelSize = ShrunkToFit(*_backend, request.text, pixels, request.box);
                 request.clip = request.box; // even one pixel high, nothing spills out
             }
-            _backend->DrawText(request);
-            ++_stats.texts;
+            if (!request.text.empty()) {
+                _backend->DrawText(request);
+                ++_stats.texts;
+            }
+            if (label->caret) {
+                DrawCaret(request);
+            }
         }
     }
     for (SceneObject* child : object.GetChildren()) {
         DrawNode(*child, RectTransform::ChildFrame(frame, *child), canvas, alpha);
     }
+}
+
+void Renderer::DrawCaret(const TextRequest& request) {
+    // As high as a line, a twelfth of the size wide (at least 2 pixels), at the text's end.
+    const Vector2 measured =
+        _backend->MeasureText(request.text.empty() ? std::string_view("|") : request.text, request.pixelSize);
+    const float width = request.text.empty() ? 0.0f : measured.x;
+    const float height = measured.y;
+    const float thickness = std::max(2.0f, std::round(static_cast<float>(request.pixelSize) / 12.0f));
+    float left = request.box.x;
+    if (request.horizontal == HorizontalAlignment::Center) {
+        left += (request.box.width - width) * 0.5f;
+    } else if (request.horizontal == HorizontalAlignment::Right) {
+        left += request.box.width - width;
+    }
+    float top = request.box.y;
+    if (request.vertical == VerticalAlignment::Middle) {
+        top += (request.box.height - height) * 0.5f;
+    } else if (request.vertical == VerticalAlignment::Bottom) {
+        top += request.box.height - height;
+    }
+    const float x0 =
+        std::round(IsRightToLeftLine(request.text) ? left - thickness - 1.0f : left + width + 1.0f);
+    const float x1 = x0 + thickness;
+    const float y0 = std::round(top + height * 0.1f);
+    const float y1 = std::round(top + height * 0.9f);
+    const Vertex corners[4] = {{{x0, y0}, request.color, {0.0f, 0.0f}},
+                               {{x1, y0}, request.color, {1.0f, 0.0f}},
+                               {{x1, y1}, request.color, {1.0f, 1.0f}},
+                               {{x0, y1}, request.color, {0.0f, 1.0f}}};
+    AddQuad(NoTexture, corners);
 }
 
 void Renderer::AddQuad(TextureId texture, const Vertex (&corners)[4]) {

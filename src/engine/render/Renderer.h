@@ -46,6 +46,8 @@ private:
     size_t DrawStaticLayer(const Camera& camera, PixelSize screen);
     void DrawCanvas(Canvas& canvas);
     void DrawNode(SceneObject& object, const UIFrame& frame, const Canvas& canvas, float alpha);
+    // A label's text cursor, as a quad in the label's colour.
+    void DrawCaret(const TextRequest& request);
     void AddQuad(TextureId texture, const Vertex (&corners)[4]);
     void Flush();
 

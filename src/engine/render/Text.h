@@ -35,6 +35,10 @@ public:
     int fontSize = 36;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     TextOverflow overflow = TextOverflow::Overflow;
+    // A text cursor: a bar in the label's colour where the next typed character goes (after the
+    // text, or before it in a right-to-left line), drawn even while the text is empty. An input
+    // field turns it on and off as it blinks.
+    bool caret = false;
 
     Text() = default;
     explicit Text(std::string shown, int size = 36) : text(std::move(shown)), fontSize(size) {}

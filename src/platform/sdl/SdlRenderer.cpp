@@ -646,9 +646,13 @@ SdlRenderer::TextLine* SdlRenderer::Line(std::string_view line, int32_t pixelSiz
         return nullptr;
     }
     TextKey key{size, std::string(line)};
+    if (!_shaper) {
+        _shaper = std::make_unique<LineShaper>(_fontFile);
+    }
     // Rendered white; the colour is applied when drawn, so one texture serves every colour.
-    const SurfaceHandle surface(
-        TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255}));
+    // Colour glyphs come apart, drawn as they are.
+    const LineShaper::Shaped shaped = _shaper->Render(font, size, key.text);
+    const SurfaceHandle& surface = shaped.mono;
     if (!surface) {
         return nullptr;
     }
@@ -659,6 +663,12 @@ SdlRenderer::TextLine* SdlRenderer::Line(std::string_view line, int32_t pixelSiz
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     TextLine made;
     made.texture = std::move(texture);
+    if (shaped.colour) {
+        made.colour.reset(SDL_CreateTextureFromSurface(_renderer, shaped.colour.get()));
+        if (made.colour) {
+            SDL_SetTextureBlendMode(made.colour.get(), SDL_BLENDMODE_BLEND);
+        }
+    }
     made.width = surface->w;
     made.height = surface->h;
     made.lastUsed = _frame;
@@ -746,6 +756,10 @@ void SdlRenderer::DrawText(const engine::TextRequest& request) {
                 }
                 SDL_SetTextureAlphaMod(texture, request.color.a);
                 SDL_RenderCopyF(_renderer, texture, nullptr, &target);
+                if (SDL_Texture* colour = line->colour.get()) {
+                    SDL_SetTextureAlphaMod(colour, request.color.a);
+                    SDL_RenderCopyF(_renderer, colour, nullptr, &target);
+                }
             }
             y += static_cast<float>(lineHeight);
         });

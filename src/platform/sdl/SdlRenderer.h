@@ -1,12 +1,15 @@
 // The drawing back end on an SDL renderer: textures kept as their images (so they can be uploaded
 // again when the device loses them; an image kept without pixels makes them again then), triangle batches
-// through SDL_RenderGeometry, and text through SDL_ttf with a cache of rendered lines.
+// through SDL_RenderGeometry, and text through SDL_ttf with a cache of rendered lines, in any script
+// (LineShaper).
 #pragma once
 
 #include "engine/render/RenderBackend.h"
+#include "platform/sdl/LineShaper.h"
 #include "platform/sdl/SdlHandles.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -81,6 +84,7 @@ private:
     };
     struct TextLine {
         TextureHandle texture; // white; tinted as drawn
+        TextureHandle colour;  // the colour glyphs (emoji), drawn over it untinted; null for none
         int32_t width = 0;
         int32_t height = 0;
         int64_t lastUsed = 0;
@@ -174,6 +178,7 @@ private:
     SDL_Renderer* _renderer;
     std::string _fontFile;
     bool _fontFailed = false;
+    std::unique_ptr<LineShaper> _shaper; // made at the first line
     std::unordered_map<int32_t, FontHandle> _fonts;
     std::unordered_map<const engine::Image*, engine::TextureId> _byImage;
     std::unordered_map<engine::TextureId, TextureEntry> _textures;

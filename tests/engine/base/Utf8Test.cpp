@@ -210,4 +210,24 @@ TEST(Utf8, EscapesControlCharactersAndInvalidBytes) {
     }
 }
 
+TEST(Utf8, ReadsTheCodePointOfEachCharacter) {
+    struct Case {
+        std::string_view text;
+        std::size_t at;
+        char32_t expected;
+    };
+    const Case cases[] = {
+        {"A", 0, U'A'},
+        {"\xC3\xAB", 0, U'\u00EB'},             // e with diaeresis, 2 bytes
+        {"x\xE5\xBC\xA0", 1, U'\u5F20'},        // a CJK character, 3 bytes, after a letter
+        {"\xF0\x9F\x98\x80", 0, U'\U0001F600'}, // an emoji, 4 bytes
+        {"\xED\xA0\x80", 0, U'\uFFFD'},         // a surrogate: no character
+        {"\xF0\x9F\x98", 0, U'\uFFFD'},         // cut short
+        {"\x80", 0, U'\uFFFD'},                 // a lone continuation byte
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::Utf8CodePointAt(c.text, c.at), c.expected) << Hex(c.text);
+    }
+}
+
 } // namespace

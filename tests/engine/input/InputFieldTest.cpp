@@ -1,5 +1,6 @@
 // The text input field: focus by click, typing within the character limit (counted in
-// characters, not bytes), Backspace and its repeat, and the end-of-edit notice.
+// characters, not bytes; more is refused whole, with a notice), the blinking caret, Backspace
+// and its repeat, and the end-of-edit notice.
 #include "engine/input/InputField.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
@@ -26,6 +27,7 @@ struct Field {
     SceneObject* placeholder = nullptr;
     std::vector<std::string> changes;
     std::vector<std::string> ends;
+    int refusals = 0;
 };
 
 // A 540 x 960 canvas with a name field at the top and an empty background below it.
@@ -50,6 +52,7 @@ void Build(Field& built) {
     built.field->SetCharacterLimit(12);
     built.field->onValueChanged = [&built](const std::string& text) { built.changes.push_back(text); };
     built.field->onEndEdit = [&built](const std::string& text) { built.ends.push_back(text); };
+    built.field->onCharacterLimitReached = [&built] { ++built.refusals; };
 }
 
 constexpr Vector2 OnField{270.0f, 180.0f};
@@ -75,14 +78,47 @@ TEST(InputField, TypingNeedsFocusAndStopsAtTheCharacterLimit) {
     EXPECT_EQ(built.field->GetText(), "PlayerOne");
     EXPECT_EQ(built.label->text, "PlayerOne");
     EXPECT_FALSE(built.placeholder->ActiveSelf());
-    headless.TypeText(
-        "Tw\xC3\xB6\xE2\x82\xACXYZ"); // a 2-byte and a 3-byte character: the 12th is the o-umlaut
+    // Typed at once and past the limit: refused whole, not cut to what fits, and said so.
+    headless.TypeText("Tw\xC3\xB6\xE2\x82\xAC");
+    EXPECT_EQ(built.field->GetText(), "PlayerOne");
+    EXPECT_EQ(built.refusals, 1);
+    // A 2-byte character is one: the 12th is the o-umlaut.
+    headless.TypeText("Tw\xC3\xB6");
     EXPECT_EQ(built.field->GetText(), "PlayerOneTw\xC3\xB6");
     EXPECT_EQ(InputField::CountCharacters(built.field->GetText()), 12u);
     headless.TypeText("Q"); // a 13th character cannot be typed
     EXPECT_EQ(built.field->GetText(), "PlayerOneTw\xC3\xB6");
+    EXPECT_EQ(built.refusals, 2);
     EXPECT_EQ(built.changes, (std::vector<std::string>{"Player", "PlayerOne", "PlayerOneTw\xC3\xB6"}));
     EXPECT_TRUE(built.ends.empty());
+}
+
+TEST(InputField, TheCaretBlinksWhileFocusedAndShowsSteadilyAfterAnEdit) {
+    HeadlessEngine headless;
+    Field built;
+    Build(built);
+    headless.StepFrame();
+    EXPECT_FALSE(built.label->caret);
+    headless.Tap(OnField);
+    EXPECT_TRUE(built.label->caret);
+    // On for CaretBlinkSeconds, off as long, on again: sampled in the middle of each half.
+    const double half = InputField::CaretBlinkSeconds;
+    headless.StepSeconds(half * 0.5);
+    EXPECT_TRUE(built.label->caret);
+    headless.StepSeconds(half);
+    EXPECT_FALSE(built.label->caret);
+    headless.TypeText("A"); // typing brings it back at once
+    EXPECT_TRUE(built.label->caret);
+    headless.StepSeconds(half * 0.5);
+    EXPECT_TRUE(built.label->caret);
+    headless.StepSeconds(half);
+    EXPECT_FALSE(built.label->caret);
+    headless.StepSeconds(half);
+    EXPECT_TRUE(built.label->caret);
+    headless.Tap(Elsewhere); // the edit ends: no caret
+    EXPECT_FALSE(built.label->caret);
+    headless.StepSeconds(half * 3.0);
+    EXPECT_FALSE(built.label->caret);
 }
 
 // What is typed or pasted reaches the field only as valid UTF-8 without control characters;
@@ -103,9 +139,11 @@ TEST(InputField, TypedInvalidUtf8AndControlCharactersAreDropped) {
                       "G\xF0\x9F\x8E");
     EXPECT_EQ(built.field->GetText(), "ABCDEFG");
     headless.TypeText("\xF0\x9F\x8E\xB2"
-                      "HIJKLMN"); // a 4-byte character is one of the 12
+                      "HIJK"); // a 4-byte character is one of the 12
     EXPECT_EQ(built.field->GetText(), "ABCDEFG\xF0\x9F\x8E\xB2"
                                       "HIJK");
+    headless.TypeText("\x01\x02"); // dropped, so they take no room and nothing is refused
+    EXPECT_EQ(built.refusals, 0);
     EXPECT_EQ(built.label->text, built.field->GetText());
 }
 

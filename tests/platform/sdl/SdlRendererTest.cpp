@@ -1,7 +1,7 @@
 // The SDL drawing back end drawn offscreen and read back: colours, tint, blending, clipping,
 // text placement and its cache, a label shrinking a long number into its box, texture upload
-// after a device reset, textures in the output's channel order and the cached layer in place of
-// the clear.
+// after a device reset, textures in the output's channel order, the cached layer in place of
+// the clear, a label's caret, and colour emoji beside tinted text.
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/core/SceneObject.h"
@@ -628,4 +628,70 @@ TEST_F(SdlRendererTest, AShrinkingLabelKeepsALongNumberInsideItsBox) {
         }
     }
     engine.GetPresentation().AttachPlatform(nullptr);
+}
+
+TEST_F(SdlRendererTest, ALabelsCaretIsABarAfterItsTextOrAtTheStartOfNone) {
+    engine::Engine engine;
+    engine.GetPresentation().AttachPlatform(_platform.get());
+    auto* canvas = engine::SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    engine::SceneObject* field = engine::SceneObject::Create("Field", canvas->GetSceneObject());
+    field->AddComponent<engine::RectTransform>()->sizeDelta = {600, 300};
+    auto* label = field->AddComponent<engine::Text>("", 120);
+    label->alignment = engine::TextAnchor::MiddleLeft;
+    label->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    const auto inkOf = [&](const std::string& text, bool caret) {
+        label->text = text;
+        label->caret = caret;
+        engine.Step();
+        return FindInk(Renderer().ReadPixels());
+    };
+    const float scale = canvas->GetScaleFactor();
+    const float left = 100.0f - 300.0f * scale;
+
+    EXPECT_FALSE(inkOf("", false).Any());
+    const Ink bar = inkOf("", true);
+    ASSERT_TRUE(bar.Any());
+    EXPECT_LE(std::abs(bar.left - static_cast<int>(left)), 2);
+    EXPECT_LE(bar.right - bar.left, 4) << "a thin bar";
+    EXPECT_GT(bar.bottom - bar.top, 10) << "about a line high";
+
+    const Ink text = inkOf("Hi", false);
+    const Ink withCaret = inkOf("Hi", true);
+    ASSERT_TRUE(text.Any());
+    EXPECT_EQ(withCaret.left, text.left);
+    EXPECT_GT(withCaret.right, text.right) << "the caret follows the text";
+    EXPECT_LE(withCaret.right - text.right, 8);
+    engine.GetPresentation().AttachPlatform(nullptr);
+}
+
+TEST_F(SdlRendererTest, EmojiKeepTheirOwnColoursBesideTintedLetters) {
+    // Green letters and a yellow face: the letters take the tint, the emoji does not, and both
+    // fade with the tint's alpha.
+    const auto draw = [&](uint8_t alpha) {
+        Renderer().BeginFrame(Black);
+        Renderer().DrawText({.text = "Zo 😀",
+                             .pixelSize = 40,
+                             .color = {0, 255, 0, alpha},
+                             .box = {0, 0, 200, 100},
+                             .horizontal = engine::HorizontalAlignment::Left,
+                             .vertical = engine::VerticalAlignment::Middle,
+                             .clip = std::nullopt});
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    };
+    const engine::Image opaque = draw(255);
+    int reddest = 0;
+    int greenOnly = 0;
+    for (const Rgba8& p : opaque.pixels) {
+        reddest = std::max<int>(reddest, p.r);
+        greenOnly += p.r == 0 && p.b == 0 && p.g > 200 ? 1 : 0;
+    }
+    EXPECT_GT(reddest, 200) << "the emoji's yellow is not tinted green";
+    EXPECT_GT(greenOnly, 20) << "the letters are";
+    int reddestFaded = 0;
+    for (const Rgba8& p : draw(64).pixels) {
+        reddestFaded = std::max<int>(reddestFaded, p.r);
+    }
+    EXPECT_LT(reddestFaded, reddest / 2);
+    EXPECT_GT(reddestFaded, 0);
 }
