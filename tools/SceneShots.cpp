@@ -2,15 +2,17 @@
 // start, a wave's points and combo badge, the pause pop-up, the continue offer, the rewarded
 // video, the break, the game-over pop-up, the leaderboard, the home screen again, the
 // leaderboard with the longest names and names the game must cut or mend, the leaderboard with
-// names in other scripts, and its rename field as the player types. The real scenes are built
-// from the scene data and driven through their controllers, on the SDL software renderer, at the
-// given screen size; each moment is written as a PNG into the given folder.
+// names in other scripts, and its rename field as the player types, the statistics with games
+// and without, and the keys' focus on the home screen, the board and the pause pop-up. The real
+// scenes are built from the scene data and driven through their controllers, on the SDL software
+// renderer, at the given screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
 #include "bus/EventManager.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/scenes/Scenes.h"
 #include "content/sound/SoundLibrary.h"
+#include "persistence/GameHistory.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
@@ -37,6 +39,7 @@
 #include "random/Random.h"
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -91,6 +94,38 @@ private:
     std::function<void()> _beforeFrame;
 };
 
+// The SDL platform with keys of the tool's own: a headless SDL platform pumps no events.
+class KeyedPlatform final : public engine::PlatformBackend {
+public:
+    explicit KeyedPlatform(platform::SdlPlatform& inner) : _inner(inner) {}
+    void PumpEvents(engine::PlatformEvents& frame) override {
+        _inner.PumpEvents(frame);
+        if (!_keys.empty()) {
+            const auto [key, down] = _keys.front();
+            _keys.pop_front();
+            if (down) {
+                frame.PressKey(key, false);
+            } else {
+                frame.ReleaseKey(key);
+            }
+        }
+    }
+    [[nodiscard]] engine::RenderBackend& Renderer() override { return _inner.Renderer(); }
+    void Present() override { _inner.Present(); }
+    [[nodiscard]] engine::AudioMixer& Mixer() override { return _inner.Mixer(); }
+    void SetTargetFrameRate(int32_t framesPerSecond) override { _inner.SetTargetFrameRate(framesPerSecond); }
+    void SetTextInput(bool enabled) override { _inner.SetTextInput(enabled); }
+    // Down in the next frame, up in the one after.
+    void QueueTap(engine::Key key) {
+        _keys.emplace_back(key, true);
+        _keys.emplace_back(key, false);
+    }
+
+private:
+    platform::SdlPlatform& _inner;
+    std::deque<std::pair<engine::Key, bool>> _keys;
+};
+
 // The interstitial's close button, as a tap on it would.
 void CloseInterstitial() {
     for (engine::SceneObject* root : engine::Engine::Current().GetRootObjects()) {
@@ -133,7 +168,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_shots: %s\n", started.error.c_str());
         return 1;
     }
-    engine.GetPresentation().AttachPlatform(started.platform.get());
+    KeyedPlatform keyed(*started.platform);
+    engine.GetPresentation().AttachPlatform(&keyed);
     started.platform->Drawing().SetSmoothSoftwareScaling(true); // pictures to look at, not frames to time
     engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
     (void)PlayerPrefsManager::Instance().savedData();
@@ -308,6 +344,58 @@ int main(int argc, char** argv) {
         shots.Take("18-rename-blank");
     }
     engine.RemoveFrameHook(typing);
+
+    home->_rankPopUp->GetComponent<RankPopUp>()->Close();
+    shots.Seconds(0.8);
+
+    // The statistics: the game above, and forty more of a player getting better.
+    for (int32_t game = 0; game < 40; ++game) {
+        (void)GameHistory::Record(engine::Settings::Store(),
+                                  FinishedGame{300 + game * 45 + (game * 7919) % 600, 1 + game % 4,
+                                               6 + game % 9, game % 3 == 0 ? 1 : 0, 150.0 + game * 4.0});
+    }
+    home->OpenStatsPopUp();
+    shots.Seconds(0.8);
+    shots.Take("19-stats");
+    home->CloseTopmostPopup();
+    shots.Seconds(0.8);
+    engine::Settings::Store().DeleteKey(GameHistory::Key);
+    home->OpenStatsPopUp();
+    shots.Seconds(0.8);
+    shots.Take("20-stats-empty");
+    home->CloseTopmostPopup();
+    shots.Seconds(0.8);
+
+    // Keys: Tab from the play button to the statistics button, the ring on it.
+    const auto tap = [&](engine::Key key) {
+        keyed.QueueTap(key);
+        shots.Step(2);
+    };
+    for (int32_t press = 0; press < 6; ++press) {
+        tap(engine::Key::Tab);
+    }
+    shots.Seconds(0.3);
+    shots.Take("21-home-keys");
+    // The board: the ring on a block, lifted and slid one column with the landing hint.
+    engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+    shots.Seconds(1.0);
+    ads->WaitForIdle();
+    shots.Step(1);
+    tap(engine::Key::Down);
+    tap(engine::Key::Up);
+    shots.Seconds(0.2);
+    shots.Take("22-board-focus");
+    tap(engine::Key::Enter);
+    tap(engine::Key::Right);
+    shots.Seconds(0.2);
+    shots.Take("23-board-sliding");
+    // Escape pauses; Tab and Down reach the pop-up's buttons.
+    tap(engine::Key::Escape);
+    shots.Seconds(0.6);
+    tap(engine::Key::Tab);
+    tap(engine::Key::Down);
+    shots.Seconds(0.3);
+    shots.Take("24-pause-keys");
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

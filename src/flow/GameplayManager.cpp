@@ -34,6 +34,11 @@ GameplayManager::~GameplayManager() = default;
 
 BoardGUI* GameplayManager::View() const { return _boardGUI.Get(); }
 
+const HumanInput* GameplayManager::PlayerInput() const {
+    // Made as a HumanInput in Awake, and only there.
+    return static_cast<const HumanInput*>(_humanInput.get());
+}
+
 void GameplayManager::Awake() {
     _gameBoard = Board();
     _humanInput = std::make_unique<HumanInput>();
@@ -128,6 +133,7 @@ engine::Routine GameplayManager::RunGameFlow() {
                     // The whole turn is decided here; the loop shows it from now on.
                     _move = _rules.Move(*block, block->DraggingSquaresCount());
                     _record.AddMove(_rules.State(), *block, block->DraggingSquaresCount());
+                    _tally.Add(_move.chain);
                     _gameBoard = std::move(_move.movedBoard);
                     if (BoardGUI* view = View()) {
                         view->MoveABlockHorizontal(_gameBoard.GetBlocks(), block);
@@ -239,6 +245,7 @@ void GameplayManager::OnWatchedAds() {
     // Decided at once; the loop shows it from now on.
     _continuation = _rules.Continue();
     _record.AddContinuation(_rules.State());
+    _tally.Add(_continuation.chain);
     _gameFlow = StartRoutine(ContinueToPlayGame());
 }
 

@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "rules/Game.h"
 #include "rules/GameRecord.h"
+#include "rules/GameTally.h"
 #include "rules/TurnResult.h"
 
 #include "engine/base/Handle.h"
@@ -21,6 +22,7 @@
 
 class BoardGUI;
 class BoardHintManager;
+class HumanInput;
 class BoardSuggestionManager;
 
 // A component of the game scene's board object; the board view and the hint and suggestion
@@ -66,6 +68,10 @@ public:
     // The game so far as the rules took it: its start, every move and continuation, and the
     // score after the last of them (rules::Replay plays it again).
     [[nodiscard]] const rules::GameRecord& Record() const { return _record; }
+    // The player's move source (pointer and keys).
+    [[nodiscard]] const HumanInput* PlayerInput() const;
+    // The chains of the game so far, for the player's statistics.
+    [[nodiscard]] const rules::GameTally& Tally() const { return _tally; }
 
 protected:
     void Awake() override;
@@ -114,6 +120,7 @@ private:
 
     uint64_t _gameSeed = 0;
     rules::GameRecord _record;
+    rules::GameTally _tally;
     engine::RoutineHandle _gameFlow;
     bool _waitingForMove = false;
 };

@@ -12,6 +12,15 @@ void NormalButton::OnPointerClick(const engine::PointerEventData& eventData) {
     StartRoutine(UnblockInputAfterDelay());
 }
 
+void NormalButton::PressFromKey() {
+    if (blockInput) {
+        return;
+    }
+    blockInput = true;
+    Press();
+    StartRoutine(UnblockInputAfterDelay());
+}
+
 bool NormalButton::Press() {
     if (!IsActiveAndEnabled()) {
         return false;

@@ -27,6 +27,9 @@ public:
     void SetOnClick(ButtonClickedEvent value) { m_onClick = std::move(value); }
 
     void OnPointerClick(const engine::PointerEventData& eventData) override;
+    // Enter or a gamepad's A on the focused button (ButtonFocus): the same as a tap, spam guard
+    // included.
+    void PressFromKey();
 
 protected:
     void Start() override { blockInput = false; }

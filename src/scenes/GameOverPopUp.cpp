@@ -10,7 +10,14 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/UIImage.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -29,6 +36,10 @@ std::string Trimmed(const std::string& text) {
 } // namespace
 
 void GameOverPopUp::UpdateData(int64_t score, int64_t bestScore) {
+    if (engine::SceneObject* banner = _newBestBanner.Get()) {
+        (void)engine::Tween::Kill(banner);
+        banner->SetActive(false);
+    }
     engine::SceneObject* replay = _replayButton.Get();
     if (replay != nullptr) {
         if (auto* animator = replay->GetComponent<engine::Animator>()) {
@@ -63,7 +74,73 @@ void GameOverPopUp::UpdateData(int64_t score, int64_t bestScore) {
         }
         // As the button starts to grow, not when it has grown.
         AdmobController::Instance().ShowInterstialAd();
+        if (_newBest) {
+            StartRoutine(Celebrate());
+        }
     });
+}
+
+bool GameOverPopUp::IsCelebrating() const {
+    const engine::SceneObject* banner = _newBestBanner.Get();
+    return banner != nullptr && banner->ActiveInHierarchy();
+}
+
+engine::Routine GameOverPopUp::Celebrate() {
+    // Seen, not hidden: the interstitial that opens with it goes first.
+    while (AdmobController::HasInstance() && AdmobController::Instance().IsInterstitialShowing()) {
+        co_await engine::NextFrame{};
+    }
+    engine::SceneObject* banner = _newBestBanner.Get();
+    if (banner == nullptr) {
+        co_return;
+    }
+    banner->SetActive(true);
+    banner->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    engine::Tween::ScaleTo(*banner, {1.0f, 1.0f, 1.0f}, BannerGrowSeconds).SetEase(engine::Ease::OutBack);
+    co_await FlySparks();
+}
+
+engine::Routine GameOverPopUp::FlySparks() {
+    std::vector<engine::Handle<engine::SceneObject>> sparks;
+    if (engine::SceneObject* banner = _newBestBanner.Get()) {
+        for (engine::SceneObject* child : banner->GetChildren()) {
+            if (child->GetName() == "Spark") {
+                sparks.emplace_back(child);
+            }
+        }
+    }
+    const size_t count = sparks.size();
+    // Evenly round the banner, every other one a little further, so the burst reads as a ring
+    // of two lines rather than a circle of dots. No random draw: a burst is the same every time.
+    float elapsed = 0.0f;
+    while (elapsed <= SparkSeconds) {
+        const float t = elapsed / SparkSeconds;
+        const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+        for (size_t i = 0; i < count; ++i) {
+            engine::SceneObject* spark = sparks[i].Get();
+            if (spark == nullptr) {
+                continue;
+            }
+            const float angle =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
+            const float reach = SparkReach * (i % 2 == 0 ? 1.0f : 0.7f) * eased;
+            if (auto* rect = spark->GetComponent<engine::RectTransform>()) {
+                // Wider than tall, as the banner is.
+                rect->anchoredPosition = {std::cos(angle) * reach, std::sin(angle) * reach * 0.55f};
+            }
+            if (auto* image = spark->GetComponent<engine::UIImage>()) {
+                image->color.a = 1.0f - t;
+            }
+            spark->SetActive(true);
+        }
+        co_await engine::NextFrame{};
+        elapsed += engine::Time::deltaTime();
+    }
+    for (const auto& spark : sparks) {
+        if (engine::SceneObject* object = spark.Get()) {
+            object->SetActive(false);
+        }
+    }
 }
 
 void GameOverPopUp::ReplayGame() { BlockTypeConcrete::Reset(); }

@@ -5,6 +5,7 @@
 #include "framework/PopUp.h"
 
 #include "engine/base/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Text.h"
 
@@ -19,6 +20,9 @@ public:
     engine::Handle<engine::Text> _scoreText;
     engine::Handle<engine::Text> _bestScoreText;
     engine::Handle<engine::SceneObject> _replayButton;
+    // The "New best!" banner, hidden until a game beats the best; its children named "Spark" fly
+    // out of it when it shows.
+    engine::Handle<engine::SceneObject> _newBestBanner;
     std::string _appRateLink;
     // Fraction of the way per second of both count-ups: they run 1 / speed seconds.
     float _scoreTextTransformingSpeed = 1.2f;
@@ -28,10 +32,26 @@ public:
     // Counts both scores up from 0 with the ticking sound (none when both are 0); when the counts
     // end, the replay button grows in and the interstitial shows.
     void UpdateData(int64_t score, int64_t bestScore);
+    // Whether this game beat the best it started with: the banner grows in and its sparks fly
+    // as the counts end, or once the interstitial that opens then is closed (its sound is the
+    // scoring's, played when the score passed the best). Set before UpdateData.
+    void SetNewBest(bool newBest) { _newBest = newBest; }
+    [[nodiscard]] bool IsCelebrating() const;
+
+    // Seconds of the banner's growing in and of the sparks' flight; how far they fly (canvas units).
+    static constexpr float BannerGrowSeconds = 0.35f;
+    static constexpr float SparkSeconds = 1.1f;
+    static constexpr float SparkReach = 420.0f;
     // The next game draws its shapes from the first stage again; the button's transition loads it.
     void ReplayGame();
     // The leaderboard, through the scene.
     void OpenRankPopUp();
     // Opens _appRateLink, trimmed, in the browser or store.
     void Rate();
+
+private:
+    engine::Routine Celebrate();
+    engine::Routine FlySparks();
+
+    bool _newBest = false;
 };

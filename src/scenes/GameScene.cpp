@@ -11,6 +11,8 @@
 #include "common/Extension.h"
 #include "common/SingletonInstance.h"
 #include "flow/GameplayManager.h"
+#include "framework/ButtonFocus.h"
+#include "persistence/GameHistory.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "records/RecordFile.h"
 #include "scoring/ScoreManager.h"
@@ -19,6 +21,7 @@
 #include "services/RankPopUp.h"
 #include "view/Transition.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
 
@@ -44,6 +47,7 @@ void GameScene::Awake() {
 
 void GameScene::Start() {
     dieNumberOfTimes = 0;
+    _bestBefore = PlayerPrefsManager::Instance().savedData().BestScore();
     if (engine::CanvasGroup* blocker = _blockerGroup.Get()) {
         Extension::SetActive(*blocker, false, true);
     }
@@ -95,9 +99,12 @@ void GameScene::OpenGameOverPopUp() {
     // The game's last writes (its best score, its level) are in: the settings log, which grows by
     // a page for each of them, is folded into the file now, between games, where no write waits.
     (void)engine::Settings::Store().Checkpoint();
-    OpenPopup<GameOverPopUp>(true, _gameOverPopUp.Get(), [](GameOverPopUp& popUp) {
-        popUp.UpdateData(UI::ScoreManager::Instance().CurrentScore(),
-                         PlayerPrefsManager::Instance().savedData().BestScore());
+    const int64_t bestBefore = _bestBefore;
+    OpenPopup<GameOverPopUp>(true, _gameOverPopUp.Get(), [bestBefore](GameOverPopUp& popUp) {
+        const int64_t score = UI::ScoreManager::Instance().CurrentScore();
+        // A first game that ends on 0 beats nothing.
+        popUp.SetNewBest(score > bestBefore);
+        popUp.UpdateData(score, PlayerPrefsManager::Instance().savedData().BestScore());
     });
 }
 
@@ -115,10 +122,22 @@ void GameScene::OnGameFail() {
     _hasLost = true;
     if (const GameplayManager* gameplay = engine::FindObjectOfType<GameplayManager>()) {
         GoogleServicesController::PostGameRecord(records::ToJson(gameplay->Record()));
+        // Kept here whether or not the games service stores records (it does only when signed in).
+        const rules::GameTally& tally = gameplay->Tally();
+        (void)GameHistory::Record(engine::Settings::Store(),
+                                  FinishedGame{gameplay->Rules().State().score, tally.longestChain,
+                                               tally.rowsCleared, tally.rainbowClears, _secondsPlayed});
     }
 }
 
 void GameScene::Update() {
+    if (IsPlaying() && !_hasLost) {
+        _secondsPlayed += static_cast<double>(engine::Time::deltaTime());
+    }
+    // The keys reach no button under the interstitial; Escape closes it (its own button's key).
+    if (auto* focus = GetSceneObject()->GetComponent<ButtonFocus>()) {
+        focus->SetEnabled(!AdmobController::Instance().IsInterstitialShowing());
+    }
     // A scene change covers the screen: nothing of this scene is to be answered any more.
     if (Transition::IsRunning()) {
         return;

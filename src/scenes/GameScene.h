@@ -41,6 +41,9 @@ public:
     // True once the game is lost (GameFail): the desktop's pause keys leave the break and the
     // game-over pop-up alone.
     [[nodiscard]] bool HasLost() const { return _hasLost; }
+    // Seconds of scaled time the game has been in play (not paused, not lost), for the player's
+    // statistics.
+    [[nodiscard]] double SecondsPlayed() const { return _secondsPlayed; }
 
     // The pause button: the pause pop-up with a faded background.
     void PauseGame();
@@ -69,11 +72,15 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The game is over: its record goes to the games service, once.
+    // The game is over: its record goes to the games service, and its figures to the player's
+    // history on this device (GameHistory), once.
     void OnGameFail();
     // Escape with a pop-up open: the pop-up's own way out.
     void AnswerTopPopup();
 
     GameState _gameState = GameState::None;
     bool _hasLost = false;
+    double _secondsPlayed = 0.0;
+    // The best score before this game: only a game that beats it is celebrated.
+    int64_t _bestBefore = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "scenes/EscapeKey.h"
 
+#include "scenes/StatsPopUp.h"
 #include "scenes/SwitchButtons.h"
 
 #include "audio/SoundManager.h"
@@ -21,6 +22,8 @@ void HomeScene::Start() {
 }
 
 void HomeScene::OpenRankPopUp() { OpenPopup<RankPopUp>(true, _rankPopUp.Get()); }
+
+void HomeScene::OpenStatsPopUp() { OpenPopup<StatsPopUp>(true, _statsPopUp.Get()); }
 
 void HomeScene::Rate() { engine::Application::OpenURL(appRateLink); }
 

@@ -17,11 +17,15 @@ public:
     engine::Handle<AnimatedButton> _backgroundMusicButton;
     engine::Handle<AnimatedButton> _sfxMusicButton;
     engine::Handle<engine::SceneObject> _rankPopUp;
+    // [Scene data] the statistics pop-up.
+    engine::Handle<engine::SceneObject> _statsPopUp;
 
     // The page Rate opens.
     static inline std::string appRateLink{AppRateLink};
 
     void OpenRankPopUp();
+    // The player's statistics, with a faded background.
+    void OpenStatsPopUp();
     void Rate();
     // Turns the music over and stores it; the switch's picture is the button's own business.
     void ChangeBGMMusicState();

@@ -61,8 +61,8 @@ void AdmobController::RequestAds() {
         // Asked before its Awake (found in a scene still being built).
         _mainThread = engine::World::Current().GetMainThreadQueue();
     }
-    // The banner and interstitial notices call for no reaction; they are still handed over, so
-    // that every notice of this controller is handled on the main thread.
+    // The banner and interstitial notices call for no reaction but the interstitial's close; they
+    // are still handed over, so that every notice of this controller is handled on the main thread.
     _bannerView = service->CreateBanner(UnitAdIDs::Banner_AD_ID, sdk::ads::AdSize::Banner(),
                                         sdk::ads::AdPosition::Bottom);
     _bannerView->OnAdLoaded.Add(OnMainThread(&AdmobController::NoReaction));
@@ -77,7 +77,7 @@ void AdmobController::RequestAds() {
     _interstitialAd->OnAdFailedToLoad.Add(
         OnMainThreadIgnoring<sdk::ads::AdError>(&AdmobController::NoReaction));
     _interstitialAd->OnAdOpening.Add(OnMainThread(&AdmobController::NoReaction));
-    _interstitialAd->OnAdClosed.Add(OnMainThread(&AdmobController::NoReaction));
+    _interstitialAd->OnAdClosed.Add(OnMainThread(&AdmobController::OnInterstitialClosed));
     _interstitialAd->OnAdLeavingApplication.Add(OnMainThread(&AdmobController::NoReaction));
     _interstitialAd->LoadAd(sdk::ads::AdRequest{});
 
@@ -103,6 +103,7 @@ void AdmobController::RequestRewardedVideo() {
 // At most one interstitial a game: the next one comes with the next RequestAds.
 void AdmobController::ShowInterstialAd() {
     if (_interstitialAd && _interstitialAd->IsLoaded()) {
+        _interstitialShowing = true;
         _interstitialAd->Show();
     }
 }

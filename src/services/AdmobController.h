@@ -33,6 +33,9 @@ public:
     // Shows the rewarded video if it has loaded; otherwise publishes GameFail at once.
     void ShowRewardVideoAd();
     [[nodiscard]] bool CanShowRewardedVideoAd() const;
+    // From ShowInterstialAd's show until the interstitial's close has come back to the main
+    // thread: what the game shows meanwhile is under it.
+    [[nodiscard]] bool IsInterstitialShowing() const { return _interstitialShowing; }
     void HideBannerAd();
 
     // The current advertisements (null before the first RequestAds).
@@ -57,10 +60,12 @@ private:
     void OnRewardedVideoLoaded();
     void OnUserEarnedReward();
     void OnRewardedVideoClosed();
+    void OnInterstitialClosed() { _interstitialShowing = false; }
 
     std::shared_ptr<engine::MainThreadQueue> _mainThread;
     std::shared_ptr<sdk::ads::BannerView> _bannerView;
     std::shared_ptr<sdk::ads::InterstitialAd> _interstitialAd;
     std::shared_ptr<sdk::ads::RewardedAd> _rewardedAd;
     bool _hasWatchedRewardedAd = false;
+    bool _interstitialShowing = false;
 };

@@ -4,8 +4,11 @@
 #include "bus/EventManager.h"
 #include "bus/EventRecorder.h"
 #include "content/scenes/BoardViewTemplates.h"
+#include "flow/GameplayManager.h"
+#include "rules/GameRecord.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
+#include "view/FocusRing.h"
 
 #include "board/types/BoardDefinition.h"
 #include "engine/render/Camera.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -166,4 +170,120 @@ TEST(HumanInput, APressAndAReleaseInOneFrameAreAPressOnly) {
     scene.headless.StepFrames(5);
     EXPECT_TRUE(scene.poller->input.HasMouseButtonDown());
     EXPECT_TRUE(scene.poller->moves.empty());
+}
+
+// [Keys] The arrows, Enter and the pointer on the turn loop's own input and the real board.
+namespace {
+
+struct KeyBoard {
+    // X one to the left lands in the gap of row 0 and clears it.
+    gametest::GameRun game{gametest::BoardOnly{gametest::Opening{BoardFromText(R"(
+        D......X
+        AAABBB.C
+    )"),
+                                                                 Board()}}};
+
+    [[nodiscard]] const HumanInput& Input() const { return *gametest::GameRun::Gameplay()->PlayerInput(); }
+    // The square of the focused block's first cell, or (-1, -1).
+    [[nodiscard]] SquareCoordinate Focus() const {
+        const BlockGUI* view = Input().KeyFocus();
+        return view != nullptr && view->OwnerBlock() ? view->OwnerBlock()->worldCoordinate
+                                                     : SquareCoordinate(-1, -1);
+    }
+    [[nodiscard]] size_t Moves() const { return game.recorder.Count(GameEventType::HideWarningLayer); }
+};
+
+} // namespace
+
+TEST(HumanInputKeys, TheArrowsStepFromBlockToBlockInTheRowAndToTheNearestInTheNextRow) {
+    KeyBoard board;
+    const auto* ring = engine::FindObjectOfType<FocusRing>(true);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->IsShown()) << "no ring before a key";
+    const struct {
+        engine::Key key;
+        SquareCoordinate focus;
+    } steps[] = {
+        {engine::Key::Down, {0, 0}}, // the first key shows the focus on the bottom row's first block
+        {engine::Key::Right, {0, 3}}, {engine::Key::Right, {0, 7}},
+        {engine::Key::Right, {0, 7}}, // nothing further right
+        {engine::Key::Up, {1, 7}},    // the nearest column of the row above
+        {engine::Key::Up, {1, 7}},    // no row above that
+        {engine::Key::Left, {1, 0}},  {engine::Key::Down, {0, 0}},
+    };
+    for (const auto& step : steps) {
+        board.game.headless.TapKey(step.key);
+        EXPECT_EQ(board.Focus(), step.focus) << static_cast<int>(step.key);
+        EXPECT_TRUE(ring->IsShown());
+    }
+    // The ring frames the three squares of A with a margin.
+    const WorldVector left = BoardDefinition::SquarePosition({0, 0});
+    const WorldVector right = BoardDefinition::SquarePosition({0, 2});
+    EXPECT_NEAR(ring->Center().x, (left.x + right.x) / 2.0f, 1e-4f);
+    EXPECT_NEAR(ring->Center().y, left.y, 1e-4f);
+    EXPECT_NEAR(ring->Size().x, 3.0f * BoardDefinition::DistanceBetweenSquares - 0.05f, 1e-4f);
+    EXPECT_EQ(board.Moves(), 0u);
+}
+
+TEST(HumanInputKeys, EnterLiftsTheArrowsSlideWithTheDragsHintAndEnterDropsTheMove) {
+    KeyBoard board;
+    for (const engine::Key key :
+         {engine::Key::Down, engine::Key::Right, engine::Key::Right, engine::Key::Up}) {
+        board.game.headless.TapKey(key);
+    }
+    ASSERT_EQ(board.Focus(), SquareCoordinate(1, 7));
+    board.game.recorder.Clear();
+    board.game.headless.TapKey(engine::Key::Enter);
+    EXPECT_TRUE(board.Input().IsKeyLifted());
+    board.game.headless.TapKey(engine::Key::Left);
+    // The drag's own hint: X's column, one column wide, one to the left.
+    const std::vector<RecordedEvent>& events = board.game.recorder.GetEvents();
+    const auto hint = std::find_if(events.rbegin(), events.rend(), [](const RecordedEvent& event) {
+        return event.gameEvent == GameEventType::ShowBoardHint;
+    });
+    ASSERT_NE(hint, events.rend());
+    EXPECT_EQ(hint->Argument<int32_t>(0), 7);
+    EXPECT_EQ(hint->Argument<int32_t>(1), 1);
+    EXPECT_EQ(hint->Argument<int32_t>(2), -1);
+    // Up puts it back: no move, the view at rest.
+    board.game.headless.TapKey(engine::Key::Up);
+    EXPECT_FALSE(board.Input().IsKeyLifted());
+    EXPECT_EQ(board.Moves(), 0u);
+    EXPECT_EQ(gametest::GameRun::PositionOf(gametest::GameRun::BlockAt({1, 7})).x,
+              BoardDefinition::SquarePosition({1, 7}).x);
+    // Lifted and dropped where it stands: no move either.
+    board.game.headless.TapKey(engine::Key::Enter);
+    board.game.headless.TapKey(engine::Key::Right); // the end of its range: it stays
+    board.game.headless.TapKey(engine::Key::Enter);
+    EXPECT_FALSE(board.Input().IsKeyLifted());
+    EXPECT_EQ(board.Moves(), 0u);
+    // One to the left and dropped: the move of a drag, recorded as one.
+    board.game.headless.TapKey(engine::Key::Enter);
+    board.game.headless.TapKey(engine::Key::Left);
+    board.game.headless.TapKey(engine::Key::Space);
+    EXPECT_EQ(board.Moves(), 1u);
+    const rules::GameRecord& record = gametest::GameRun::Gameplay()->Record();
+    ASSERT_EQ(record.moves.size(), 1u);
+    EXPECT_EQ(record.moves[0].columns, -1);
+    EXPECT_FALSE(engine::FindObjectOfType<FocusRing>(true)->IsShown()) << "hidden while the move plays";
+    ASSERT_TRUE(board.game.WaitForMove());
+    board.game.headless.StepFrame();
+    EXPECT_TRUE(engine::FindObjectOfType<FocusRing>(true)->IsShown()) << "back for the next move";
+}
+
+TEST(HumanInputKeys, APressOfThePointerPutsALiftedBlockBackAndHidesTheRing) {
+    KeyBoard board;
+    for (const engine::Key key : {engine::Key::Down, engine::Key::Enter, engine::Key::Right}) {
+        board.game.headless.TapKey(key);
+    }
+    ASSERT_TRUE(board.Input().IsKeyLifted());
+    // A press on an empty square of the top row.
+    board.game.headless.TapWorld(
+        {BoardDefinition::SquarePosition({12, 4}).x, BoardDefinition::SquarePosition({12, 4}).y});
+    EXPECT_FALSE(board.Input().IsKeyLifted());
+    EXPECT_FALSE(engine::FindObjectOfType<FocusRing>(true)->IsShown());
+    EXPECT_EQ(gametest::GameRun::PositionOf(gametest::GameRun::BlockAt({0, 0})).x,
+              BoardDefinition::SquarePosition({0, 0}).x +
+                  gametest::GameRun::BlockAt({0, 0})->OffsetWorldPosition().x);
+    EXPECT_EQ(board.Moves(), 0u);
 }

@@ -4,6 +4,7 @@
 #include "support/GameFixture.h"
 
 #include "framework/SpriteSwapper.h"
+#include "persistence/PlayerPrefsManager.h"
 #include "scenes/AppRateLink.h"
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
@@ -242,4 +243,56 @@ TEST_F(GameSceneTest, TheWaveThatLevelsUpScoresAtTheOldLevel) {
     EXPECT_EQ(PlayerPrefsManager::Instance().savedData().Level(), level + 1);
     run->headless.StepSeconds(1.0);
     EXPECT_EQ(GameRun::TextOf("Canvas", "Level"), std::to_string(level + 1));
+}
+
+TEST_F(GameSceneTest, OnlyAGameThatBeatsTheBestItStartedWithIsCelebratedAndNotUnderAnAd) {
+    const struct {
+        const char* what;
+        int64_t storedBest;
+        bool scores;
+        sdk::ads::AdsMode ads;
+        bool celebrated;
+    } cases[] = {
+        {"a first game that ends on 0", 0, false, sdk::ads::AdsMode::Off, false},
+        {"a first game that scores", 0, true, sdk::ads::AdsMode::Off, true},
+        {"a game under the stored best", 1'000'000, true, sdk::ads::AdsMode::Off, false},
+        {"a new best with the interstitial", 0, true, sdk::ads::AdsMode::House, true},
+    };
+    int32_t player = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        // Each case a player of their own.
+        run.reset();
+        run.emplace(folder.Path() / std::to_string(++player), each.ads);
+        PlayerPrefsManager::Instance().savedData().SetBestScore(each.storedBest);
+        scene = run->LoadGameScene();
+        if (each.scores) {
+            EventManager::Publish<GameEventType::ClearRows>(3, 1);
+            run->headless.StepSeconds(1.0);
+        }
+        EventManager::Publish<GameEventType::GameOver>();
+        auto* over = scene->_gameOverPopUp->GetComponent<GameOverPopUp>();
+        // Not while the scores count up (1 / 1.2 s); as they end, with the replay button.
+        run->headless.StepSeconds(0.5);
+        EXPECT_FALSE(over->IsCelebrating());
+        run->headless.StepSeconds(0.6);
+        if (each.ads == sdk::ads::AdsMode::House) {
+            // The interstitial opened with the end of the counts: the banner waits for its close.
+            EXPECT_FALSE(over->IsCelebrating());
+            run->headless.StepSeconds(sdk::ads::HouseAdViews::InterstitialCloseDelaySeconds);
+            run->Tap(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::CloseButtonName);
+            run->SettleAds();
+        }
+        EXPECT_EQ(over->IsCelebrating(), each.celebrated);
+        if (each.celebrated) {
+            EXPECT_EQ(GameRun::TextOf("NewBestBanner", "Text"), "New best!");
+            // The sparks are out, on their way from the banner.
+            const engine::SceneObject* spark = over->_newBestBanner->FindInChildren("Spark");
+            ASSERT_NE(spark, nullptr);
+            EXPECT_TRUE(spark->ActiveInHierarchy());
+            run->headless.StepSeconds(GameOverPopUp::SparkSeconds + 0.1);
+            EXPECT_FALSE(spark->ActiveInHierarchy());
+            EXPECT_TRUE(over->IsCelebrating()) << "the banner stays";
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "content/scenes/InterfaceBuilder.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
+#include "framework/ButtonFocus.h"
 #include "scenes/AppRateLink.h"
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/GameOverPopUp.h"
@@ -23,6 +24,7 @@
 #include "services/RankPopUp.h"
 #include "view/CameraManager.h"
 #include "view/CameraShaking.h"
+#include "view/FocusRing.h"
 #include "view/SceneTransition.h"
 #include "view/ViewBackdrop.h"
 
@@ -45,6 +47,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -104,6 +107,19 @@ void AddSuggestion(const SpriteLibrary& sprites, SceneObject* board) {
         table.push_back({static_cast<BlockType>(shape), sprites.Get(ArtLibrary::GhostName(shape))});
     }
     suggestions->SetBlockSuggestions(std::move(table));
+}
+
+// The keys' focus ring, hidden until a key is used.
+void AddFocusRing(const SpriteLibrary& sprites, SceneObject* board) {
+    SceneObject* object = SceneObject::Create("FocusRing", board);
+    object->AddComponent<FocusRing>();
+    for (const char* name : FocusRing::BarNames) {
+        auto* bar =
+            SceneObject::Create(name, object)
+                ->AddComponent<engine::SpriteRenderer>(sprites.Get("White"), GameSceneContent::FocusOrder);
+        bar->color = GameSceneContent::FocusColor;
+    }
+    object->SetActive(false);
 }
 
 // The camera over the board, with room above it for the score and level and below it for the
@@ -263,15 +279,37 @@ AskContinueGamePopUp* AddAskContinuePopUp(const SceneContent& content, SceneObje
     return offer;
 }
 
+constexpr engine::Vector2 GameOverPanelSize{900.0f, 1300.0f};
+
 GameOverPopUp* AddGameOverPopUp(const SceneContent& content, SceneObject* canvas) {
     GameOverPopUp* over = nullptr;
-    SceneObject* panel = IB::PopUpPanel(content, "GameOverPopUp", canvas, {900.0f, 1300.0f}, over);
+    SceneObject* panel = IB::PopUpPanel(content, "GameOverPopUp", canvas, GameOverPanelSize, over);
     IB::Title(panel, "Game Over");
     IB::Label("ScoreCaption", panel, {600.0f, 46.0f}, {0.0f, 350.0f}, "SCORE", 38, IB::DimTextColor);
     over->_scoreText = IB::Label("Score", panel, {660.0f, 148.0f}, {0.0f, 245.0f}, "0", 124);
     IB::Label("BestCaption", panel, {600.0f, 46.0f}, {0.0f, 140.0f}, "BEST", 38, IB::DimTextColor);
     over->_bestScoreText =
         IB::Label("Best", panel, {660.0f, 100.0f}, {0.0f, 66.0f}, "0", 84, IB::AccentTextColor);
+
+    // A ribbon across the panel's top edge, over its border: shown only when the game beat the
+    // best it started with. On the pop-up's root, after the panel, so it is drawn over it.
+    SceneObject* banner =
+        IB::Place("NewBestBanner", panel->GetParent(), {0.5f, 0.5f}, {600.0f, 100.0f},
+                  {0.0f, GameOverPanelSize.y / 2.0f - IB::PanelBorder * GameOverPanelSize.y + 15.0f});
+    constexpr std::array<engine::Color, 4> SparkColors{{{1.0f, 0.84f, 0.36f, 1.0f},
+                                                        {0.45f, 0.85f, 1.0f, 1.0f},
+                                                        {1.0f, 0.5f, 0.7f, 1.0f},
+                                                        {0.6f, 1.0f, 0.55f, 1.0f}}};
+    for (int32_t i = 0; i < GameSceneContent::NewBestSparks; ++i) {
+        SceneObject* spark = IB::Place("Spark", banner, {0.5f, 0.5f}, {22.0f, 22.0f}, {});
+        IB::AddImage(spark, content.sprites->Get("White"),
+                     SparkColors[static_cast<size_t>(i) % SparkColors.size()])
+            ->raycastTarget = false;
+    }
+    IB::AddImage(IB::Stretch("Plate", banner), content.sprites->Get("Button/Warm"))->raycastTarget = false;
+    IB::AddLabel(IB::Stretch("Text", banner), "New best!", 62);
+    banner->SetActive(false);
+    over->_newBestBanner = banner;
 
     AnimatedButton* replay = IB::TextButton(content, "ReplayButton", panel, {580.0f, 170.0f}, {0.0f, -110.0f},
                                             "Primary", "Replay", "Replay");
@@ -335,6 +373,7 @@ GameplayManager* GameSceneContent::BuildBoard(const SceneContent& content) {
     BoardViewTemplates::AddBoardView(sprites, board);
     AddHints(sprites, board);
     AddSuggestion(sprites, board);
+    AddFocusRing(sprites, board);
     auto* gameplay = board->AddComponent<GameplayManager>();
     // A board without the scene's controller (tools, tests of the turn loop) is always played.
     gameplay->SetIsPlayingQuery(
@@ -369,6 +408,8 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     scene->_askContinueGamePopUp = AddAskContinuePopUp(content, canvas)->GetSceneObject();
     scene->_gameOverPopUp = AddGameOverPopUp(content, canvas)->GetSceneObject();
     scene->_rankPopUp = IB::RankPopUpPanel(content, canvas)->GetSceneObject();
+    // Tab and the arrows reach the open pop-up's buttons; the bare screen's keys are the board's.
+    scene->GetSceneObject()->AddComponent<ButtonFocus>();
     return gameplay;
 }
 

@@ -4,6 +4,8 @@
 // blocker, the four pop-ups (pause, continue, game over, leaderboard) and the scene's controller.
 #pragma once
 
+#include "engine/base/Vector.h"
+
 #include "content/scenes/Scenes.h"
 
 #include <cstdint>
@@ -33,6 +35,11 @@ public:
     static constexpr int32_t HintOrder = 1;
     static constexpr int32_t SuggestionOrder = 15;
     static constexpr int32_t WarningOrder = 30;
+    // The keys' focus ring: over the blocks and their bursts, under the warning.
+    static constexpr int32_t FocusOrder = 25;
+    // The sparks that fly out of the "New best!" banner.
+    static constexpr int32_t NewBestSparks = 16;
+    static constexpr engine::Color FocusColor{1.0f, 0.9f, 0.45f, 0.95f};
     // The ghost is seen through.
     static constexpr float SuggestionAlpha = 0.55f;
     // One swell and fade of the warning layer, in seconds, repeated while the warning is on.

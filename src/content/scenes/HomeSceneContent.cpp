@@ -6,8 +6,10 @@
 
 #include "audio/BackgroundMusic.h"
 #include "board/types/BlockType.h"
+#include "framework/ButtonFocus.h"
 #include "scenes/HomeScene.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/StatsPopUp.h"
 #include "scoring/BestScore.h"
 #include "scoring/LevelUp.h"
 #include "services/RankPopUp.h"
@@ -64,6 +66,20 @@ void AddRecords(SceneObject* canvas) {
         ->AddComponent<UI::LevelUp>();
 }
 
+// The statistics button: a round button with three rising bars on it.
+AnimatedButton* StatsButton(const SceneContent& content, SceneObject* canvas, float size, Vector2 at) {
+    AnimatedButton* button = IB::RoundButton(content, "StatsButton", canvas, size, at);
+    constexpr std::array<float, 3> Heights{0.22f, 0.36f, 0.5f};
+    const float width = size * 0.11f;
+    for (size_t i = 0; i < Heights.size(); ++i) {
+        SceneObject* bar = IB::Place(
+            "Bar" + std::to_string(i), button->GetSceneObject(), {0.5f, 0.5f}, {width, size * Heights[i]},
+            {(static_cast<float>(i) - 1.0f) * width * 1.7f, size * (Heights[i] / 2.0f - 0.25f)});
+        IB::AddImage(bar, content.sprites->Get("White"), IB::TextColor)->raycastTarget = false;
+    }
+    return button;
+}
+
 } // namespace
 
 void HomeSceneContent::Register(const SceneContent& content) {
@@ -102,10 +118,10 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
 
     auto* scene = SceneObject::Create("HomeScene")->AddComponent<HomeScene>();
 
-    // The four small buttons, each with its caption below.
+    // The five small buttons, each with its caption below.
     constexpr float RowY = -500.0f;
-    constexpr float Size = 170.0f;
-    constexpr std::array<float, 4> Xs{-345.0f, -115.0f, 115.0f, 345.0f};
+    constexpr float Size = 160.0f;
+    constexpr std::array<float, 5> Xs{-400.0f, -200.0f, 0.0f, 200.0f, 400.0f};
     AnimatedButton* music = IB::SwitchButton(content, "MusicButton", canvas, Size, {Xs[0], RowY}, "Music");
     music->onClick().AddListener(*scene, [scene] { scene->ChangeBGMMusicState(); });
     AnimatedButton* sound = IB::SwitchButton(content, "SoundButton", canvas, Size, {Xs[1], RowY}, "Sound");
@@ -114,15 +130,20 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     rank->onClick().AddListener(*scene, [scene] { scene->OpenRankPopUp(); });
     AnimatedButton* rate = IB::IconButton(content, "RateButton", canvas, Size, {Xs[3], RowY}, "Rate");
     rate->onClick().AddListener(*scene, [scene] { scene->Rate(); });
-    constexpr std::array<const char*, 4> Captions{"Music", "Sounds", "Leaders", "Rate"};
+    AnimatedButton* stats = StatsButton(content, canvas, Size, {Xs[4], RowY});
+    stats->onClick().AddListener(*scene, [scene] { scene->OpenStatsPopUp(); });
+    constexpr std::array<const char*, 5> Captions{"Music", "Sounds", "Leaders", "Rate", "Stats"};
     for (size_t i = 0; i < Captions.size(); ++i) {
-        IB::Label(std::string(Captions[i]) + "Caption", canvas, {220.0f, 50.0f}, {Xs[i], RowY - 125.0f},
+        IB::Label(std::string(Captions[i]) + "Caption", canvas, {190.0f, 50.0f}, {Xs[i], RowY - 120.0f},
                   Captions[i], 38, IB::DimTextColor);
     }
 
     scene->_backgroundMusicButton = music;
     scene->_sfxMusicButton = sound;
     scene->_rankPopUp = IB::RankPopUpPanel(content, canvas)->GetSceneObject();
+    scene->_statsPopUp = IB::StatsPopUpPanel(content, canvas)->GetSceneObject();
+    // Tab and the arrows reach the screen's buttons, and the open pop-up's.
+    scene->GetSceneObject()->AddComponent<ButtonFocus>()->screen = canvas;
     return scene;
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/AnimatedButton.h"
 #include "framework/SpriteSwapper.h"
+#include "scenes/StatsPopUp.h"
 #include "services/RankPopUp.h"
 
 #include "engine/animation/AnimationClip.h"
@@ -143,6 +144,13 @@ AnimatedButton* InterfaceBuilder::IconButton(const SceneContent& content, const 
     return MakeButton(object);
 }
 
+AnimatedButton* InterfaceBuilder::RoundButton(const SceneContent& content, const std::string& name,
+                                              SceneObject* parent, float size, Vector2 offset) {
+    SceneObject* object = Place(name, parent, {0.5f, 0.5f}, {size, size}, offset);
+    AddImage(object, content.sprites->Get("Button/Round"));
+    return MakeButton(object);
+}
+
 AnimatedButton* InterfaceBuilder::SwitchButton(const SceneContent& content, const std::string& name,
                                                SceneObject* parent, float size, Vector2 offset,
                                                const std::string& kind) {
@@ -275,6 +283,66 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
     IconButton(content, RankPopUp::CloseButtonName, panel, 110.0f,
                {PanelSize.x / 2.0f - 95.0f, PanelSize.y / 2.0f - 95.0f}, "Close");
     return rank;
+}
+
+StatsPopUp* InterfaceBuilder::StatsPopUpPanel(const SceneContent& content, SceneObject* canvas) {
+    StatsPopUp* stats = nullptr;
+    constexpr Vector2 PanelSize{900.0f, 1400.0f};
+    SceneObject* panel = PopUpPanel(content, "StatsPopUp", canvas, PanelSize, stats);
+    Title(panel, "Statistics");
+    AnimatedButton* close = IconButton(content, "CloseButton", panel, 110.0f,
+                                       {PanelSize.x / 2.0f - 95.0f, PanelSize.y / 2.0f - 95.0f}, "Close");
+    close->onClick().AddListener(*stats, [stats] { stats->Close(); });
+
+    // The figures: a caption on the left, its value on the right, row under row.
+    SceneObject* figures = Stretch("Figures", panel);
+    constexpr float FirstRow = 360.0f;
+    constexpr float RowStep = 64.0f;
+    const std::pair<const char*, engine::Handle<engine::Text>*> rows[] = {
+        {"Games played", &stats->_gamesText}, {"Best score", &stats->_bestText},
+        {"Mean score", &stats->_meanText},    {"Longest chain", &stats->_chainText},
+        {"Rows cleared", &stats->_rowsText},  {"Rainbow clears", &stats->_rainbowsText},
+        {"Time played", &stats->_timeText},
+    };
+    float y = FirstRow;
+    for (const auto& [caption, value] : rows) {
+        AddLabel(
+            Place(std::string(caption) + " caption", figures, {0.5f, 0.5f}, {420.0f, 56.0f}, {-140.0f, y}),
+            caption, 40, DimTextColor, engine::TextAnchor::MiddleLeft);
+        *value = AddLabel(Place(std::string(caption), figures, {0.5f, 0.5f}, {300.0f, 56.0f}, {200.0f, y}),
+                          "0", 44, TextColor, engine::TextAnchor::MiddleRight);
+        y -= RowStep;
+    }
+
+    // The plot: one bar per score of the last games, their feet on a base line.
+    constexpr Vector2 PlotSize{700.0f, 250.0f};
+    constexpr float PlotFoot = -470.0f;
+    SceneObject* plot = Place("Plot", panel, {0.5f, 0.5f}, PlotSize, {0.0f, PlotFoot + PlotSize.y / 2.0f});
+    AddLabel(Place("Caption", plot, {0.5f, 1.0f}, {PlotSize.x, 50.0f}, {0.0f, 40.0f}), "Last 50 scores", 36,
+             DimTextColor);
+    AddImage(Place("BaseLine", plot, {0.5f, 0.0f}, {PlotSize.x + 20.0f, 4.0f}, {0.0f, -2.0f}),
+             content.sprites->Get("White"), DimTextColor)
+        ->raycastTarget = false;
+    constexpr float Slot = PlotSize.x / static_cast<float>(GameHistory::RecentCount);
+    for (size_t i = 0; i < GameHistory::RecentCount; ++i) {
+        SceneObject* bar = Place("Bar", plot, {0.0f, 0.0f}, {Slot * 0.7f, 0.0f},
+                                 {Slot * (static_cast<float>(i) + 0.5f), 0.0f});
+        bar->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+        AddImage(bar, content.sprites->Get("White"), AccentTextColor)->raycastTarget = false;
+        bar->SetActive(false);
+    }
+    stats->_plotHeight = PlotSize.y;
+
+    SceneObject* empty = Place("EmptyNotice", panel, {0.5f, 0.5f}, {700.0f, 200.0f}, {0.0f, 60.0f});
+    AddLabel(empty, "No games yet", 64, TextColor);
+    AddLabel(Place("Hint", empty, {0.5f, 0.0f}, {700.0f, 60.0f}, {0.0f, -40.0f}),
+             "Play a game and its figures show here", 36, DimTextColor);
+    empty->SetActive(false);
+
+    stats->_figures = figures;
+    stats->_plot = plot;
+    stats->_emptyNotice = empty;
+    return stats;
 }
 
 } // namespace content

@@ -16,6 +16,7 @@
 class AnimatedButton;
 class RankPopUp;
 class SpriteSwapper;
+class StatsPopUp;
 
 namespace content {
 
@@ -84,6 +85,9 @@ public:
     static AnimatedButton* IconButton(const SceneContent& content, const std::string& name,
                                       engine::SceneObject* parent, float size, engine::Vector2 offset,
                                       const std::string& icon);
+    // A round button with nothing on it yet: the caller draws its picture as children.
+    static AnimatedButton* RoundButton(const SceneContent& content, const std::string& name,
+                                       engine::SceneObject* parent, float size, engine::Vector2 offset);
     // A music ("Music") or sound ("Sound") switch: its SpriteSwapper swaps on every accepted tap.
     static AnimatedButton* SwitchButton(const SceneContent& content, const std::string& name,
                                         engine::SceneObject* parent, float size, engine::Vector2 offset,
@@ -104,6 +108,9 @@ public:
     // The leaderboard pop-up (closed): the own row, ten rows with medals, the name field with
     // Rename, the loading panel and the close button.
     static RankPopUp* RankPopUpPanel(const SceneContent& content, engine::SceneObject* canvas);
+    // The statistics pop-up (closed): the figures, the plot of the last scores, the empty notice
+    // and the close button.
+    static StatsPopUp* StatsPopUpPanel(const SceneContent& content, engine::SceneObject* canvas);
 
 private:
     static engine::SceneObject* PopUpRoot(const std::string& name, engine::SceneObject* canvas);

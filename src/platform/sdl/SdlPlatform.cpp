@@ -132,6 +132,10 @@ std::string SdlPlatform::StartWindow(const SdlOptions& options) {
                                                     " (is there a display? --headless draws without one)";
     }
     _session.sdl = true;
+    // Controllers are a bonus: a machine where they cannot start plays on with keys and pointer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_ClearError();
+    }
     // With no display SDL quietly falls back to a driver that shows nothing; the game would then
     // run where nobody can see it. Those drivers are only for runs that ask for them by name.
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
@@ -294,7 +298,9 @@ void SdlPlatform::PumpEvents(engine::PlatformEvents& frame) {
             }
             break;
         default:
-            _translator.Translate(event, frame);
+            if (!_gamepads.Translate(event, frame)) {
+                _translator.Translate(event, frame);
+            }
             break;
         }
     }

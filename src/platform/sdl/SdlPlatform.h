@@ -7,6 +7,7 @@
 #include "engine/runtime/PlatformBackend.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventTranslator.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -110,6 +111,7 @@ private:
     RendererHandle _renderer;
     std::unique_ptr<SdlRenderer> _drawing;
     SdlEventTranslator _translator;
+    SdlGamepads _gamepads;         // closed before SDL itself stops
     std::vector<float> _silentMix; // headless runs pull the mixer into this so clips still end
     int32_t _targetFrameRate = 60;
     bool _vsync = false;

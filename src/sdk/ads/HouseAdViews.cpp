@@ -114,6 +114,8 @@ engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
                                                     std::function<void()> onClose) {
     engine::SceneObject* card = FullScreenCard(InterstitialName, "Advertisement", std::move(onTap));
     engine::SceneObject* close = Button(card, CloseButtonName, "X", {140.0f, 140.0f}, std::move(onClose));
+    // Escape (a gamepad's B or Start) closes it too, once it may be closed.
+    close->GetComponent<HouseAdButton>()->keys = {engine::Key::Escape};
     close->SetActive(false);
     auto* timing = card->AddComponent<HouseAdCard>();
     timing->delayedButton = close;
