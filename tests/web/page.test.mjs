@@ -30,6 +30,7 @@ const Board = { left: 0.1076, top: 0.2009, cellWidth: 0.0983, cellHeight: 0.0455
 const PlayButton = { x: 0.5, y: 0.555 };
 const NoThanksButton = { x: 0.5, y: 0.6875 };
 const MaxDrags = 160;
+const Seed = 7;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let failures = 0;
@@ -136,14 +137,14 @@ async function openPage(browser, url) {
 }
 
 // Loads the page and waits for its first frame: the home screen. Milliseconds from navigation.
-async function loadHome(page, url) {
+async function loadHome(page, url, query = '') {
   const stamp = new Promise((resolve) => {
     page.on('console', (message) => {
       const match = /^glowtile: first frame (\d+)$/.exec(message.text());
       if (match) resolve(Number(BigInt(match[1]) / 1000n) / 1000);
     });
   });
-  await page.goto(url + '?stamp', { waitUntil: 'load', timeout: 30000 });
+  await page.goto(url + '?stamp' + query, { waitUntil: 'load', timeout: 30000 });
   const firstFrame = await Promise.race([stamp, sleep(30000).then(() => null)]);
   if (firstFrame === null) throw new Error('no first frame within 30 s');
   const origin = await page.evaluate(() => performance.timeOrigin);
@@ -172,7 +173,8 @@ async function main() {
     check(total <= 3 * 1024 * 1024, 'everything the page loads is at most 3 MB gzipped');
 
     let page = await openPage(browser, url);
-    const firstFrame = await loadHome(page, url);
+    // A seed whose game, with these drags, clears rows: a best score of 0 would prove nothing kept.
+    const firstFrame = await loadHome(page, url, `&seed=${Seed}`);
     console.log(`web test: first frame ${firstFrame.toFixed(0)} ms after navigation (loopback)`);
     await sleep(1500);
     await page.screenshot({ path: path.join(outDir, 'home.png') });
