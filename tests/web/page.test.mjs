@@ -152,6 +152,48 @@ async function loadHome(page, url, query = '') {
   return firstFrame - origin;
 }
 
+// A browser without what the game needs gets one line saying what, and no game.
+const MissingCases = [
+  { name: 'WebAssembly', hide: () => { delete window.WebAssembly; }, said: 'it has no WebAssembly' },
+  {
+    name: 'WebGL',
+    hide: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    },
+    said: 'it has no WebGL',
+  },
+];
+async function checkMissing(browser, url) {
+  for (const missing of MissingCases) {
+    const page = await openPage(browser, url);
+    await page.evaluateOnNewDocument(missing.hide);
+    await page.goto(url, { waitUntil: 'load', timeout: 30000 });
+    const shown = await page.evaluate(() => {
+      const line = document.getElementById('error');
+      return { text: line.textContent, visible: getComputedStyle(line).display !== 'none', started: !!window.Module };
+    });
+    check(shown.visible && shown.text.includes(missing.said) && !shown.started, `without ${missing.name} the page says so in one line ("${shown.text}")`);
+    await page.close();
+  }
+}
+
+// On a slow line the bar fills as the program downloads.
+async function checkLoadingBar(browser, url) {
+  const page = await openPage(browser, url);
+  await page.emulateNetworkConditions({ download: 2 * 1024 * 1024, upload: 1024 * 1024, latency: 20 });
+  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 30000 });
+  const filled = await waitFor(page, () => {
+    const fill = parseFloat(document.getElementById('fill').style.width) || 0;
+    return fill > 0 && fill < 100 ? fill : 0;
+  }, 'the loading bar', 20000);
+  await page.screenshot({ path: path.join(outDir, 'loading.png') });
+  check(filled > 0, `the loading bar fills while the program downloads (${filled}%)`);
+  await page.close();
+}
+
 function gzipSize(file) {
   return gzipSync(fs.readFileSync(file), { level: 9 }).length;
 }
@@ -171,6 +213,9 @@ async function main() {
     const total = sizes.reduce((sum, s) => sum + s[2], 0);
     console.log(`web test: sizes (bytes, gzip): ${sizes.map((s) => `${s[0]} ${s[1]} (${s[2]})`).join(', ')}; all the page loads ${total} gzipped`);
     check(total <= 3 * 1024 * 1024, 'everything the page loads is at most 3 MB gzipped');
+
+    await checkMissing(browser, url);
+    await checkLoadingBar(browser, url);
 
     let page = await openPage(browser, url);
     // A seed whose game, with these drags, clears rows: a best score of 0 would prove nothing kept.
@@ -234,10 +279,13 @@ async function main() {
     }
     console.log(`web test: the game asked to continue after ${drags} drags`);
     await sleep(800);
+    // The stack at the top: the continue offer, with the game's score.
+    await page.screenshot({ path: path.join(outDir, 'continue-offer.png') });
     const noThanks = at(rect, NoThanksButton);
     await page.touchscreen.tap(noThanks.x, noThanks.y);
     await waitFor(page, hasEvent('GameOver'), 'the game over', 15000);
     await sleep(2500);
+    // After the game over: the house advertisement that follows it.
     await page.screenshot({ path: path.join(outDir, 'game-over.png') });
     const memory = await page.evaluate(() => ({ wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     console.log(`web test: memory: wasm heap ${(memory.wasm / 1048576).toFixed(1)} MB, JavaScript heap ${(memory.js / 1048576).toFixed(1)} MB`);
