@@ -14,7 +14,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -28,8 +31,20 @@ std::string Number(double value) {
         return "null";
     }
     std::array<char, 32> text{};
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} ? std::string(text.data(), end) : std::string("null");
+#else
+    // A library without floating-point to_chars (the browser build's): the fewest digits that
+    // read back as the same value, as to_chars gives.
+    for (int digits = 1; digits <= std::numeric_limits<double>::max_digits10; ++digits) {
+        const int length = std::snprintf(text.data(), text.size(), "%.*g", digits, value);
+        if (std::strtod(text.data(), nullptr) == value) {
+            return std::string(text.data(), static_cast<std::size_t>(length));
+        }
+    }
+    return "null";
+#endif
 }
 
 std::string Argument(const std::any& argument) {

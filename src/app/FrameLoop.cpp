@@ -34,16 +34,23 @@ const engine::PlatformEvents& FrameLoop::Events() const {
 }
 
 int64_t FrameLoop::Run(std::optional<int64_t> frames) {
-    const int64_t first = _frame;
-    while (!_engine.IsQuitRequested() && (!frames || _frame - first < *frames)) {
-        ++_frame;
-        if (_fixedClock != nullptr) {
-            const int64_t rate = std::max(_engine.GetTargetFrameRate(), 1);
-            _fixedClock->Set(_frame * engine::NanosecondsPerSecond / rate);
-        }
-        _engine.Step();
+    _firstOfRun = _frame;
+    while (RunOne(frames)) {
     }
-    return _frame - first;
+    return _frame - _firstOfRun;
+}
+
+bool FrameLoop::RunOne(std::optional<int64_t> frames) {
+    if (_engine.IsQuitRequested() || (frames && _frame - _firstOfRun >= *frames)) {
+        return false;
+    }
+    ++_frame;
+    if (_fixedClock != nullptr) {
+        const int64_t rate = std::max(_engine.GetTargetFrameRate(), 1);
+        _fixedClock->Set(_frame * engine::NanosecondsPerSecond / rate);
+    }
+    _engine.Step();
+    return true;
 }
 
 } // namespace app

@@ -27,6 +27,9 @@ public:
     // Runs frames until the window is closed, the game quits, or `frames`
     // frames have run. Returns the number of frames run.
     int64_t Run(std::optional<int64_t> frames);
+    // One frame of such a run, for a caller that owns the loop (a browser's frame callback):
+    // false, running none, once the window is closed, the game has quit or `frames` have run.
+    bool RunOne(std::optional<int64_t> frames);
     // Offscreen runs: the engine's clock (made by the caller) moves one frame at the target rate
     // before each frame, so frame n is at n / rate seconds however fast the machine draws, and a
     // screenshot of frame n shows the same moment on every run.
@@ -43,6 +46,7 @@ private:
     engine::Engine::HookId _hook = 0;
     engine::ManualClock* _fixedClock = nullptr;
     int64_t _frame = 0;
+    int64_t _firstOfRun = 0; // the frame before RunOne's first
 };
 
 } // namespace app

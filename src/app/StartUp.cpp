@@ -5,6 +5,8 @@
 
 #include "audio/SoundManager.h"
 
+#include "engine/base/Work.h"
+
 #include "platform/sdl/FontLocator.h"
 
 #include <array>
@@ -52,9 +54,8 @@ void StartUp::FindFont(platform::SdlOptions& sdl) {
 }
 
 void StartUp::MakeHomeArt(engine::PixelSize output) {
-    _homeArt = std::async(std::launch::async, [output] {
-        return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output));
-    });
+    _homeArt = engine::StartWork(
+        [output] { return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output)); });
 }
 
 std::string StartUp::AwaitFont(platform::SdlPlatform& platform) {
@@ -132,13 +133,13 @@ bool StartUp::MakeRestOfTheArt() {
 bool StartUp::HandOverSounds() {
     if (!_sounds.valid()) {
         if (const auto library = _sprites.lock(); library && library->IsComplete()) {
-            _sounds = std::async(std::launch::async, [] {
+            _sounds = engine::StartWork([] {
                 return std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later);
             });
         }
         return false;
     }
-    if (_sounds.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (!engine::IsWorkDone(_sounds)) {
         return false;
     }
     const std::shared_ptr<const content::SoundLibrary> library = _sounds.get();

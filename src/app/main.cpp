@@ -19,6 +19,7 @@
 #include "app/EventLog.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
+#include "app/PageEvents.h"
 #include "app/Simulation.h"
 #include "app/StartUp.h"
 #include "app/TopLevel.h"
@@ -36,6 +37,7 @@
 #include "services/GoogleServicesController.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/base/ExceptionText.h"
 #include "engine/base/Utf8.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
@@ -59,6 +61,9 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #endif
 
 namespace {
@@ -141,7 +146,40 @@ platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl
     return started;
 }
 
+// Everything a played run holds while its frames run, in the order it is made; it goes in the
+// reverse order. On the heap: a browser runs the frames after main has returned.
+struct PlaySession {
+    std::shared_ptr<engine::ManualClock> fixedClock = std::make_shared<engine::ManualClock>();
+    std::optional<engine::Engine> engine;
+    std::optional<app::StartUp> startUp;
+    platform::SdlPlatform::StartResult started;
+    std::optional<Services> services;
+    std::optional<app::FrameLoop> loop;
+    std::optional<app::FrameCapture> capture;
+    std::optional<content::ArtRefresh> refresh;
+    app::PageEvents pageEvents;
+    std::optional<int64_t> frames;
+};
+
+#if defined(__EMSCRIPTEN__)
+// One frame, each time the browser paints; after the last the session goes and the page stays.
+void RunBrowserFrame(void* data) {
+    auto* session = static_cast<PlaySession*>(data);
+    bool more = false;
+    try {
+        more = session->loop->RunOne(session->frames);
+    } catch (...) {
+        std::fprintf(stderr, "glowtile: %s\n", engine::CurrentExceptionText().c_str());
+    }
+    if (!more) {
+        emscripten_cancel_main_loop();
+        delete session;
+    }
+}
+#endif
+
 int Play(const app::AppOptions& options) {
+    auto session = std::make_unique<PlaySession>();
     platform::SdlOptions sdl;
     sdl.headless = options.headless;
     sdl.fullscreen = options.fullscreen;
@@ -153,10 +191,11 @@ int Play(const app::AppOptions& options) {
     // not changed once a thread may be reading it.
     platform::SdlPlatform::PrepareEnvironment(sdl);
     // Offscreen, time moves a frame at a time; in a window it is the real time.
-    const auto fixedClock = std::make_shared<engine::ManualClock>();
-    engine::Engine engine(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
-                                           : std::make_shared<engine::SteadyClock>());
-    app::StartUp startUp(engine);
+    const std::shared_ptr<engine::ManualClock>& fixedClock = session->fixedClock;
+    engine::Engine& engine =
+        session->engine.emplace(options.headless ? std::shared_ptr<const engine::Clock>(fixedClock)
+                                                 : std::make_shared<engine::SteadyClock>());
+    app::StartUp& startUp = session->startUp.emplace(engine);
     startUp.FindFont(sdl);
     if (options.headless) {
         startUp.MakeHomeArt(sdl.windowSize);
@@ -165,7 +204,8 @@ int Play(const app::AppOptions& options) {
         sdl.icon = content::AppIcon::Draw(WindowIconPixels);
     }
     // The window first: a start that fails for want of a display leaves no saved data behind.
-    const platform::SdlPlatform::StartResult started = StartPlatform(sdl);
+    session->started = StartPlatform(sdl);
+    const platform::SdlPlatform::StartResult& started = session->started;
     if (!started.platform) {
         return StartFailureExitCode;
     }
@@ -186,23 +226,31 @@ int Play(const app::AppOptions& options) {
         return StartFailureExitCode;
     }
     const std::shared_ptr<content::SpriteLibrary> sprites = startUp.AwaitHomeArt();
-    const Services services(options, engine, *sprites);
+    session->services.emplace(options, engine, *sprites);
     content::Scenes::Register({nullptr, nullptr, sprites});
     engine::SceneManager::LoadSceneNow(content::Scenes::Home);
 
-    app::FrameLoop loop(engine, *started.platform);
+    app::FrameLoop& loop = session->loop.emplace(engine, *started.platform);
     if (options.headless) {
         loop.UseFixedSteps(*fixedClock);
     }
-    const app::FrameCapture capture(engine, *started.platform, loop, options.screenshot,
-                                    options.frames.value_or(0));
+    const app::FrameCapture& capture = session->capture.emplace(
+        engine, *started.platform, loop, options.screenshot, options.frames.value_or(0));
     // Hooked in ahead of the art's refresh check: the first frame's heap trim runs before it, the
     // later stages, whose hook moves, after it.
     startUp.RunOnFrames(started.platform->AudioDevice() != nullptr);
     // A window made much larger (or smaller) gets its board's art made again at the new size.
-    const content::ArtRefresh refresh(engine, sprites);
+    session->refresh.emplace(engine, sprites);
+    session->frames = options.frames;
+#if defined(__EMSCRIPTEN__)
+    // The browser calls the frames from here on, at its own refresh (0: requestAnimationFrame).
+    (void)capture;
+    emscripten_set_main_loop_arg(&RunBrowserFrame, session.release(), 0, 0);
+    return 0;
+#else
     loop.Run(options.frames);
     return capture.Failed() ? StartFailureExitCode : 0;
+#endif
 }
 
 // A folder of its own for a self-play run not given a --data-dir, made in the system's

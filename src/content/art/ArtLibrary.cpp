@@ -8,6 +8,8 @@
 #include "content/art/EffectArt.h"
 #include "content/art/InterfaceArt.h"
 
+#include "engine/base/Work.h"
+
 #include <array>
 #include <future>
 #include <stdexcept>
@@ -109,7 +111,7 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
     std::vector<std::future<Named>> groups;
     // Art held as runs is in no hurry: its groups are drawn one after another as they are
     // collected, so only one group's pixels and scratch are alive at a time.
-    const std::launch policy = holding == Holding::Runs ? std::launch::deferred : std::launch::async;
+    const std::launch policy = holding == Holding::Runs ? std::launch::deferred : engine::WorkPolicy;
     auto launch = [&groups, policy](auto make) { groups.push_back(std::async(policy, make)); };
     // Adds the image that `draw` makes when the part holds it.
     enum Kind { HomeScale, HomeBoard, RestScale, RestBoard };

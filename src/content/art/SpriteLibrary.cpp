@@ -3,6 +3,7 @@
 
 #include "content/art/AtlasPacker.h"
 
+#include "engine/base/Work.h"
 #include "engine/render/Graphics.h"
 
 #include <chrono>
@@ -267,7 +268,7 @@ void SpriteLibrary::MakeRest() const {
         return;
     }
     _restStarted = true;
-    _rest = std::async(std::launch::async, [cellPixels = _cellPixels] {
+    _rest = engine::StartWork([cellPixels = _cellPixels] {
                 auto rest = std::make_shared<Part>();
                 // Shown only once a game starts, so held as runs until then.
                 ArtLibrary art(cellPixels, ArtLibrary::Part::Rest, ArtLibrary::Holding::Runs);
@@ -302,7 +303,7 @@ bool SpriteLibrary::IsComplete() const {
     }
     {
         const std::lock_guard lock(_restMutex);
-        if (!_restStarted || _rest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!_restStarted || !engine::IsWorkDone(_rest)) {
             return false;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "content/scenes/Scenes.h"
 
+#include "engine/base/Work.h"
 #include "engine/render/Graphics.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ void ArtRefresh::Check() {
     }
     const int32_t wanted = Scenes::CellPixelsFor(output);
     if (_remaking.valid()) {
-        if (_remaking.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!engine::IsWorkDone(_remaking)) {
             return;
         }
         std::unique_ptr<SpriteLibrary::Remade> remade = _remaking.get();
@@ -51,8 +52,7 @@ void ArtRefresh::Check() {
         return;
     }
     ++_started;
-    _remaking =
-        std::async(std::launch::async, [wanted] { return std::make_unique<SpriteLibrary::Remade>(wanted); });
+    _remaking = engine::StartWork([wanted] { return std::make_unique<SpriteLibrary::Remade>(wanted); });
 }
 
 } // namespace content

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 
 #include "engine/base/ExceptionText.h"
+#include "engine/base/Work.h"
 
 #include <cstdio>
 #include <utility>
@@ -16,9 +17,11 @@ BackgroundMusicLoader::BackgroundMusicLoader(engine::World& engine, Maker make)
     : _engine(engine), _make(make ? std::move(make) : Maker(&SoundLibrary::MakeMusic)) {
     _hook = _engine.AddFrameHook(engine::FramePhase::FrameEnd, [this] {
         if (_render.valid()) {
+            // Where the work has no thread, this is where it runs: in the frame after the ask.
+            (void)engine::IsWorkDone(_render);
             return;
         }
-        _render = std::async(std::launch::async, [make = _make, queue = _engine.GetMainThreadQueue()] {
+        _render = engine::StartWork([make = _make, queue = _engine.GetMainThreadQueue()] {
             engine::AudioClipPtr clip;
             try {
                 clip = make();

@@ -5,6 +5,8 @@
 #include "content/sound/SoundEffects.h"
 #include "content/sound/SpokenCalls.h"
 
+#include "engine/base/Work.h"
+
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -22,7 +24,7 @@ SoundLibrary::SoundLibrary(Music music) {
     // The music is by far the longest to render, so it runs on its own thread meanwhile.
     std::future<engine::AudioClipPtr> musicClip;
     if (music == Music::Included) {
-        musicClip = std::async(std::launch::async, [] { return MakeMusic(); });
+        musicClip = engine::StartWork([] { return MakeMusic(); });
     }
     Add(SoundEffects::MakeMove());
     Add(SoundEffects::MakeFall());

@@ -1,13 +1,30 @@
-// fontconfig lookup of a font family's regular face.
+// fontconfig lookup of a font family's regular face; in the browser, the page's own font file.
 #include "platform/sdl/FontLocator.h"
 
+#include "engine/base/Work.h"
+
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <memory>
 #include <strings.h>
 #include <unistd.h>
 
 namespace platform {
+
+#if defined(__EMSCRIPTEN__)
+
+// The page packs the default family's regular face into its virtual file system (scripts/web):
+// it has no fonts of the system to look in.
+std::optional<std::string> FontLocator::FindFamily(const std::string& family) {
+    if (strcasecmp(family.c_str(), DefaultFamily) != 0 || access(BundledFontFile, R_OK) != 0) {
+        return std::nullopt;
+    }
+    return std::string(BundledFontFile);
+}
+
+#else
 
 namespace {
 struct FcDeleter {
@@ -52,8 +69,10 @@ std::optional<std::string> FontLocator::FindFamily(const std::string& family) {
     return path;
 }
 
+#endif
+
 FontLocator::Lookup FontLocator::StartFinding(const std::string& family) {
-    return std::async(std::launch::async, [family] { return FindFamily(family); }).share();
+    return engine::StartWork([family] { return FindFamily(family); }).share();
 }
 
 } // namespace platform

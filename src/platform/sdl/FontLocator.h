@@ -11,6 +11,8 @@ class FontLocator {
 public:
     static constexpr const char* DefaultFamily = "DejaVu Sans";
     static constexpr const char* DefaultFontPackage = "fonts-dejavu-core";
+    // Where the browser build's page keeps the default family's regular face.
+    static constexpr const char* BundledFontFile = "/fonts/DejaVuSans.ttf";
 
     // The file of a regular face of exactly this family, or nullopt when it is not installed
     // (fontconfig's nearest substitute is not accepted: the layout is measured for this font).

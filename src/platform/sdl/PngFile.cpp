@@ -52,6 +52,11 @@ public:
 
 private:
     SdlImage() {
+#if defined(__EMSCRIPTEN__)
+        // A page has no libraries to open (and no files worth writing pictures into).
+        _failure = "cannot open SDL_image: the browser build takes no pictures";
+        return;
+#endif
         _handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
         if (_handle == nullptr) {
             const char* reason = dlerror();

@@ -77,6 +77,10 @@ std::vector<std::string> SdlDrivers::AudioDrivers(const Environment& environment
     if (!environment.askedAudio.empty()) {
         return {environment.askedAudio};
     }
+#if defined(__EMSCRIPTEN__)
+    // A page has the browser's Web Audio, or nothing: the silent driver keeps the clips' clock.
+    return {"emscripten", SilentAudio};
+#endif
     // The sound servers share the card with other programs; ALSA straight to the card only
     // when there is a card; the silent driver keeps the game's clock for clips.
     std::vector<std::string> drivers = {"pulseaudio", "pipewire"};
@@ -88,6 +92,10 @@ std::vector<std::string> SdlDrivers::AudioDrivers(const Environment& environment
 }
 
 bool SdlDrivers::SoftwareDrawing(const Environment& environment) {
+#if defined(__EMSCRIPTEN__)
+    // A page draws through WebGL, which the browser has whatever the device (a software one at worst).
+    return false;
+#endif
     return environment.askedRender.empty() && !environment.graphicsDevice;
 }
 
@@ -100,6 +108,9 @@ std::string SdlDrivers::NoDisplayReason(const Environment& environment) {
 }
 
 void SdlDrivers::QuietAlsa() {
+#if defined(__EMSCRIPTEN__)
+    return; // a page's sound is the browser's, with no ALSA to quieten
+#endif
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     // Kept open for the whole run: the handler must stay in place while SDL loads and unloads

@@ -322,6 +322,10 @@ void SdlPlatform::Present() {
 }
 
 void SdlPlatform::Pace() {
+#if defined(__EMSCRIPTEN__)
+    // The browser calls each frame at its display's refresh; a wait here would stall the page.
+    return;
+#endif
     if (_targetFrameRate <= 0) {
         return;
     }

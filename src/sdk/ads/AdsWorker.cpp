@@ -5,7 +5,67 @@
 
 #include <cstdio>
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten.h>
+
+#include <algorithm>
+#endif
+
 namespace sdk::ads {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+
+// A browser page without threads: the tasks run on the main thread between frames, each from a
+// browser timer set for the moment it falls due. A timer that fires after its worker has gone
+// finds it no longer among the live ones and does nothing.
+namespace {
+std::set<const AdsWorker*>& LiveWorkers() {
+    static std::set<const AdsWorker*> live;
+    return live;
+}
+} // namespace
+
+AdsWorker::AdsWorker() { LiveWorkers().insert(this); }
+
+AdsWorker::~AdsWorker() {
+    _stopping = true;
+    LiveWorkers().erase(this);
+}
+
+void AdsWorker::Post(Clock::duration delay, std::function<void()> task) {
+    if (!task) {
+        return;
+    }
+    _tasks.emplace(Key{Clock::now() + delay, _nextSerial++}, std::move(task));
+    const auto milliseconds =
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, Clock::duration::zero()));
+    emscripten_async_call(
+        [](void* worker) {
+            if (LiveWorkers().contains(static_cast<const AdsWorker*>(worker))) {
+                static_cast<AdsWorker*>(worker)->Run();
+            }
+        },
+        this, static_cast<int>(milliseconds.count()));
+}
+
+void AdsWorker::WaitForIdle() { Run(); }
+
+void AdsWorker::Run() {
+    // Runs what is due; a task it runs may post more, due later.
+    while (!_stopping && !_running && !_tasks.empty() && _tasks.begin()->first.first <= Clock::now()) {
+        std::function<void()> task = std::move(_tasks.begin()->second);
+        _tasks.erase(_tasks.begin());
+        _running = true;
+        try {
+            task();
+        } catch (...) {
+            ReportFailure();
+        }
+        _running = false;
+    }
+}
+
+#else
 
 AdsWorker::AdsWorker() : _thread([this] { Run(); }) {}
 
@@ -69,6 +129,8 @@ void AdsWorker::Run() {
     }
     _idle.notify_all();
 }
+
+#endif
 
 void AdsWorker::ReportFailure() {
     const std::string reason = engine::CurrentExceptionText();

@@ -1,6 +1,7 @@
 // The mixer: sums voices, wraps loops, ends stopped and finished voices, soft-clips, and stays
 // consistent while one thread mixes and another starts and stops voices.
 #include "engine/audio/AudioMixer.h"
+#include "support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,7 @@ TEST(AudioMixer, SoftClipIsExactBelowTheKneeAndBoundedAbove) {
 }
 
 TEST(AudioMixer, StaysConsistentWhileAnotherThreadMixes) {
+    GLOWTILE_SKIP_WITHOUT_THREADS();
     AudioMixer mixer;
     std::atomic<bool> running{true};
     std::atomic<int64_t> badSamples{0};

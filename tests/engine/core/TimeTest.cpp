@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 #include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST(Time, StepSecondsRoundsUpToWholeFrames) {
 }
 
 TEST(MainThreadQueue, WorkFromOtherThreadsRunsInPostingOrderOnTheNextFrame) {
+    GLOWTILE_SKIP_WITHOUT_THREADS();
     HeadlessEngine headless;
     std::vector<int> ran;
     const auto queue = headless.GetEngine().GetMainThreadQueue();

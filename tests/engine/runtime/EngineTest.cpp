@@ -31,9 +31,13 @@ TEST(Engine, EachServerIsFoundThroughItsOwnFrontWhileTheEngineLives) {
 }
 
 TEST(EngineDeathTest, AServerReachedWithoutAnEngineSaysSo) {
+#if GTEST_HAS_DEATH_TEST
     EXPECT_DEATH((void)engine::Graphics::Current(), "engine: no Engine exists");
     EXPECT_DEATH((void)engine::Audio::Mixer(), "engine: no Engine exists");
     EXPECT_DEATH((void)engine::Settings::Store(), "engine: no Engine exists");
+#else
+    GTEST_SKIP() << "death tests fork, which the browser build cannot";
+#endif
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/storage/SettingsStore.h"
+#include "support/BrowserBuild.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,7 @@ TEST(SqliteDatabase, TheCheckBeforeUseTakesOnlyTheStoresOwnIndexes) {
 
 // A store closing down stops waiting for another program's lock at once, not after its timeout.
 TEST(SqliteDatabase, AStoppableWaitForALockGivesUpWhenToldTo) {
+    GLOWTILE_SKIP_WITHOUT_THREADS();
     constexpr int LongWait = 5000;
     const TemporaryDirectory directory;
     const auto file = directory.Path() / "test.sqlite3";

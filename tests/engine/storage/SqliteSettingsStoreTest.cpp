@@ -2,15 +2,18 @@
 #include "engine/storage/SqliteSettingsStore.h"
 
 #include "engine/base/Utf8.h"
+#include "support/BrowserBuild.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -72,6 +75,7 @@ TEST(SqliteSettingsStore, KeepsItsEntriesInTheNamedTableInWalMode) {
 // A child writes in a loop and reports each write after SetString returned; it is killed
 // mid-run. Every reported write must be in the reopened file.
 TEST(SqliteSettingsStore, KeepsEveryReturnedWriteWhenTheGameIsKilled) {
+    GLOWTILE_SKIP_WITHOUT_FORK();
     const TemporaryDirectory directory;
     int reports[2] = {-1, -1};
     ASSERT_EQ(::pipe(reports), 0);
@@ -270,7 +274,7 @@ TEST(SqliteSettingsStore, SaysWhyADataDirectoryCannotBeMade) {
              fs::create_directory_symlink("second", root / "first");
              fs::create_directory_symlink("first", root / "second");
          },
-         "first", ": cannot create the data directory: Too many levels of symbolic links"},
+         "first", std::string(": cannot create the data directory: ") + std::strerror(ELOOP)},
         {"a name with a line break and an escape under a file",
          [](const fs::path& root) { WriteFile(root / "a-file", "x"); }, "a-file/one\ntwo\x1b[2J",
          "{root}/a-file/one\\ntwo\\x1b[2J\": cannot create the data directory: Not a directory"},
@@ -305,6 +309,7 @@ TEST(SqliteSettingsStore, SaysWhyADataDirectoryCannotBeMade) {
 // Folder and file permissions do not stop the superuser, so when the tests run as root the
 // attempt is made in a child that has given up its privileges.
 TEST(SqliteSettingsStore, ReportsAFolderOrFileWithoutWritePermission) {
+    GLOWTILE_SKIP_WITHOUT_FORK();
     struct PermissionCase {
         const char* name;
         bool protectFolder;
