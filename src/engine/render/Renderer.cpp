@@ -148,9 +148,14 @@ void Renderer::DrawFrame() {
     }
     _repeated = false;
     const std::optional<uint64_t> kept = backend->KeptFrame();
-    if (kept) {
-        // The frame as it would be drawn, written down first: where it is the last one again and
-        // the output still shows that one, there is nothing to draw.
+    // Only where the output still shows the frame this renderer drew last can a frame be left as
+    // it is: the first frame, and one after another's drawing, are drawn without being written
+    // down (the next is written down and drawn, and the one after that may be repeated).
+    const bool ours =
+        kept && _lastKeptFrame == kept && _lastBackendGeneration == _graphics.GetBackendGeneration();
+    if (ours) {
+        // The frame as it would be drawn, written down first: where it is the last one again,
+        // there is nothing to draw.
         _signature.clear();
         FrameSignature signature(*backend, _signature);
         _backend = &signature;
@@ -158,13 +163,13 @@ void Renderer::DrawFrame() {
         WalkFrame();
         _signing = false;
         _backend = nullptr;
-        if (_lastKeptFrame == kept && _lastBackendGeneration == _graphics.GetBackendGeneration() &&
-            _signature == _lastSignature) {
+        if (_lastSigned && _signature == _lastSignature) {
             _repeated = true;
             return;
         }
         std::swap(_signature, _lastSignature);
     }
+    _lastSigned = ours;
     _backend = backend;
     WalkFrame();
     _backend = nullptr;

@@ -81,6 +81,7 @@ private:
     std::vector<uint8_t> _lastSignature;
     std::optional<uint64_t> _lastKeptFrame;
     uint64_t _lastBackendGeneration = 0;
+    bool _lastSigned = false; // _lastSignature holds the last frame's calls
     bool _signing = false;
     bool _repeated = false;
 };
