@@ -17,8 +17,10 @@
 
 #include "board/BlockFactory.h"
 #include "board/types/BoardDefinition.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
@@ -197,6 +199,37 @@ void DrawFullBoard(benchmark::State& state) {
         });
 }
 
+// Moves its sprite a pixel's width to and fro every frame, so that no frame is the one before again.
+class Flicker final : public engine::Behaviour<Flicker> {
+protected:
+    void Update() override {
+        engine::Transform& transform = GetTransform();
+        engine::Vector3 at = transform.GetPosition();
+        at.x = at.x > 0.0f ? 0.0f : 0.02f;
+        transform.SetPosition(at);
+    }
+};
+
+// The full board with one block flickering: every frame drawn (an unchanged frame, as in
+// DrawFullBoard and DrawHome, is the last one left as it was).
+void DrawFullBoardChanging(benchmark::State& state) {
+    DrawScene(
+        state,
+        [](const std::shared_ptr<const content::SpriteLibrary>& sprites) {
+            engine::SceneManager::RegisterScene("FullBoardChanging", [sprites] {
+                BuildFullBoard(*sprites);
+                SceneObject* flicker = SceneObject::Create("Flicker");
+                flicker->AddComponent<engine::SpriteRenderer>(sprites->Block(0, BlockType::One_Square),
+                                                              content::Scenes::BlockOrder + 1);
+                flicker->AddComponent<Flicker>();
+            });
+            engine::SceneManager::LoadSceneNow("FullBoardChanging");
+        },
+        [](const engine::Renderer::Stats& drawn) {
+            return drawn.sprites >= BoardDefinition::Width * BoardDefinition::Height + 3 && drawn.texts >= 3;
+        });
+}
+
 // The home screen with its saved data in memory and no music.
 void DrawHome(benchmark::State& state) {
     DrawScene(
@@ -212,4 +245,5 @@ void DrawHome(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(DrawFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawFullBoardChanging)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawHome)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,6 @@
 #include "app/CommandLine.h"
 
 #include "bus/EventManager.h"
-#include "common/Extension.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/scenes/GameSceneContent.h"
@@ -22,6 +21,7 @@
 
 #include "board/types/BoardDefinition.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/runtime/Engine.h"
@@ -93,7 +93,7 @@ public:
         _number = number;
         for (;;) {
             if (_over) {
-                if (engine::FindObjectOfType<GameOverPopUp>(true) == nullptr || ReplayButton() != nullptr) {
+                if (GameOver() == nullptr || ReplayButton() != nullptr) {
                     break;
                 }
                 CloseInterstitial();
@@ -101,7 +101,8 @@ public:
                 break;
             } else if (_asked && !_failed) {
                 // The offer of a video to play on: the player says no.
-                if (engine::SceneObject* decline = FindActive("AskContinueGamePopUp", "DeclineButton")) {
+                if (engine::SceneObject* decline =
+                        FindActive(_continueOffer, "AskContinueGamePopUp", "DeclineButton")) {
                     TapInterface(*decline);
                     continue;
                 }
@@ -171,22 +172,42 @@ private:
         _headless.StepFrame();
     }
 
-    // An active object of that name under an active object named `within` (a pop-up, the ads'
-    // canvas); null when there is none.
-    [[nodiscard]] static engine::SceneObject* FindActive(const std::string& within, const std::string& name) {
-        return Extension::FindActiveUnder(within, name);
+    // An active object of that name under the active object named `within` (a pop-up, the ads'
+    // canvas); null when there is none. The object named `within` is looked for in the scene
+    // once and kept in `kept` while it lives; only its own children are searched every frame.
+    [[nodiscard]] static engine::SceneObject* FindActive(engine::Handle<engine::SceneObject>& kept,
+                                                         const std::string& within, const std::string& name) {
+        engine::SceneObject* parent = kept.Get();
+        if (parent == nullptr || parent->IsDestroyRequested()) {
+            parent = nullptr;
+            for (engine::SceneObject* root : engine::World::Current().GetRootObjects()) {
+                if (root->IsDestroyRequested() || root->IsTemplate()) {
+                    continue;
+                }
+                parent = root->GetName() == within ? root : root->FindInChildren(within);
+                if (parent != nullptr) {
+                    break;
+                }
+            }
+            kept = parent;
+        }
+        if (parent == nullptr || !parent->ActiveInHierarchy()) {
+            return nullptr;
+        }
+        engine::SceneObject* found = parent->FindInChildren(name);
+        return found != nullptr && found->ActiveInHierarchy() ? found : nullptr;
     }
 
     // The replay button once it has grown to its full size and takes taps.
-    [[nodiscard]] static engine::SceneObject* ReplayButton() {
-        engine::SceneObject* replay = FindActive("GameOverPopUp", "ReplayButton");
+    [[nodiscard]] engine::SceneObject* ReplayButton() {
+        engine::SceneObject* replay = FindActive(_gameOverObject, "GameOverPopUp", "ReplayButton");
         return replay != nullptr && replay->GetTransform().GetLocalScale().x >= 1.0f ? replay : nullptr;
     }
 
     // With house ads the interstitial covers the pop-up until its close button appears.
     void CloseInterstitial() {
-        if (engine::SceneObject* close =
-                FindActive(sdk::ads::HouseAdViews::CanvasName, sdk::ads::HouseAdViews::CloseButtonName)) {
+        if (engine::SceneObject* close = FindActive(_adsCanvas, sdk::ads::HouseAdViews::CanvasName,
+                                                    sdk::ads::HouseAdViews::CloseButtonName)) {
             TapInterface(*close);
         }
     }
@@ -206,9 +227,25 @@ private:
         }
     }
 
-    [[nodiscard]] static bool IsPlaying() {
-        const GameScene* scene = engine::FindObjectOfType<GameScene>();
+    [[nodiscard]] bool IsPlaying() {
+        const GameScene* scene = Found(_scene, false);
         return scene == nullptr || scene->IsPlaying();
+    }
+
+    // The game-over pop-up, shown or not.
+    GameOverPopUp* GameOver() { return Found(_gameOver, true); }
+
+    // FindObjectOfType, through the handle of what it found last while that still qualifies:
+    // alive, not being destroyed, active unless inactive ones count. A search over every
+    // component once, not at every frame.
+    template <class T>
+    static T* Found(engine::Handle<T>& kept, bool includeInactive) {
+        if (T* object = kept.Get(); object != nullptr && !object->GetSceneObject()->IsDestroyRequested() &&
+                                    (includeInactive || object->GetSceneObject()->ActiveInHierarchy())) {
+            return object;
+        }
+        kept = engine::FindObjectOfType<T>(includeInactive);
+        return kept.Get();
     }
 
     void Observe(const EventKey& key, const std::vector<std::any>& arguments, std::size_t handlersCalled) {
@@ -313,6 +350,12 @@ private:
     uint64_t _observer = 0;
     engine::Handle<GameplayManager> _gameplay;
     engine::Handle<BoardGUI> _board;
+    engine::Handle<GameScene> _scene;
+    engine::Handle<GameOverPopUp> _gameOver;
+    // The objects FindActive looks under.
+    engine::Handle<engine::SceneObject> _continueOffer;
+    engine::Handle<engine::SceneObject> _gameOverObject;
+    engine::Handle<engine::SceneObject> _adsCanvas;
     GameSummary* _summary = nullptr;
     int32_t _number = 0;
     int64_t _idleFrames = 0;

@@ -14,6 +14,9 @@ constexpr uint8_t NoPiece = 0xffu;
 constexpr uint8_t FullRow = 0xffu;
 constexpr int32_t Width = BoardDefinition::Width;
 constexpr int32_t Height = BoardDefinition::Height;
+__extension__ using FastRowBits = unsigned __int128;
+static_assert(BoardDefinition::Width <= 8 && BoardDefinition::Height + 1 <= 16,
+              "a row is a byte of a word of rows, and a block's top row may reach one past the grid");
 
 // Row-major index of a cell on the grid; the caller has kept row and column on the grid. Widened
 // before the multiply so the index is computed in size_t rather than cast from an int product.
@@ -26,6 +29,9 @@ struct ShapeMasks {
     uint8_t width = 0;
     uint8_t height = 0;
     uint8_t cellCount = 0;
+    // The cells in the bottom and in the top row.
+    uint8_t bottomCount = 0;
+    uint8_t topCount = 0;
     // Bit x: column x of the bottom row and of the row above it.
     uint8_t bottomRow = 0;
     uint8_t topRow = 0;
@@ -35,6 +41,13 @@ struct ShapeMasks {
     // Some column's lowest cell is on the upper row: a block of the bottom row may stand under it.
     bool overhang = false;
     std::array<SquareCoordinate, 4> cells{};
+    // The same, one byte a column for the landing: all ones under the shape's width, one less
+    // than the lowest cell's row (one or zero), and one more than the highest cell's row.
+    uint64_t widthBytes = 0;
+    uint64_t lowestComplement = 0;
+    uint64_t highestAbove = 0;
+    // The bottom row in the low byte and the top row in the high byte.
+    uint16_t rowPattern = 0;
     // What a cut leaves: the shape and its place when the bottom row is cleared (top leftover)
     // or when the top row is (bottom leftover).
     uint8_t topLeftover = NoShape;
@@ -64,7 +77,14 @@ const std::array<ShapeMasks, 9>& Shapes() {
             }
             for (size_t column = 0; column < masks.width; ++column) {
                 masks.overhang = masks.overhang || masks.lowest[column] == 1;
+                const unsigned lane = 8u * static_cast<unsigned>(column);
+                masks.widthBytes |= uint64_t{0xffu} << lane;
+                masks.lowestComplement |= uint64_t{1u - masks.lowest[column]} << lane;
+                masks.highestAbove |= uint64_t{masks.highest[column] + 1u} << lane;
             }
+            masks.bottomCount = static_cast<uint8_t>(std::popcount(masks.bottomRow));
+            masks.topCount = static_cast<uint8_t>(std::popcount(masks.topRow));
+            masks.rowPattern = static_cast<uint16_t>(masks.bottomRow | (masks.topRow << 8u));
             masks.topLeftover = static_cast<uint8_t>(shape.topLeftoverType);
             masks.topLeftoverOffset = shape.topLeftoverOffset.value_or(SquareCoordinate{});
             masks.bottomLeftover = static_cast<uint8_t>(shape.bottomLeftoverType);
@@ -81,31 +101,58 @@ uint8_t PlacingKey(const ShapeMasks& shape, uint8_t row) {
 }
 constexpr size_t PlacingKeys = 2 * static_cast<size_t>(Height);
 
+// A byte in each of the eight lanes of a word.
+constexpr uint64_t EachByte = 0x0101010101010101u;
+
+// The squares a block of this shape covers standing in column x on this row.
+FastRowBits SquaresOf(const ShapeMasks& shape, uint8_t x, uint8_t row) {
+    return static_cast<FastRowBits>(static_cast<uint16_t>(shape.rowPattern << x)) << (8u * row);
+}
+
+// All ones in every byte where the two words differ, zero where they agree.
+uint64_t DifferentBytes(uint64_t a, uint64_t b) {
+    constexpr uint64_t Low7 = 0x7f7f7f7f7f7f7f7fu;
+    const uint64_t differ = a ^ b;
+    const uint64_t high = (((differ & Low7) + Low7) | differ) & ~Low7;
+    return (high >> 7u) * 0xffu;
+}
+
 // Lands a block of this shape in column x on the column heights: it stops at the first placed
-// square under any of its columns. Raises the heights and marks its squares; its resting row.
-// Inlined: it is the inner step of every trial move.
-[[gnu::always_inline]] inline uint8_t Land(const ShapeMasks& shape, uint8_t x, uint8_t* heights,
-                                           uint8_t* rows) {
-    int32_t rest = 0;
-    for (uint8_t column = 0; column < shape.width; ++column) {
-        rest = std::max(rest, heights[x + column] - shape.lowest[column]);
-    }
-    for (uint8_t column = 0; column < shape.width; ++column) {
-        heights[x + column] = static_cast<uint8_t>(rest + shape.highest[column] + 1);
-    }
-    rows[rest] |= static_cast<uint8_t>(shape.bottomRow << x);
-    if (shape.topRow != 0) {
-        rows[rest + 1] |= static_cast<uint8_t>(shape.topRow << x);
-    }
+// square under any of its columns. Raises the heights and adds its squares to the rows; its
+// resting row. Heights and rows stay in registers, so one landing waits only on the arithmetic
+// of the one before it. Inlined: it is the inner step of every trial move.
+[[gnu::always_inline]] inline uint8_t Land(const ShapeMasks& shape, uint8_t x, uint64_t& heights,
+                                           FastRowBits& rows) {
+    const unsigned shift = 8u * x;
+    // Byte c: the height of column x + c, less its lowest cell, plus one (never below one on a
+    // column the shape covers, zero past its width).
+    const uint64_t tops = ((heights >> shift) & shape.widthBytes) + shape.lowestComplement;
+    const auto rest =
+        static_cast<uint32_t>(std::max({tops & 0xffu, (tops >> 8u) & 0xffu, (tops >> 16u) & 0xffu}) - 1u);
+    const uint64_t raised = ((rest * EachByte) & shape.widthBytes) + shape.highestAbove;
+    heights = (heights & ~(shape.widthBytes << shift)) | (raised << shift);
+    rows |= SquaresOf(shape, x, static_cast<uint8_t>(rest));
     return static_cast<uint8_t>(rest);
 }
 
-uint16_t FullRows(const uint8_t* rows) {
+// A full row is a byte of all ones: bit y of the result for row y.
+uint16_t FullRows(FastRowBits rows) {
     uint16_t full = 0;
     for (int32_t row = 0; row < Height; ++row) {
-        full |= static_cast<uint16_t>(rows[row] == FullRow ? 1u << row : 0u);
+        const auto squares = static_cast<uint8_t>(rows >> (8u * static_cast<unsigned>(row)));
+        full |= static_cast<uint16_t>(squares == FullRow ? 1u << row : 0u);
     }
     return full;
+}
+
+// Whether any row is full, a byte of all ones, tested on both words at once.
+bool AnyFullRow(FastRowBits rows) {
+    constexpr uint64_t Low7 = 0x7f7f7f7f7f7f7f7fu;
+    const auto lanes = [](uint64_t word) {
+        const uint64_t empty = ~word; // a full row is an empty byte here
+        return ~(((empty & Low7) + Low7) | empty | Low7);
+    };
+    return (lanes(static_cast<uint64_t>(rows)) | lanes(static_cast<uint64_t>(rows >> 64u))) != 0;
 }
 
 bool IsFull(uint16_t fullRows, int32_t row) { return ((fullRows >> row) & 1u) != 0; }
@@ -118,7 +165,7 @@ bool FastMoveEvaluator::Load(const Board& gameBoard, const Board& spawningBoard)
     _count = 0;
     _occupied.fill(0);
     const auto& shapes = Shapes();
-    std::array<int32_t, Capacity> ids{};
+    std::array<int32_t, Capacity> ids; // NOLINT: the first _count are written
     for (const Board* board : {&gameBoard, &spawningBoard}) {
         for (const BlockPtr& block : board->GetBlocks()) {
             const auto type = static_cast<size_t>(block->blockColorAndType.blockType);
@@ -153,16 +200,18 @@ bool FastMoveEvaluator::Load(const Board& gameBoard, const Board& spawningBoard)
     }
 
     PlacingOrder(_pieces, _count, _order);
-    Heights heights{};
-    RowMasks rows{};
+    Heights heights = 0;
+    RowBits rows = 0;
     for (size_t step = 0; step < _count; ++step) {
         _heightsBefore[step] = heights;
         _rowsBefore[step] = rows;
         const Piece& piece = _pieces[_order[step]];
         _rank[_order[step]] = static_cast<uint8_t>(step);
-        _steps[step] = {piece.shape, piece.x};
-        _restingRow[step] = Land(shapes[piece.shape], piece.x, heights.data(), rows.data());
+        _steps[step] = {shapes[piece.shape].widthBytes << (8u * piece.x), piece.shape, piece.x};
+        _restingRow[step] = Land(shapes[piece.shape], piece.x, heights, rows);
     }
+    _heightsBefore[_count] = heights;
+    _rowsBefore[_count] = rows;
     _loaded = true;
     return true;
 }
@@ -192,23 +241,49 @@ std::optional<FastMoveEvaluator::Outcome> FastMoveEvaluator::Evaluate(size_t gam
     Piece moved = original;
     moved.x = static_cast<uint8_t>(x);
 
+    // The move's gravity against the position's own: `changed` holds all ones in the byte of
+    // every column whose height differs from the position's after the same step, and only a
+    // piece over such a column is landed again. The squares of the pieces that moved come out
+    // of the position's fallen rows and their new squares go in.
     const size_t first = _rank[gameBlockIndex];
+    struct Relanded {
+        uint8_t step;
+        uint8_t row;
+    };
+    std::array<Relanded, Capacity> relanded; // NOLINT: the first relandedCount are written
+    size_t relandedCount = 0;
+    RowBits removed = SquaresOf(shape, original.x, _restingRow[first]);
+    RowBits added = 0;
     Heights heights = _heightsBefore[first];
-    RowMasks rows = _rowsBefore[first];
-    std::array<uint8_t, Capacity> restingRow; // NOLINT: written from `first` on before it is read
-    restingRow[first] = Land(shape, moved.x, heights.data(), rows.data());
-    for (size_t step = first + 1; step < _count; ++step) {
-        restingRow[step] = Land(shapes[_steps[step].shape], _steps[step].x, heights.data(), rows.data());
+    relanded[relandedCount++] = {static_cast<uint8_t>(first), Land(shape, moved.x, heights, added)};
+    uint64_t changed = DifferentBytes(heights, _heightsBefore[first + 1]);
+    for (size_t step = first + 1; step < _count && changed != 0; ++step) {
+        const Step& next = _steps[step];
+        if ((next.columns & changed) == 0) {
+            continue;
+        }
+        const ShapeMasks& nextShape = shapes[next.shape];
+        removed |= SquaresOf(nextShape, next.x, _restingRow[step]);
+        // Where no column differs, the heights are the position's own.
+        heights = (_heightsBefore[step] & ~changed) | (heights & changed);
+        relanded[relandedCount++] = {static_cast<uint8_t>(step), Land(nextShape, next.x, heights, added)};
+        changed = DifferentBytes(heights, _heightsBefore[step + 1]);
     }
-    if (FullRows(rows.data()) == 0) {
+    const RowBits rows = (_rowsBefore[_count] & ~removed) | added;
+    if (!AnyFullRow(rows)) {
         return Outcome{};
     }
 
-    Pieces fallen;
+    std::array<uint8_t, Capacity> restingRow; // NOLINT: the first _count are copied here
+    std::copy_n(_restingRow.begin(), _count, restingRow.begin());
+    for (size_t i = 0; i < relandedCount; ++i) {
+        restingRow[relanded[i].step] = relanded[i].row;
+    }
+    Pieces fallen; // NOLINT: the first _count are written here
     for (size_t step = 0; step < _count; ++step) {
         const size_t index = _order[step];
         fallen[step] = index == gameBlockIndex ? moved : _pieces[index];
-        fallen[step].y = step < first ? _restingRow[step] : restingRow[step];
+        fallen[step].y = restingRow[step];
     }
     return Chain(fallen, _count, rows);
 }
@@ -229,22 +304,23 @@ void FastMoveEvaluator::PlacingOrder(const Pieces& pieces, size_t count,
     }
 }
 
-void FastMoveEvaluator::Fall(Pieces& pieces, size_t count, RowMasks& rows) {
+FastMoveEvaluator::RowBits FastMoveEvaluator::Fall(Pieces& pieces, size_t count) {
     std::array<uint8_t, Capacity> order; // NOLINT: PlacingOrder writes the first count
     PlacingOrder(pieces, count, order);
     const auto& shapes = Shapes();
-    Heights heights{};
-    rows.fill(0);
+    Heights heights = 0;
+    RowBits rows = 0;
     for (size_t step = 0; step < count; ++step) {
         Piece& piece = pieces[order[step]];
-        piece.y = Land(shapes[piece.shape], piece.x, heights.data(), rows.data());
+        piece.y = Land(shapes[piece.shape], piece.x, heights, rows);
     }
+    return rows;
 }
 
-FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count, RowMasks& rows) {
+FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count, RowBits rows) {
     const auto& shapes = Shapes();
     Outcome outcome;
-    for (uint16_t full = FullRows(rows.data()); full != 0; full = FullRows(rows.data())) {
+    for (uint16_t full = FullRows(rows); full != 0; full = FullRows(rows)) {
         outcome.clearRows += std::popcount(full);
 
         // How many of each block's cells the full rows take.
@@ -253,9 +329,9 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
         for (size_t i = 0; i < count; ++i) {
             const Piece& piece = pieces[i];
             const ShapeMasks& shape = shapes[piece.shape];
-            int32_t taken = IsFull(full, piece.y) ? std::popcount(shape.bottomRow) : 0;
+            int32_t taken = IsFull(full, piece.y) ? shape.bottomCount : 0;
             if (shape.topRow != 0 && IsFull(full, piece.y + 1)) {
-                taken += std::popcount(shape.topRow);
+                taken += shape.topCount;
             }
             cleared[i] = static_cast<uint8_t>(taken);
             rainbowHit = rainbowHit || (piece.rainbow && taken != 0);
@@ -263,7 +339,8 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
 
         // Rainbow pass: a rainbow block in a full row takes itself and every block sharing a
         // side with it, and a rainbow block so taken takes its own neighbours.
-        std::array<bool, Capacity> exploded{};
+        std::array<bool, Capacity> exploded; // NOLINT: the first count are cleared here
+        std::fill_n(exploded.begin(), count, false);
         int32_t explodedCount = 0;
         if (rainbowHit) {
             std::array<uint8_t, Capacity> owner;
@@ -342,7 +419,7 @@ FastMoveEvaluator::Outcome FastMoveEvaluator::Chain(Pieces& pieces, size_t count
         }
         count = kept;
         outcome.explodedBlocksCount += explodedCount;
-        Fall(pieces, count, rows);
+        rows = Fall(pieces, count);
     }
     return outcome;
 }

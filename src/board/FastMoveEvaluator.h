@@ -55,14 +55,18 @@ private:
     static constexpr size_t Rows = static_cast<size_t>(BoardDefinition::Height);
     static constexpr size_t Columns = static_cast<size_t>(BoardDefinition::Width);
     using RowMasks = std::array<uint8_t, Rows>;
-    using Heights = std::array<uint8_t, Columns>;
+    // The column heights in one word, byte x for column x, and every row's squares in one wider
+    // word, byte y for row y: a landing reads and writes registers, never a stored array.
+    using Heights = uint64_t;
+    __extension__ using RowBits = unsigned __int128;
 
     // A block: column and row of its worldCoordinate, its shape (BlockType value), rainbow or not.
+    // Without initialisers: the arrays of pieces a trial move fills are not cleared first.
     struct Piece {
-        uint8_t x = 0;
-        uint8_t y = 0;
-        uint8_t shape = 0;
-        bool rainbow = false;
+        uint8_t x;
+        uint8_t y;
+        uint8_t shape;
+        bool rainbow;
     };
     using Pieces = std::array<Piece, Capacity>;
 
@@ -70,30 +74,35 @@ private:
     size_t _gameCount = 0;
     size_t _count = 0;
     // In list order: the game blocks, then the waiting ones.
-    Pieces _pieces{};
+    Pieces _pieces; // NOLINT: Load writes what Evaluate reads
     // The squares of every block where it stands now.
     RowMasks _occupied{};
     // The placing order of gravity (indices into _pieces), and each piece's place in it. A
     // sideways move keeps a block's row and shape, so one order serves every move.
-    std::array<uint8_t, Capacity> _order{};
-    std::array<uint8_t, Capacity> _rank{};
+    std::array<uint8_t, Capacity> _order; // NOLINT: as _pieces
+    std::array<uint8_t, Capacity> _rank;  // NOLINT: as _pieces
     // Gravity of the position as it stands, placed in that order: the column heights and the
-    // rows before each step, and where each placed piece came to rest. A move of the piece at
-    // step k starts from step k, since the pieces placed before it do not depend on it.
-    std::array<Heights, Capacity + 1> _heightsBefore{};
-    std::array<RowMasks, Capacity + 1> _rowsBefore{};
-    std::array<uint8_t, Capacity> _restingRow{};
-    // Each step's shape and column, side by side for the inner loop of a move.
+    // rows before each step (and after the last), and where each placed piece came to rest. A
+    // move of the piece at step k starts from step k, since the pieces placed before it do not
+    // depend on it; of the later ones, only a piece over a column whose height the move changed
+    // can land elsewhere, so the others keep their place without being landed again.
+    // Left unset until Load: an evaluator is made for every search, and these are most of it.
+    std::array<Heights, Capacity + 1> _heightsBefore; // NOLINT: as _pieces
+    std::array<RowBits, Capacity + 1> _rowsBefore;    // NOLINT: as _pieces
+    std::array<uint8_t, Capacity> _restingRow;        // NOLINT: as _pieces
+    // Each step's shape and column, and the bytes of the columns it covers, side by side for
+    // the inner loop of a move.
     struct Step {
+        uint64_t columns = 0;
         uint8_t shape = 0;
         uint8_t x = 0;
     };
-    std::array<Step, Capacity> _steps{};
+    std::array<Step, Capacity> _steps; // NOLINT: as _pieces
 
     // Fills order with the indices 0..count-1 of pieces in gravity's placing order.
     static void PlacingOrder(const Pieces& pieces, size_t count, std::array<uint8_t, Capacity>& order);
-    // Gravity from scratch: every piece's row becomes its resting row; rows gets their squares.
-    static void Fall(Pieces& pieces, size_t count, RowMasks& rows);
+    // Gravity from scratch: every piece's row becomes its resting row; the squares it leaves.
+    static RowBits Fall(Pieces& pieces, size_t count);
     // The combo chain from a fallen position whose squares are rows.
-    static Outcome Chain(Pieces& pieces, size_t count, RowMasks& rows);
+    static Outcome Chain(Pieces& pieces, size_t count, RowBits rows);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Graphics.h"
 #include "random/Random.h"
 
 #include <algorithm>
@@ -70,6 +71,12 @@ void ParticleBurst::Update() {
     _elapsed += delta;
     if (_elapsed >= _settings.duration) {
         GetSceneObject()->SetActive(false);
+        return;
+    }
+    // Without a drawing back end (a run that plays by itself) nobody sees the particles: the
+    // burst keeps its time and switches off when it would have, moving none of them.
+    if (const engine::Graphics* graphics = engine::Graphics::CurrentOrNull();
+        graphics == nullptr || graphics->GetRenderBackend() == nullptr) {
         return;
     }
     const float progress = _elapsed / _settings.duration;

@@ -1,5 +1,6 @@
 // A short burst of particles where a block explodes: sparks and shards of the block's colour fly
 // outward, fall and fade, and then the burst switches its object off, ready to be used again.
+// Where nothing is drawn (no drawing back end), the particles are thrown but not moved.
 #pragma once
 
 #include "engine/base/Handle.h"

@@ -4,6 +4,8 @@
 #include "view/ParticleBurst.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Graphics.h"
+#include "engine/runtime/Presentation.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "random/Random.h"
 
@@ -139,4 +141,32 @@ TEST(ParticleBurst, EveryCopyOfATemplateHasParticlesOfItsOwn) {
     headless.StepFrames(3);
     EXPECT_NE(first->GetComponent<ParticleBurst>()->Particles()[0]->GetTransform().GetLocalPosition(),
               (Vector3{0.0f, 0.0f, 0.0f}));
+}
+
+// Where nothing is drawn the burst lasts as long and switches off on the same frame, its
+// particles thrown (on, at full strength) but not moved.
+TEST(ParticleBurst, WithoutADrawingBackEndTheParticlesStayWhereTheyWereThrown) {
+    const auto framesOn = [](bool drawn) {
+        engine::HeadlessEngine headless;
+        if (!drawn) {
+            headless.GetEngine().GetPresentation().GetGraphics().SetRenderBackend(nullptr);
+        }
+        engine::Random::InitState(3);
+        ParticleBurst* burst = MakeBurst({1.0f, 2.0f, 0.0f});
+        int frames = 0;
+        while (burst->GetSceneObject()->ActiveSelf() && frames < 1000) {
+            headless.StepFrame();
+            ++frames;
+            if (!drawn && burst->GetSceneObject()->ActiveSelf()) {
+                for (SceneObject* particle : burst->Particles()) {
+                    EXPECT_TRUE(particle->ActiveSelf());
+                    EXPECT_EQ(particle->GetTransform().GetLocalPosition(), (Vector3{0.0f, 0.0f, 0.0f}));
+                }
+            }
+        }
+        return frames;
+    };
+    const int drawn = framesOn(true);
+    EXPECT_GT(drawn, 1);
+    EXPECT_EQ(framesOn(false), drawn);
 }

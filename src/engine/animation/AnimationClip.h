@@ -2,12 +2,16 @@
 // named children, sampled by an Animator.
 #pragma once
 
+#include "engine/base/Handle.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class AnimationClip;
+class Component;
 class SceneObject;
 
 enum class AnimatedProperty {
@@ -34,6 +38,44 @@ struct AnimationTrack {
     [[nodiscard]] float Evaluate(float time) const;
 };
 
+// Where a clip's tracks write on one object, found by the clip's first Apply and kept by the
+// animator that plays it: each track's target object and the component its value goes through
+// (found once, not by name and cast every frame). A target or component that has gone is looked
+// for again; another clip or object starts over; a copy starts empty, its objects being others.
+class AnimationBindings {
+public:
+    AnimationBindings() = default;
+    AnimationBindings(const AnimationBindings&) {}
+    AnimationBindings& operator=(const AnimationBindings& other) {
+        if (this != &other) {
+            Clear();
+        }
+        return *this;
+    }
+    ~AnimationBindings() = default;
+
+    void Clear() {
+        _clip = nullptr;
+        _root = nullptr;
+        _tracks.clear();
+    }
+
+    // The component a value goes through: for alpha the first of a CanvasGroup, a SpriteRenderer
+    // and a Graphic; for a position the RectTransform; none for the transform itself.
+    enum class Through { None, CanvasGroup, SpriteRenderer, Graphic, RectTransform };
+
+private:
+    friend class AnimationClip;
+    struct Track {
+        Handle<SceneObject> target;
+        Handle<Component> component;
+        Through through = Through::None;
+    };
+    const AnimationClip* _clip = nullptr;
+    const SceneObject* _root = nullptr;
+    std::vector<Track> _tracks;
+};
+
 class AnimationClip {
 public:
     explicit AnimationClip(std::string name, bool loop = false) : _name(std::move(name)), _loop(loop) {}
@@ -50,6 +92,8 @@ public:
 
     // Writes every track's value at `time` (seconds, already wrapped or clamped by the caller).
     void Apply(SceneObject& root, float time) const;
+    // The same, through the bindings the caller keeps for this object.
+    void Apply(SceneObject& root, float time, AnimationBindings& bindings) const;
 
 private:
     std::string _name;

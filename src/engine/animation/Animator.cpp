@@ -53,6 +53,7 @@ void Animator::Enter(const AnimatorState* state) {
     _state = state;
     _stateNanoseconds = 0;
     _justEntered = true;
+    _bindings.Clear();
 }
 
 bool Animator::Finished() const {
@@ -122,7 +123,7 @@ void Animator::Advance(int64_t scaledNanoseconds, int64_t unscaledNanoseconds) {
     } else {
         time = static_cast<float>(static_cast<double>(_stateNanoseconds) / NanosecondsPerSecond);
     }
-    clip.Apply(*GetSceneObject(), time);
+    clip.Apply(*GetSceneObject(), time, _bindings);
 }
 
 } // namespace engine

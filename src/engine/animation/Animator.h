@@ -66,6 +66,8 @@ private:
     int64_t _stateNanoseconds = 0;
     bool _justEntered = false;
     std::vector<std::string> _triggers;
+    // The objects and components the state's clip writes to, found at its first frame.
+    AnimationBindings _bindings;
 };
 
 } // namespace engine

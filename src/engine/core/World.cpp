@@ -119,18 +119,41 @@ World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) 
 }
 
 void World::RemoveFrameHook(HookId id) {
-    std::erase_if(_hooks, [id](const Hook& hook) { return hook.id == id; });
+    std::erase_if(_hooks, [this, id](Hook& hook) {
+        if (hook.id != id) {
+            return false;
+        }
+        if (_hookPassRunning) {
+            _retiredHooks.push_back(std::move(hook.run)); // the running pass may still call it
+        }
+        return true;
+    });
 }
 
 void World::RunHooks(FramePhase phase) {
-    // A hook may add or remove hooks: the pass runs over a copy of the list as it was.
-    _hookPass.assign(_hooks.begin(), _hooks.end());
-    for (const Hook& hook : _hookPass) {
+    // A hook may add or remove hooks: the pass runs over the phase's hooks as they were, and a
+    // hook removed meanwhile lives until the pass is over. Plain pointers, so a pass touches no
+    // reference count.
+    _hookPass.clear();
+    for (const Hook& hook : _hooks) {
         if (hook.phase == phase) {
-            (*hook.run)();
+            _hookPass.push_back(hook.run.get());
         }
     }
-    _hookPass.clear();
+    struct PassScope {
+        World& world;
+        explicit PassScope(World& running) : world(running) { world._hookPassRunning = true; }
+        ~PassScope() {
+            world._hookPassRunning = false;
+            world._hookPass.clear();
+            world._retiredHooks.clear();
+        }
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+    } scope(*this);
+    for (size_t i = 0; i < _hookPass.size(); ++i) {
+        (*_hookPass[i])();
+    }
 }
 
 void World::RunStarts() {

@@ -200,7 +200,7 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        std::shared_ptr<const std::function<void()>> run; // shared, so a pass copies no callable
+        std::shared_ptr<const std::function<void()>> run; // shared, so a pass may outlive its removal
     };
 
     std::shared_ptr<const Clock> _clock;
@@ -218,7 +218,11 @@ private:
     std::shared_ptr<MainThreadQueue> _mainThreadQueue = std::make_shared<MainThreadQueue>();
     std::shared_ptr<UrlOpener> _urlOpener;
     std::vector<Hook> _hooks;
-    std::vector<Hook> _hookPass; // the hooks of the running pass; kept, so steady frames do not allocate
+    // The hooks of the running pass; kept, so steady frames do not allocate. Those removed during
+    // the pass are kept alive in _retiredHooks until it ends.
+    std::vector<const std::function<void()>*> _hookPass;
+    std::vector<std::shared_ptr<const std::function<void()>>> _retiredHooks;
+    bool _hookPassRunning = false;
     HookId _nextHookId = 1;
 
     std::vector<void*> _servers; // by ServerSlot; null where the engine has none

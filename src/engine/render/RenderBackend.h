@@ -104,6 +104,13 @@ public:
     virtual void EndLayer() {}
     [[nodiscard]] virtual bool DrawLayer() { return false; }
 
+    // The number of the last frame ended on the output, while the output still shows that frame
+    // and nothing else has been drawn on it since; nullopt where the back end promises no such
+    // thing (a window's buffers are swapped away). Frames are counted from BeginFrame on. The
+    // renderer then repeats a frame that would draw exactly what the last one drew by drawing
+    // nothing.
+    [[nodiscard]] virtual std::optional<uint64_t> KeptFrame() const { return std::nullopt; }
+
     // Size of what is drawn on, in pixels (larger than the window on high-density screens).
     [[nodiscard]] virtual PixelSize OutputSize() const = 0;
     // The frame drawn so far, for screenshots; opaque, as the screen is.

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -40,11 +43,142 @@ int32_t ShrunkToFit(RenderBackend& backend, std::string_view text, int32_t pixel
 }
 } // namespace
 
+// A back end that draws nothing and writes down every call of a frame as bytes; what a frame
+// needs to know of the real back end (textures, text sizes, the output size) it asks that one.
+// No cached layer: the static sprites are written as the rest.
+class Renderer::FrameSignature final : public RenderBackend {
+public:
+    FrameSignature(RenderBackend& real, std::vector<uint8_t>& bytes) : _real(real), _bytes(bytes) {}
+
+    TextureId RegisterTexture(std::shared_ptr<const Image> image) override {
+        return _real.RegisterTexture(std::move(image));
+    }
+    void ReleaseTexture(TextureId texture) override { _real.ReleaseTexture(texture); }
+    [[nodiscard]] PixelSize TextureSize(TextureId texture) const override {
+        return _real.TextureSize(texture);
+    }
+    void BeginFrame(Color clearColor) override {
+        Put('F');
+        Put(clearColor);
+        Put(_real.OutputSize());
+    }
+    using RenderBackend::DrawTriangles;
+    void DrawTriangles(TextureId texture, std::span<const Vertex> vertices,
+                       std::span<const int32_t> indices) override {
+        Put('T');
+        Put(texture);
+        Put(vertices.size());
+        Put(indices.size());
+        PutBytes(vertices.data(), vertices.size_bytes());
+        PutBytes(indices.data(), indices.size_bytes());
+    }
+    void DrawText(const TextRequest& request) override {
+        Put('X');
+        Put(request.text.size());
+        PutBytes(request.text.data(), request.text.size());
+        Put(request.pixelSize);
+        Put(request.color);
+        Put(request.box);
+        Put(request.horizontal);
+        Put(request.vertical);
+        PutClip(request.clip);
+    }
+    [[nodiscard]] Vector2 MeasureText(std::string_view text, int32_t pixelSize) override {
+        return _real.MeasureText(text, pixelSize);
+    }
+    void SetClip(std::optional<PixelRect> clip) override {
+        Put('C');
+        PutClip(clip);
+    }
+    void EndFrame() override { Put('E'); }
+    [[nodiscard]] PixelSize OutputSize() const override { return _real.OutputSize(); }
+    [[nodiscard]] Image ReadPixels() override { return {}; }
+
+private:
+    void PutBytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        _bytes.insert(_bytes.end(), bytes, bytes + size);
+    }
+    // Field by field, so that no padding byte is read.
+    void Put(char tag) { PutBytes(&tag, 1); }
+    void Put(size_t value) { PutBytes(&value, sizeof value); }
+    void Put(int32_t value) { PutBytes(&value, sizeof value); }
+    void Put(uint32_t value) { PutBytes(&value, sizeof value); }
+    void Put(float value) { PutBytes(&value, sizeof value); }
+    void Put(Rgba8 color) {
+        const uint8_t channels[4] = {color.r, color.g, color.b, color.a};
+        PutBytes(channels, sizeof channels);
+    }
+    void Put(const Color& color) {
+        Put(color.r);
+        Put(color.g);
+        Put(color.b);
+        Put(color.a);
+    }
+    void Put(PixelSize size) {
+        Put(size.width);
+        Put(size.height);
+    }
+    void Put(const PixelRect& rect) {
+        Put(rect.x);
+        Put(rect.y);
+        Put(rect.width);
+        Put(rect.height);
+    }
+    template <class Enum>
+    requires std::is_enum_v<Enum>
+    void Put(Enum value) { Put(static_cast<int32_t>(value)); }
+    void PutClip(const std::optional<PixelRect>& clip) {
+        Put(clip.has_value() ? 'c' : 'n');
+        if (clip) {
+            Put(*clip);
+        }
+    }
+
+    RenderBackend& _real;
+    std::vector<uint8_t>& _bytes;
+};
+
+static_assert(sizeof(Vertex) == 2 * sizeof(Vector2) + sizeof(Rgba8),
+              "a vertex's bytes have no padding to compare");
+
 void Renderer::DrawFrame() {
-    _backend = _graphics.GetRenderBackend();
-    if (_backend == nullptr) {
+    RenderBackend* backend = _graphics.GetRenderBackend();
+    if (backend == nullptr) {
         return;
     }
+    _repeated = false;
+    const std::optional<uint64_t> kept = backend->KeptFrame();
+    // Only where the output still shows the frame this renderer drew last can a frame be left as
+    // it is: the first frame, and one after another's drawing, are drawn without being written
+    // down (the next is written down and drawn, and the one after that may be repeated).
+    const bool ours =
+        kept && _lastKeptFrame == kept && _lastBackendGeneration == _graphics.GetBackendGeneration();
+    if (ours) {
+        // The frame as it would be drawn, written down first: where it is the last one again,
+        // there is nothing to draw.
+        _signature.clear();
+        FrameSignature signature(*backend, _signature);
+        _backend = &signature;
+        _signing = true;
+        WalkFrame();
+        _signing = false;
+        _backend = nullptr;
+        if (_lastSigned && _signature == _lastSignature) {
+            _repeated = true;
+            return;
+        }
+        std::swap(_signature, _lastSignature);
+    }
+    _lastSigned = ours;
+    _backend = backend;
+    WalkFrame();
+    _backend = nullptr;
+    _lastKeptFrame = kept ? backend->KeptFrame() : std::nullopt;
+    _lastBackendGeneration = _graphics.GetBackendGeneration();
+}
+
+void Renderer::WalkFrame() {
     _stats = {};
     const Camera* camera = Camera::main();
     _backend->BeginFrame(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
@@ -57,7 +191,6 @@ void Renderer::DrawFrame() {
     }
     Flush();
     _backend->EndFrame();
-    _backend = nullptr;
 }
 
 void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
@@ -70,7 +203,7 @@ void Renderer::DrawWorld(const Camera& camera, PixelSize screen) {
     std::sort(_drawList.begin(), _drawList.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         return SpriteRenderer::DrawsBefore(*a, *b);
     });
-    for (size_t index = DrawStaticLayer(camera, screen); index < _drawList.size(); ++index) {
+    for (size_t index = _signing ? 0 : DrawStaticLayer(camera, screen); index < _drawList.size(); ++index) {
         const SpriteRenderer& renderer = *_drawList[index];
         Vertex corners[4];
         if (MakeQuad(renderer, camera, screen, corners)) {

@@ -5,6 +5,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -35,8 +36,14 @@ public:
 
     void DrawFrame();
     [[nodiscard]] const Stats& LastFrame() const { return _stats; }
+    // Whether the last DrawFrame left the output as it was, the frame being the one before again.
+    [[nodiscard]] bool LastFrameRepeated() const { return _repeated; }
 
 private:
+    class FrameSignature;
+
+    // Walks the frame, drawing through the back end of the frame.
+    void WalkFrame();
     void DrawWorld(const Camera& camera, PixelSize screen);
     // The renderer's quad on screen; false when it is off screen.
     [[nodiscard]] bool MakeQuad(const SpriteRenderer& renderer, const Camera& camera, PixelSize screen,
@@ -69,6 +76,16 @@ private:
     Color _layerClear{};
     bool _layerValid = false;
     Stats _stats;
+    // Where the back end keeps its output: every call the last frame drew, as bytes, and the back
+    // end's number for that frame. A frame whose calls are the same bytes is not drawn again.
+    // The walk that writes them leaves the cached layer alone (_signing).
+    std::vector<uint8_t> _signature;
+    std::vector<uint8_t> _lastSignature;
+    std::optional<uint64_t> _lastKeptFrame;
+    uint64_t _lastBackendGeneration = 0;
+    bool _lastSigned = false; // _lastSignature holds the last frame's calls
+    bool _signing = false;
+    bool _repeated = false;
 };
 
 } // namespace engine

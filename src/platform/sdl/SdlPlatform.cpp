@@ -90,6 +90,8 @@ SdlPlatform::StartResult SdlPlatform::Create(const SdlOptions& options, engine::
     platform->_drawing = std::make_unique<SdlRenderer>(platform->_renderer.get(), fontFile,
                                                        platform->_surface ? platform->_surface->format->format
                                                                           : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+    // The offscreen surface holds each frame until the next is drawn on it.
+    platform->_drawing->SetOutputKept(platform->_surface != nullptr);
     if (options.fontFile.empty() && options.fontLookup.valid()) {
         platform->_fontLookup = options.fontLookup;
     }

@@ -415,6 +415,7 @@ void SdlRenderer::BeginFrame(engine::Color clearColor) {
     std::swap(_seenBefore, _seenNow);
     _seenNow.clear();
     _clip.reset();
+    _warming = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
     // Cleared on the first draw, unless the cached layer covers the output first.
     _clearColor = engine::ToRgba8(clearColor);
@@ -537,8 +538,11 @@ SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* sourc
         found->second.lastUsed = _frame;
         return found->second.texture.get();
     }
+    // Until its copy is made, the quad is drawn scaled: the same frame will look (slightly)
+    // different once it is, so this one is not kept as it is.
     for (const Sighting& seen : _seenNow) {
         if (seen.quad == quad) {
+            _warming = true;
             return nullptr; // already counted this frame
         }
     }
@@ -551,6 +555,7 @@ SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* sourc
     }
     const int64_t pixels = static_cast<int64_t>(quad.width) * quad.height;
     if (frames < ShownCopyFrames || _copyPixels + pixels > ShownCopyPixels) {
+        _warming = true;
         if (_seenNow.size() < SightingCapacity) {
             _seenNow.push_back({quad, frames});
         }
@@ -558,6 +563,7 @@ SDL_Texture* SdlRenderer::ShownCopyFor(const ShownQuad& quad, SDL_Texture* sourc
     }
     TextureHandle made = MakeCopy(source, quad.source, quad.width, quad.height, quad.tint);
     if (!made) {
+        _warming = true;
         return nullptr;
     }
     _copyPixels += pixels;
@@ -691,12 +697,14 @@ SDL_Texture* SdlRenderer::TintedLine(TextLine& line, engine::Rgba8 color) {
         line.seenTint = tint;
     }
     if (line.seenFrames < ShownCopyFrames || line.seenTint != tint) {
+        _warming = true; // drawn from its tinted copy once that is made
         return line.texture.get();
     }
     line.tinted =
         MakeCopy(line.texture.get(), SDL_Rect{0, 0, line.width, line.height}, line.width, line.height, tint);
     line.tint = tint;
     if (!line.tinted) {
+        _warming = true;
         line.seenFrames = 0; // tried again only after as many frames
         return line.texture.get();
     }

@@ -65,6 +65,15 @@ public:
     // image per scaled draw (for pictures made once, such as the art sheet). Set before the
     // first texture is registered.
     void SetSmoothSoftwareScaling(bool smooth) { _smoothSoftwareScaling = smooth; }
+    // Whether the output keeps what was drawn on it until the next frame (an offscreen surface
+    // does; a window's swapped buffers do not): then the renderer may leave an unchanged frame
+    // as it is, unless that frame drew a quad or a text that a later frame draws from a copy
+    // not made yet.
+    void SetOutputKept(bool kept) { _outputKept = kept; }
+    [[nodiscard]] std::optional<uint64_t> KeptFrame() const override {
+        return _outputKept && !_warming ? std::optional<uint64_t>(static_cast<uint64_t>(_frame))
+                                        : std::nullopt;
+    }
     [[nodiscard]] bool IsSoftware() const { return _software; }
     [[nodiscard]] size_t CachedTextCount() const { return _texts.size(); }
     [[nodiscard]] size_t ShownCopyCount() const { return _copies.size(); }
@@ -200,6 +209,9 @@ private:
     std::optional<engine::PixelRect> _clip;
     bool _software = false;
     bool _smoothSoftwareScaling = false;
+    bool _outputKept = false;
+    // This frame drew something from a copy not made yet (or could not make one).
+    bool _warming = false;
     engine::TextureId _nextId = 1;
     int64_t _frame = 0;
     int64_t _uploads = 0;

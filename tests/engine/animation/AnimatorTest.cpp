@@ -170,3 +170,47 @@ TEST(Animator, LoopingClipsWrapOnTheirLength) {
         EXPECT_NEAR(sprite->color.a, c.alpha, 1e-5f);
     }
 }
+
+// The animator finds the object and component a track writes to at the clip's first frame and
+// keeps them: a destroyed target is found again by name, one whose component went writes through
+// what it has now, and a copy of the animated object animates its own children, not the original's.
+TEST(Animator, AClipsTargetsAreFoundAgainWhenTheyGoAndACopyAnimatesItsOwn) {
+    HeadlessEngine headless;
+    SceneObject* root = SceneObject::Create("Glow");
+    SceneObject* first = SceneObject::Create("Halo", root);
+    auto* firstSprite = first->AddComponent<engine::SpriteRenderer>();
+    auto pulse = std::make_shared<AnimationClip>("Pulse", /*loop*/ true);
+    pulse->Add(AnimatedProperty::Alpha, {{0.0f, 0.25f}, {1.0f, 0.75f}}, "Halo")
+        .Add(AnimatedProperty::PositionX, {{0.0f, 2.0f}, {1.0f, 2.0f}}, "Halo");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Pulse", pulse);
+    root->AddComponent<Animator>(controller);
+    headless.StepFrame();
+    EXPECT_EQ(firstSprite->color.a, 0.25f);
+    EXPECT_EQ(first->GetTransform().GetLocalPosition().x, 2.0f);
+
+    first->Destroy();
+    SceneObject* second = SceneObject::Create("Halo", root);
+    auto* secondSprite = second->AddComponent<engine::SpriteRenderer>();
+    headless.StepFrames(2);
+    EXPECT_GT(secondSprite->color.a, 0.25f);
+    EXPECT_EQ(second->GetTransform().GetLocalPosition().x, 2.0f);
+
+    // Its sprite gone, the alpha goes to the interface image it has now.
+    engine::Destroy(secondSprite);
+    auto* image = second->AddComponent<engine::UIImage>();
+    image->color.a = 0.0f;
+    headless.StepFrames(2);
+    EXPECT_GT(image->color.a, 0.25f);
+
+    SceneObject* copy = engine::Instantiate(*root);
+    SceneObject* copiedHalo = copy->FindInChildren("Halo");
+    ASSERT_NE(copiedHalo, nullptr);
+    auto* copiedImage = copiedHalo->GetComponent<engine::UIImage>();
+    copiedImage->color.a = 0.0f;
+    image->color.a = 0.0f;
+    headless.StepFrame();
+    // Each animator wrote its own object's image (the copy starts its clip over: 0.25 or more).
+    EXPECT_GE(copiedImage->color.a, 0.25f);
+    EXPECT_GT(image->color.a, 0.25f);
+}

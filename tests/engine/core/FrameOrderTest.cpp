@@ -122,3 +122,33 @@ TEST(FrameOrder, RemovedHookNoLongerRuns) {
     headless.StepFrames(2);
     EXPECT_EQ(calls, 2);
 }
+
+// A pass runs the hooks of its phase as they were when it began: one removed by an earlier hook
+// of the pass still runs in it (its callable alive until the pass ends), a hook that removes
+// itself runs to its end, and one added during the pass runs from the next frame.
+TEST(FrameOrder, HooksAddedOrRemovedDuringAPassTakeEffectFromTheNextFrame) {
+    HeadlessEngine headless;
+    engine::Engine& engine = headless.GetEngine();
+    Log log;
+    uint64_t second = 0;
+    uint64_t self = 0;
+    const auto first = engine.AddFrameHook(engine::FramePhase::FrameEnd, [&] {
+        log.push_back("first");
+        engine.RemoveFrameHook(second);
+        engine.AddFrameHook(engine::FramePhase::FrameEnd, [&log] { log.push_back("added"); });
+    });
+    // Captures a string by value, so a callable freed too early shows under the sanitizer.
+    second = engine.AddFrameHook(
+        engine::FramePhase::FrameEnd,
+        [&log, text = std::string("second, removed in this pass")] { log.push_back(text); });
+    self = engine.AddFrameHook(engine::FramePhase::FrameEnd, [&, text = std::string("self")] {
+        engine.RemoveFrameHook(self);
+        log.push_back(text);
+    });
+    headless.StepFrame();
+    EXPECT_EQ(log, (Log{"first", "second, removed in this pass", "self"}));
+    engine.RemoveFrameHook(first);
+    log.clear();
+    headless.StepFrame();
+    EXPECT_EQ(log, (Log{"added"}));
+}

@@ -4,6 +4,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
                                       : engine::PixelSize{found->second->width, found->second->height};
     }
     void BeginFrame(engine::Color clear) override {
+        ++begun;
         clearColor = clear;
         batches.clear();
         texts.clear();
@@ -98,6 +100,10 @@ public:
     }
     // As a device that lost its render targets: the layer is gone until it is drawn again.
     void LoseLayer() { _layerSize = {}; }
+    // With keepsOutput on, as an offscreen picture: it shows the last frame until the next begins.
+    std::optional<uint64_t> KeptFrame() const override {
+        return keepsOutput ? std::optional<uint64_t>(static_cast<uint64_t>(begun)) : std::nullopt;
+    }
     engine::PixelSize OutputSize() const override { return _size; }
     engine::Image ReadPixels() override { return engine::Image(_size.width, _size.height); }
 
@@ -115,6 +121,8 @@ public:
     std::vector<RecordedText> texts;
     std::vector<std::string> sequence;
     int frames = 0;
+    int begun = 0;
+    bool keepsOutput = false;
     int registerCalls = 0;
     int layerBuilds = 0;
     engine::Color layerClearColor{};

@@ -354,3 +354,71 @@ TEST(RendererStaticLayer, AStaticSpriteAfterAMovingOneAndABackEndWithoutLayersDr
         EXPECT_EQ(Batches(plain.backend), (std::vector<std::pair<int32_t, size_t>>{{16, 1}, {2, 1}}));
     }
 }
+
+// On a back end whose output keeps the last frame, a frame that would draw exactly what the last
+// one drew is not drawn; any change of what it draws, or another output size, draws it. The
+// first frame, and the one after a frame drawn by another, are drawn without being written
+// down, so the frame after them is drawn too. A back end that keeps nothing is drawn every frame.
+TEST(RendererRepeatedFrame, AnUnchangedFrameOnAKeptOutputIsNotDrawnAgain) {
+    Scene scene;
+    scene.backend.keepsOutput = true;
+    const engine::Renderer& renderer =
+        scene.headless.GetEngine().GetPresentation().GetGraphics().GetRenderer();
+    SpriteRenderer* tile = Sprite("Tile", engine::Sprite::Create(Picture(8)), 1);
+    auto* canvas = SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    SceneObject* score = SceneObject::Create("Score", canvas->GetSceneObject());
+    score->AddComponent<engine::RectTransform>()->sizeDelta = {600.0f, 100.0f};
+    auto* label = score->AddComponent<engine::Text>("1234", 40);
+
+    scene.headless.StepFrame();
+    EXPECT_EQ(scene.backend.frames, 1);
+    EXPECT_FALSE(renderer.LastFrameRepeated());
+    scene.headless.StepFrames(4);
+    EXPECT_EQ(scene.backend.frames, 2);
+    EXPECT_TRUE(renderer.LastFrameRepeated());
+    EXPECT_EQ(scene.backend.QuadCount(), 1u); // the output still holds the frame drawn
+    EXPECT_EQ(scene.backend.texts.size(), 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int drawnAfter; // frames drawn after the changed one before one is repeated
+    };
+    const std::vector<Change> changes{
+        {"a tint", [&] { tile->color.g = 0.5f; }, 0},
+        {"a place",
+         [&] {
+             tile->GetTransform().SetPosition({0.25f, 0.0f, 0.0f});
+         },
+         0},
+        {"a text", [&] { label->text = "1235"; }, 0},
+        {"a sprite shown", [&] { Sprite("Second", engine::Sprite::Create(Picture(4)), 2); }, 0},
+        {"the output size",
+         [&] {
+             scene.backend.SetOutputSize({600, 960});
+         },
+         0},
+        {"a frame drawn by another",
+         [&] {
+             scene.backend.BeginFrame({0.0f, 0.0f, 0.0f, 1.0f});
+             scene.backend.EndFrame();
+         },
+         1},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        const int before = scene.backend.frames;
+        scene.headless.StepFrame();
+        EXPECT_FALSE(renderer.LastFrameRepeated()) << change.what;
+        EXPECT_EQ(scene.backend.frames, before + 1) << change.what;
+        scene.headless.StepFrames(1 + change.drawnAfter);
+        EXPECT_TRUE(renderer.LastFrameRepeated()) << change.what;
+        EXPECT_EQ(scene.backend.frames, before + 1 + change.drawnAfter) << change.what;
+    }
+
+    scene.backend.keepsOutput = false;
+    const int before = scene.backend.frames;
+    scene.headless.StepFrames(3);
+    EXPECT_EQ(scene.backend.frames, before + 3);
+    EXPECT_FALSE(renderer.LastFrameRepeated());
+}
