@@ -100,7 +100,8 @@ void OpenSettings(const app::AppOptions& options) {
 
 // The services the run-long controllers use, for as long as it lives: the house ads (or none
 // with --ads off) and the local games service in the data folder (signed out with --offline),
-// each working on a thread of its own.
+// each working on a thread of its own. Without --ads the player's setting turns the house ads
+// on and off, at once; with it, the command line decides for the whole run.
 class Services {
 public:
     Services(const app::AppOptions& options, engine::Engine& engine, const content::SpriteLibrary& sprites) {
@@ -110,6 +111,7 @@ public:
             sprites.Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
         _ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), ads);
         AdmobController::SetAdsService(_ads);
+        AdmobController::SetFollowsAdsSetting(!options.adsFixed);
         sdk::games::LocalGamesServiceSettings games;
         games.offline = options.offline;
         // A leaderboard file that cannot be used loses nothing the player keeps (the best is in
@@ -124,6 +126,7 @@ public:
     // posts still queued first.
     ~Services() {
         AdmobController::SetAdsService(nullptr);
+        AdmobController::SetFollowsAdsSetting(true);
         GoogleServicesController::SetGamesService(nullptr);
     }
     Services(const Services&) = delete;
