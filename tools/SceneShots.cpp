@@ -1,7 +1,8 @@
 // Pictures of every screen of the game as a player meets them: the home screen, the game at its
 // start, a wave's points and combo badge, the pause pop-up, the continue offer, the rewarded
 // video, the break, the game-over pop-up, the leaderboard, the home screen again, and the
-// leaderboard with the longest names and names the game must cut or mend. The real
+// leaderboard with the longest names and names the game must cut or mend, the settings, and the
+// three how-to-play panels. The real
 // scenes are built from the scene data and driven through their controllers, on the SDL software
 // renderer, at the given screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
@@ -15,6 +16,7 @@
 #include "scenes/GameOverPopUp.h"
 #include "scenes/GameScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/HowToPlayPopUp.h"
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
@@ -250,6 +252,22 @@ int main(int argc, char** argv) {
     home->_rankPopUp->GetComponent<RankPopUp>()->Rename();
     shots.Seconds(0.5);
     shots.Take("14-leaderboard-long-names");
+
+    // The settings, then the three how-to-play panels, each well into its animation.
+    home->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    home->OpenSettingsPopUp();
+    shots.Seconds(0.6);
+    shots.Take("15-settings");
+    home->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    home->OpenHowToPlayPopUp();
+    auto* help = home->_howToPlayPopUp->GetComponent<HowToPlayPopUp>();
+    for (const char* page : {"16-how-to-play-slide", "17-how-to-play-chain", "18-how-to-play-rainbow"}) {
+        shots.Seconds(1.6);
+        shots.Take(page);
+        help->Next();
+    }
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

@@ -2,12 +2,15 @@
 #include "content/scenes/HomeSceneContent.h"
 
 #include "content/scenes/InterfaceBuilder.h"
+#include "content/scenes/PlayerPopUps.h"
 #include "content/scenes/Scenes.h"
 
 #include "audio/BackgroundMusic.h"
 #include "board/types/BlockType.h"
 #include "scenes/HomeScene.h"
+#include "scenes/HowToPlayPopUp.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/SettingsPopUp.h"
 #include "scoring/BestScore.h"
 #include "scoring/LevelUp.h"
 #include "services/RankPopUp.h"
@@ -64,6 +67,19 @@ void AddRecords(SceneObject* canvas) {
         ->AddComponent<UI::LevelUp>();
 }
 
+// How to play ("?") in the top left corner, the settings (a gear) in the top right one.
+void AddCornerButtons(const SceneContent& content, SceneObject* canvas, HomeScene* scene) {
+    constexpr float Size = 130.0f;
+    constexpr float Inset = 40.0f + Size / 2.0f;
+    SceneObject* left = IB::Place("TopLeft", canvas, {0.0f, 1.0f}, {0.0f, 0.0f}, {Inset, -Inset});
+    AnimatedButton* help = IB::IconButton(content, "HelpButton", left, Size, {}, IB::LooseIcon("Help"));
+    help->onClick().AddListener(*scene, [scene] { scene->OpenHowToPlayPopUp(); });
+    SceneObject* right = IB::Place("TopRight", canvas, {1.0f, 1.0f}, {0.0f, 0.0f}, {-Inset, -Inset});
+    AnimatedButton* settings =
+        IB::IconButton(content, "SettingsButton", right, Size, {}, IB::LooseIcon("Settings"));
+    settings->onClick().AddListener(*scene, [scene] { scene->OpenSettingsPopUp(); });
+}
+
 } // namespace
 
 void HomeSceneContent::Register(const SceneContent& content) {
@@ -98,9 +114,11 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     auto* toGame = play->GetSceneObject()->AddComponent<SceneTransition>();
     toGame->scene = Scenes::Game;
     toGame->duration = Scenes::TransitionSeconds;
-    play->onClick().AddListener(*toGame, [toGame] { toGame->PerformTransition(); });
 
     auto* scene = SceneObject::Create("HomeScene")->AddComponent<HomeScene>();
+    scene->_playTransition = toGame;
+    play->onClick().AddListener(*scene, [scene] { scene->Play(); });
+    AddCornerButtons(content, canvas, scene);
 
     // The four small buttons, each with its caption below.
     constexpr float RowY = -500.0f;
@@ -123,6 +141,8 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     scene->_backgroundMusicButton = music;
     scene->_sfxMusicButton = sound;
     scene->_rankPopUp = IB::RankPopUpPanel(content, canvas)->GetSceneObject();
+    scene->_settingsPopUp = PlayerPopUps::SettingsPanel(content, canvas)->GetSceneObject();
+    scene->_howToPlayPopUp = PlayerPopUps::HowToPlayPanel(content, canvas)->GetSceneObject();
     return scene;
 }
 
