@@ -23,6 +23,7 @@
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/HouseAdTips.h"
 #include "services/RankPopUp.h"
 
 #include "engine/core/SceneManager.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         content::ArtLibrary(content::Scenes::CellPixelsFor(options.windowSize)));
     adsSettings.artwork =
         sprites->Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
+    adsSettings.tips = [] { return HouseAdTips::Tips(); };
     auto ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), adsSettings);
     AdmobController::SetAdsService(ads);
     content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});

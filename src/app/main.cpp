@@ -34,6 +34,7 @@
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/HouseAdTips.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Utf8.h"
@@ -109,6 +110,7 @@ public:
         ads.mode = options.ads == app::AdsMode::Off ? sdk::ads::AdsMode::Off : sdk::ads::AdsMode::House;
         ads.artwork =
             sprites.Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
+        ads.tips = [] { return HouseAdTips::Tips(); };
         _ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), ads);
         AdmobController::SetAdsService(_ads);
         AdmobController::SetFollowsAdsSetting(!options.adsFixed);

@@ -22,6 +22,7 @@
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/HouseAdTips.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 #include "view/Transition.h"
@@ -329,6 +330,7 @@ private:
         sdk::ads::HouseAdsSettings ads;
         ads.mode = mode;
         ads.loadDelay = std::chrono::milliseconds(0);
+        ads.tips = [] { return HouseAdTips::Tips(); };
         houseAds = std::make_shared<sdk::ads::HouseAds>(headless.GetEngine().GetMainThreadQueue(), ads);
         AdmobController::SetAdsService(houseAds);
     }

@@ -5,11 +5,15 @@
 #include "sdk/ads/HouseAdCard.h"
 #include "sdk/ads/HouseAdsCanvasFit.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
 #include "engine/render/UIImage.h"
 
+#include <memory>
 #include <utility>
 
 namespace sdk::ads {
@@ -50,14 +54,23 @@ engine::SceneObject* Button(engine::SceneObject* parent, const char* name, const
     Place(button, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, size, {-40.0f, -40.0f});
     button->AddComponent<engine::UIImage>(nullptr, ButtonColor);
     button->AddComponent<HouseAdButton>()->onClick = std::move(onClick);
-    Label(button, caption, 48, ButtonTextColor);
+    Label(button, caption, 48, ButtonTextColor)->overflow = engine::TextOverflow::Shrink;
     return button;
 }
 
 } // namespace
 
-HouseAdViews::HouseAdViews(std::string headline, engine::SpritePtr artwork)
-    : _headline(std::move(headline)), _artwork(std::move(artwork)) {}
+HouseAdViews::HouseAdViews(std::string headline, engine::SpritePtr artwork,
+                           std::function<std::vector<std::string>()> tips)
+    : _headline(std::move(headline)), _artwork(std::move(artwork)), _tips(std::move(tips)) {}
+
+std::string HouseAdViews::NextTip() {
+    const std::vector<std::string> tips = _tips ? _tips() : std::vector<std::string>{};
+    if (tips.empty()) {
+        return _headline;
+    }
+    return tips[_nextTip++ % tips.size()];
+}
 
 engine::SceneObject* HouseAdViews::Canvas() {
     if (engine::SceneObject* canvas = _canvas.Get(); canvas != nullptr && !canvas->IsDestroyRequested()) {
@@ -85,12 +98,22 @@ engine::SceneObject* HouseAdViews::MakeBanner(AdSize size, AdPosition position, 
         Place(art, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 120.0f}, {15.0f, 0.0f});
         art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
     }
-    Label(banner, _headline, 44);
+    if (!_tips) {
+        Label(banner, _headline, 44);
+        return banner;
+    }
+    // A tip right of the artwork, made smaller rather than cut.
+    engine::Text* label = Label(banner, NextTip(), 40);
+    label->overflow = engine::TextOverflow::Shrink;
+    constexpr float TextLeft = 150.0f;
+    constexpr float TextRightMargin = 20.0f;
+    Place(label->GetSceneObject(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+          {-(TextLeft + TextRightMargin), -20.0f}, {(TextLeft - TextRightMargin) / 2.0f, 0.0f});
     return banner;
 }
 
 engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::string& caption,
-                                                  std::function<void()> onTap) {
+                                                  std::function<void()> onTap, bool swayingArtwork) {
     engine::SceneObject* card = engine::SceneObject::Create(name, Canvas());
     card->AddComponent<engine::RectTransform>()->StretchToParent();
     // The card is a raycast target over the whole screen: no tap reaches the game below it.
@@ -103,16 +126,36 @@ engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::s
         engine::SceneObject* art = engine::SceneObject::Create("Artwork", card);
         Place(art, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600.0f, 600.0f}, {0.0f, 200.0f});
         art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
+        if (swayingArtwork) {
+            // The video's little animation: the block slides side to side along a row, as the
+            // player slides one.
+            auto sway = std::make_shared<engine::AnimationClip>("Sway", true);
+            sway->Add(engine::AnimatedProperty::PositionX, {{0.0f, 0.0f},
+                                                            {VideoTipSwaySeconds * 0.25f, -180.0f},
+                                                            {VideoTipSwaySeconds * 0.75f, 180.0f},
+                                                            {VideoTipSwaySeconds, 0.0f}});
+            auto controller = std::make_shared<engine::AnimatorController>();
+            controller->AddState("Sway", std::move(sway));
+            art->AddComponent<engine::Animator>(controller)->updateMode =
+                engine::AnimatorUpdateMode::UnscaledTime;
+        }
     }
     engine::SceneObject* headline = engine::SceneObject::Create("Headline", card);
-    Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 140.0f}, {0.0f, -260.0f});
-    Label(headline, _headline, 72);
+    if (!_tips) {
+        Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 140.0f}, {0.0f, -260.0f});
+        Label(headline, _headline, 72);
+        return card;
+    }
+    // A tip of one or two lines, made smaller rather than cut.
+    Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 260.0f}, {0.0f, -300.0f});
+    Label(headline, NextTip(), 64)->overflow = engine::TextOverflow::Shrink;
     return card;
 }
 
 engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
                                                     std::function<void()> onClose) {
-    engine::SceneObject* card = FullScreenCard(InterstitialName, "Advertisement", std::move(onTap));
+    engine::SceneObject* card =
+        FullScreenCard(InterstitialName, _tips ? "Tip" : "Advertisement", std::move(onTap));
     engine::SceneObject* close = Button(card, CloseButtonName, "X", {140.0f, 140.0f}, std::move(onClose));
     close->SetActive(false);
     auto* timing = card->AddComponent<HouseAdCard>();
@@ -123,8 +166,9 @@ engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
 
 engine::SceneObject* HouseAdViews::MakeRewardedVideo(std::function<void()> onSkip,
                                                      std::function<void()> onFinished) {
-    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", nullptr);
-    Button(card, SkipButtonName, "Skip", {240.0f, 120.0f}, std::move(onSkip));
+    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", nullptr, true);
+    // Skipping the video gives up the continue it would have earned: the button says so.
+    Button(card, SkipButtonName, SkipCaption, {560.0f, 120.0f}, std::move(onSkip));
     engine::SceneObject* back = engine::SceneObject::Create("ProgressBack", card);
     Place(back, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {900.0f, 40.0f}, {0.0f, 220.0f});
     back->AddComponent<engine::UIImage>(nullptr, BarBackColor)->raycastTarget = false;
