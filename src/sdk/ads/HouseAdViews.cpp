@@ -14,6 +14,7 @@
 #include "engine/render/UIImage.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace sdk::ads {
@@ -64,10 +65,10 @@ HouseAdViews::HouseAdViews(std::string headline, engine::SpritePtr artwork,
                            std::function<std::vector<std::string>()> tips)
     : _headline(std::move(headline)), _artwork(std::move(artwork)), _tips(std::move(tips)) {}
 
-std::string HouseAdViews::NextTip() {
+std::optional<std::string> HouseAdViews::NextTip() {
     const std::vector<std::string> tips = _tips ? _tips() : std::vector<std::string>{};
     if (tips.empty()) {
-        return _headline;
+        return std::nullopt;
     }
     return tips[_nextTip++ % tips.size()];
 }
@@ -98,12 +99,13 @@ engine::SceneObject* HouseAdViews::MakeBanner(AdSize size, AdPosition position, 
         Place(art, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 120.0f}, {15.0f, 0.0f});
         art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
     }
-    if (!_tips) {
+    const std::optional<std::string> tip = NextTip();
+    if (!tip) {
         Label(banner, _headline, 44);
         return banner;
     }
     // A tip right of the artwork, made smaller rather than cut.
-    engine::Text* label = Label(banner, NextTip(), 40);
+    engine::Text* label = Label(banner, *tip, 40);
     label->overflow = engine::TextOverflow::Shrink;
     constexpr float TextLeft = 150.0f;
     constexpr float TextRightMargin = 20.0f;
@@ -113,6 +115,7 @@ engine::SceneObject* HouseAdViews::MakeBanner(AdSize size, AdPosition position, 
 }
 
 engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::string& caption,
+                                                  const std::optional<std::string>& tip,
                                                   std::function<void()> onTap, bool swayingArtwork) {
     engine::SceneObject* card = engine::SceneObject::Create(name, Canvas());
     card->AddComponent<engine::RectTransform>()->StretchToParent();
@@ -141,21 +144,22 @@ engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::s
         }
     }
     engine::SceneObject* headline = engine::SceneObject::Create("Headline", card);
-    if (!_tips) {
+    if (!tip) {
         Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 140.0f}, {0.0f, -260.0f});
         Label(headline, _headline, 72);
         return card;
     }
     // A tip of one or two lines, made smaller rather than cut.
     Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 260.0f}, {0.0f, -300.0f});
-    Label(headline, NextTip(), 64)->overflow = engine::TextOverflow::Shrink;
+    Label(headline, *tip, 64)->overflow = engine::TextOverflow::Shrink;
     return card;
 }
 
 engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
                                                     std::function<void()> onClose) {
+    const std::optional<std::string> tip = NextTip();
     engine::SceneObject* card =
-        FullScreenCard(InterstitialName, _tips ? "Tip" : "Advertisement", std::move(onTap));
+        FullScreenCard(InterstitialName, tip ? "Tip" : "Advertisement", tip, std::move(onTap));
     engine::SceneObject* close = Button(card, CloseButtonName, "X", {140.0f, 140.0f}, std::move(onClose));
     close->SetActive(false);
     auto* timing = card->AddComponent<HouseAdCard>();
@@ -166,7 +170,7 @@ engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
 
 engine::SceneObject* HouseAdViews::MakeRewardedVideo(std::function<void()> onSkip,
                                                      std::function<void()> onFinished) {
-    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", nullptr, true);
+    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", NextTip(), nullptr, true);
     // Skipping the video gives up the continue it would have earned: the button says so.
     Button(card, SkipButtonName, SkipCaption, {560.0f, 120.0f}, std::move(onSkip));
     engine::SceneObject* back = engine::SceneObject::Create("ProgressBack", card);

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,12 @@ public:
 
 private:
     engine::SceneObject* Canvas();
+    // The headline's place shows the tip, or the headline when there is none.
     engine::SceneObject* FullScreenCard(const char* name, const std::string& caption,
-                                        std::function<void()> onTap, bool swayingArtwork = false);
-    // The next tip in turn, or the headline when there are none.
-    [[nodiscard]] std::string NextTip();
+                                        const std::optional<std::string>& tip, std::function<void()> onTap,
+                                        bool swayingArtwork = false);
+    // The next tip in turn; none when the game gives none.
+    [[nodiscard]] std::optional<std::string> NextTip();
 
     std::string _headline;
     engine::SpritePtr _artwork;
