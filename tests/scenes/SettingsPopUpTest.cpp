@@ -147,3 +147,16 @@ TEST(SettingsPopUp, ThePausePopUpsSettingsOpenOverItAndCloseBackToIt) {
     EXPECT_NE(GameRun::Find("Canvas", "PausePopUp"), nullptr);
     EXPECT_EQ(GameRun::Scene()->currentPopups.size(), 1u);
 }
+
+TEST(SettingsPopUp, WhenTheCommandLineChoseTheAdsTheSwitchIsOnlyStored) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    AdmobController::SetFollowsAdsSetting(false);
+    GameSettings::Current().SetHouseAds(false);
+    run.LoadGameScene();
+    run.SettleAds();
+    const bool videoReady = AdmobController::Instance().CanShowRewardedVideoAd();
+    AdmobController::SetFollowsAdsSetting(true);
+    EXPECT_TRUE(videoReady);
+    EXPECT_EQ(engine::Settings::Store().GetString(GameSettings::HouseAdsKey), "0");
+}
