@@ -3,7 +3,8 @@
 // video, the break, the game-over pop-up, the leaderboard, the home screen again, the
 // leaderboard with the longest names and names the game must cut or mend, the leaderboard with
 // names in other scripts, and its rename field as the player types, the statistics with games
-// and without, and the keys' focus on the home screen, the board and the pause pop-up. The real
+// and without, the settings, the three how-to-play panels, and the keys' focus on the home
+// screen, the board and the pause pop-up. The real
 // scenes are built from the scene data and driven through their controllers, on the SDL software
 // renderer, at the given screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
@@ -18,12 +19,14 @@
 #include "scenes/GameOverPopUp.h"
 #include "scenes/GameScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/HowToPlayPopUp.h"
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/HouseAdTips.h"
 #include "services/RankPopUp.h"
 
 #include "engine/core/SceneManager.h"
@@ -180,6 +183,7 @@ int main(int argc, char** argv) {
         content::ArtLibrary(content::Scenes::CellPixelsFor(options.windowSize)));
     adsSettings.artwork =
         sprites->Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
+    adsSettings.tips = [] { return HouseAdTips::Tips(); };
     auto ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), adsSettings);
     AdmobController::SetAdsService(ads);
     content::Scenes::Register({nullptr, std::make_shared<const content::SoundLibrary>(), sprites});
@@ -366,6 +370,24 @@ int main(int argc, char** argv) {
     home->CloseTopmostPopup();
     shots.Seconds(0.8);
 
+    // The settings, then the three how-to-play panels, each well into its animation.
+    home->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    home->OpenSettingsPopUp();
+    shots.Seconds(0.6);
+    shots.Take("21-settings");
+    home->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    home->OpenHowToPlayPopUp();
+    auto* help = home->_howToPlayPopUp->GetComponent<HowToPlayPopUp>();
+    for (const char* page : {"22-how-to-play-slide", "23-how-to-play-chain", "24-how-to-play-rainbow"}) {
+        shots.Seconds(1.6);
+        shots.Take(page);
+        help->Next();
+    }
+    home->CloseTopmostPopup();
+    shots.Seconds(0.6);
+
     // Keys: Tab from the play button to the statistics button, the ring on it.
     const auto tap = [&](engine::Key key) {
         keyed.QueueTap(key);
@@ -375,7 +397,7 @@ int main(int argc, char** argv) {
         tap(engine::Key::Tab);
     }
     shots.Seconds(0.3);
-    shots.Take("21-home-keys");
+    shots.Take("25-home-keys");
     // The board: the ring on a block, lifted and slid one column with the landing hint.
     engine::SceneManager::LoadSceneNow(content::Scenes::Game);
     shots.Seconds(1.0);
@@ -384,18 +406,18 @@ int main(int argc, char** argv) {
     tap(engine::Key::Down);
     tap(engine::Key::Up);
     shots.Seconds(0.2);
-    shots.Take("22-board-focus");
+    shots.Take("26-board-focus");
     tap(engine::Key::Enter);
     tap(engine::Key::Right);
     shots.Seconds(0.2);
-    shots.Take("23-board-sliding");
+    shots.Take("27-board-sliding");
     // Escape pauses; Tab and Down reach the pop-up's buttons.
     tap(engine::Key::Escape);
     shots.Seconds(0.6);
     tap(engine::Key::Tab);
     tap(engine::Key::Down);
     shots.Seconds(0.3);
-    shots.Take("24-pause-keys");
+    shots.Take("28-pause-keys");
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

@@ -294,6 +294,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         options.dataDir = dataDir;
     }
     options.ads = ads == "off" ? AdsMode::Off : AdsMode::House;
+    options.adsFixed = *adsOption || *simulateOption;
     if (*simulateOption) {
         options.simulate = games;
         // Self-play answers no offer of a video and posts to no leaderboard of the network.

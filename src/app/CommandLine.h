@@ -25,12 +25,13 @@ struct AppOptions {
     bool fullscreen = false;               // --fullscreen; --windowed is the default
     std::optional<engine::PixelSize> size; // --size WxH, window points
     bool headless = false;
-    std::optional<int32_t> frames;   // stop after this many frames
-    std::string screenshot;          // write the last frame here (a .png name, never empty when given)
-    std::string artSheet;            // write the art sheet here (a .png name, never empty when given)
-    AdsMode ads = AdsMode::House;    // --ads house|off; off with --simulate unless given
-    bool offline = false;            // --offline: no network services; always with --simulate
-    std::optional<int32_t> simulate; // --simulate GAMES: headless self-play of that many games
+    std::optional<int32_t> frames; // stop after this many frames
+    std::string screenshot;        // write the last frame here (a .png name, never empty when given)
+    std::string artSheet;          // write the art sheet here (a .png name, never empty when given)
+    AdsMode ads = AdsMode::House;  // --ads house|off; off with --simulate unless given
+    bool adsFixed = false;         // --ads or --simulate given: the run's ads, whatever the player's setting
+    bool offline = false;          // --offline: no network services; always with --simulate
+    std::optional<int32_t> simulate;             // --simulate GAMES: headless self-play of that many games
     AdvisorSearch advisor = AdvisorSearch::Fast; // --advisor fast|literal, for --simulate
     std::string events;               // --events FILE.jsonl: every bus event, one JSON object a line
     std::string replay;               // --replay FILE: play a game's record by the rules and stop

@@ -35,6 +35,7 @@
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/HouseAdTips.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/base/ExceptionText.h"
@@ -105,7 +106,8 @@ void OpenSettings(const app::AppOptions& options) {
 
 // The services the run-long controllers use, for as long as it lives: the house ads (or none
 // with --ads off) and the local games service in the data folder (signed out with --offline),
-// each working on a thread of its own.
+// each working on a thread of its own. Without --ads the player's setting turns the house ads
+// on and off, at once; with it, the command line decides for the whole run.
 class Services {
 public:
     Services(const app::AppOptions& options, engine::Engine& engine, const content::SpriteLibrary& sprites) {
@@ -113,8 +115,10 @@ public:
         ads.mode = options.ads == app::AdsMode::Off ? sdk::ads::AdsMode::Off : sdk::ads::AdsMode::House;
         ads.artwork =
             sprites.Find(content::ArtLibrary::BlockName(5, static_cast<int32_t>(BlockType::Four_Square)));
+        ads.tips = [] { return HouseAdTips::Tips(); };
         _ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), ads);
         AdmobController::SetAdsService(_ads);
+        AdmobController::SetFollowsAdsSetting(!options.adsFixed);
         sdk::games::LocalGamesServiceSettings games;
         games.offline = options.offline;
         // A leaderboard file that cannot be used loses nothing the player keeps (the best is in
@@ -129,6 +133,7 @@ public:
     // posts still queued first.
     ~Services() {
         AdmobController::SetAdsService(nullptr);
+        AdmobController::SetFollowsAdsSetting(true);
         GoogleServicesController::SetGamesService(nullptr);
     }
     Services(const Services&) = delete;

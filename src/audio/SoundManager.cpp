@@ -4,8 +4,10 @@
 // [SECTION] index: life cycle, switches and pause, music, effects, pool
 
 #include "audio/ReturnAudioSourceToPool.h"
+#include "persistence/GameSettings.h"
 #include "persistence/PlayerPrefsManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -44,6 +46,7 @@ void SoundManager::Awake() {
     // Read now as well as at Start, so that an effect asked for before the first frame (by
     // whoever made the manager on first use) is heard.
     ReadSwitches();
+    ApplyVolumes();
 }
 
 void SoundManager::OnEnable() {
@@ -59,6 +62,7 @@ void SoundManager::Start() {
         return;
     }
     ReadSwitches();
+    ApplyVolumes();
     _soundBGMOn ? UnmuteSoundBGM() : MuteSoundBGM();
     _soundSFXOn ? UnmuteSoundSFX() : MuteSoundSFX();
 }
@@ -85,6 +89,15 @@ void SoundManager::ReadSwitches() {
     const SavedData& saved = PlayerPrefsManager::Instance().savedData();
     _soundBGMOn = saved.SoundBGMOn();
     _soundSFXOn = saved.SoundSFXOn();
+}
+
+void SoundManager::ApplyVolumes() {
+    const GameSettings& settings = GameSettings::Current();
+    const auto share = [](int32_t percent) {
+        return static_cast<float>(percent) / static_cast<float>(GameSettings::MaxVolume);
+    };
+    engine::Audio::Mixer().SetGroupVolume(engine::AudioGroup::Music, share(settings.MusicVolume()));
+    engine::Audio::Mixer().SetGroupVolume(engine::AudioGroup::Effects, share(settings.EffectsVolume()));
 }
 
 void SoundManager::OnNewSceneLoaded(const engine::Scene& /*scene*/, engine::LoadSceneMode /*mode*/) {
@@ -344,6 +357,7 @@ AudioSource* SoundManager::InitBGMSource() {
     }
     SceneObject* object = SceneObject::Create("BGMAudioSource", GetSceneObject());
     AudioSource* music = object->AddComponent<AudioSource>();
+    music->SetGroup(engine::AudioGroup::Music);
     music->SetMute(!_soundBGMOn);
     _backgroundMusic = music;
     return music;

@@ -57,6 +57,9 @@ public:
     void PauseSound();
     // Unmutes the music, whatever the music switch says.
     void UnpauseSound();
+    // The mixer's music and effects groups at the player's volumes (GameSettings), at once; the
+    // switches above stay the mutes.
+    void ApplyVolumes();
 
     // [SECTION] music
     // Unless this clip plays already: stops the music, sets clip, volume and looping, and fades

@@ -2,11 +2,14 @@
 #include "scenes/HomeScene.h"
 
 #include "scenes/EscapeKey.h"
+#include "scenes/HowToPlayPopUp.h"
+#include "scenes/SettingsPopUp.h"
 
 #include "scenes/StatsPopUp.h"
 #include "scenes/SwitchButtons.h"
 
 #include "audio/SoundManager.h"
+#include "persistence/GameSettings.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "services/RankPopUp.h"
 #include "view/Transition.h"
@@ -26,6 +29,31 @@ void HomeScene::OpenRankPopUp() { OpenPopup<RankPopUp>(true, _rankPopUp.Get()); 
 void HomeScene::OpenStatsPopUp() { OpenPopup<StatsPopUp>(true, _statsPopUp.Get()); }
 
 void HomeScene::Rate() { engine::Application::OpenURL(appRateLink); }
+
+void HomeScene::Play() {
+    const engine::Handle<SceneTransition> transition = _playTransition;
+    const auto startGame = [transition] {
+        if (SceneTransition* toGame = transition.Get()) {
+            toGame->PerformTransition();
+        }
+    };
+    engine::SceneObject* helpObject = _howToPlayPopUp.Get();
+    if (GameSettings::Current().ShowHowToPlay() && helpObject != nullptr) {
+        const HowToPlayPopUp* help = helpObject->GetComponent<HowToPlayPopUp>();
+        if (help != nullptr && help->IsOpen()) {
+            return; // a second tap while the panels open: their Done starts the game
+        }
+        if (OpenPopup<HowToPlayPopUp>(true, helpObject,
+                                      [startGame](HowToPlayPopUp& opened) { opened.onDone = startGame; })) {
+            return;
+        }
+    }
+    startGame();
+}
+
+void HomeScene::OpenSettingsPopUp() { OpenPopup<SettingsPopUp>(true, _settingsPopUp.Get()); }
+
+void HomeScene::OpenHowToPlayPopUp() { OpenPopup<HowToPlayPopUp>(true, _howToPlayPopUp.Get()); }
 
 void HomeScene::ChangeBGMMusicState() {
     SoundManager::Instance().SetSoundBGMStatus(!PlayerPrefsManager::Instance().savedData().SoundBGMOn());

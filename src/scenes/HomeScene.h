@@ -1,10 +1,12 @@
-// The start screen's controller: the music and sound-effect switches, the leaderboard, rating.
-// Starting a game is the play button's scene transition, set in the scene data.
+// The start screen's controller: the music and sound-effect switches, the leaderboard, rating,
+// the settings and how to play. Starting a game is the play button's scene transition, set in
+// the scene data, which Play runs (after the how-to-play panels, until the player has seen them).
 #pragma once
 
 #include "framework/AnimatedButton.h"
 #include "framework/BaseScene.h"
 #include "scenes/AppRateLink.h"
+#include "view/SceneTransition.h"
 
 #include "engine/base/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +21,10 @@ public:
     engine::Handle<engine::SceneObject> _rankPopUp;
     // [Scene data] the statistics pop-up.
     engine::Handle<engine::SceneObject> _statsPopUp;
+    // [Scene data] the settings and how-to-play pop-ups, and the play button's scene change.
+    engine::Handle<engine::SceneObject> _settingsPopUp;
+    engine::Handle<engine::SceneObject> _howToPlayPopUp;
+    engine::Handle<SceneTransition> _playTransition;
 
     // The page Rate opens.
     static inline std::string appRateLink{AppRateLink};
@@ -27,6 +33,12 @@ public:
     // The player's statistics, with a faded background.
     void OpenStatsPopUp();
     void Rate();
+    // The game; before the first one (and whenever the settings ask for it again) the
+    // how-to-play panels, whose Done starts it.
+    void Play();
+    void OpenSettingsPopUp();
+    // The how-to-play panels alone (the "?" button): Done only closes them.
+    void OpenHowToPlayPopUp();
     // Turns the music over and stores it; the switch's picture is the button's own business.
     void ChangeBGMMusicState();
     void ChangeSFXMusicState();

@@ -2,6 +2,7 @@
 #include "scenes/PausePopUp.h"
 
 #include "scenes/GameScene.h"
+#include "scenes/SettingsPopUp.h"
 #include "scenes/SwitchButtons.h"
 
 #include "audio/SoundManager.h"
@@ -22,6 +23,12 @@ void PausePopUp::ChangeBGMMusicState() {
 
 void PausePopUp::ChangeSFXMusicState() {
     SoundManager::Instance().SetSoundSFXStatus(!PlayerPrefsManager::Instance().savedData().SoundSFXOn());
+}
+
+void PausePopUp::OpenSettings() {
+    if (BaseScene* scene = parentScene.Get()) {
+        scene->OpenPopup<SettingsPopUp>(true, _settingsPopUp.Get());
+    }
 }
 
 void PausePopUp::QuitGame() { engine::Application::Quit(); }

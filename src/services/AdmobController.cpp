@@ -3,6 +3,8 @@
 
 #include "services/UnitAdIDs.h"
 
+#include "persistence/GameSettings.h"
+
 #include "bus/EventManager.h"
 
 #include "engine/base/Handle.h"
@@ -17,6 +19,11 @@ std::shared_ptr<sdk::ads::AdsService>& Service() {
     return service;
 }
 
+bool& FollowsAdsSetting() {
+    static bool follows = true;
+    return follows;
+}
+
 } // namespace
 
 void AdmobController::SetAdsService(std::shared_ptr<sdk::ads::AdsService> service) {
@@ -24,6 +31,20 @@ void AdmobController::SetAdsService(std::shared_ptr<sdk::ads::AdsService> servic
 }
 
 const std::shared_ptr<sdk::ads::AdsService>& AdmobController::GetAdsService() { return Service(); }
+
+void AdmobController::SetFollowsAdsSetting(bool follows) { FollowsAdsSetting() = follows; }
+
+bool AdmobController::AdsWanted() { return !FollowsAdsSetting() || GameSettings::Current().HouseAds(); }
+
+void AdmobController::ApplyAdsSetting() {
+    if (AdsWanted()) {
+        return;
+    }
+    HideBannerAd();
+    _bannerView.reset();
+    _interstitialAd.reset();
+    _rewardedAd.reset();
+}
 
 void AdmobController::Awake() {
     PersistentSingleton<AdmobController>::Awake();
@@ -57,6 +78,11 @@ void AdmobController::RequestAds() {
     if (!service) {
         return;
     }
+    if (!AdsWanted()) {
+        // The player turned the house ads off: nothing loads, as with a service that has ads off.
+        ApplyAdsSetting();
+        return;
+    }
     if (!_mainThread) {
         // Asked before its Awake (found in a scene still being built).
         _mainThread = engine::World::Current().GetMainThreadQueue();
@@ -86,7 +112,7 @@ void AdmobController::RequestAds() {
 
 void AdmobController::RequestRewardedVideo() {
     const std::shared_ptr<sdk::ads::AdsService>& service = Service();
-    if (!service || !_mainThread) {
+    if (!service || !_mainThread || !AdsWanted()) {
         return;
     }
     _rewardedAd = service->CreateRewardedAd(UnitAdIDs::Video_Rewarded_ID);

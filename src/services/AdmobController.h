@@ -21,6 +21,11 @@ class AdmobController final : public PersistentSingleton<AdmobController> {
 public:
     static void SetAdsService(std::shared_ptr<sdk::ads::AdsService> service);
     [[nodiscard]] static const std::shared_ptr<sdk::ads::AdsService>& GetAdsService();
+    // True (the default): the player's house-ads setting (GameSettings) holds; while it is off no
+    // advertisement is asked for or shown, as with a service that has ads off. False: the
+    // application's command line chose the run's ads and the setting is only stored.
+    static void SetFollowsAdsSetting(bool follows);
+    [[nodiscard]] static bool AdsWanted();
 
     AdmobController() = default;
     // A copy holds no advertisements: it registers (or, as a duplicate, goes) like any new one.
@@ -37,6 +42,9 @@ public:
     // thread: what the game shows meanwhile is under it.
     [[nodiscard]] bool IsInterstitialShowing() const { return _interstitialShowing; }
     void HideBannerAd();
+    // After the player changed the house-ads setting: turned off, the banner goes and the held
+    // advertisements are let go at once; turned on, the next game asks for new ones.
+    void ApplyAdsSetting();
 
     // The current advertisements (null before the first RequestAds).
     [[nodiscard]] const std::shared_ptr<sdk::ads::BannerView>& GetBannerView() const { return _bannerView; }

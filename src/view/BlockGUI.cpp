@@ -1,6 +1,8 @@
 // The block view's moves, drag counting and effects.
 #include "view/BlockGUI.h"
 
+#include "persistence/GameSettings.h"
+
 #include "interpolation/LerpUtil.h"
 #include "view/pools/PoolManager.h"
 
@@ -191,6 +193,16 @@ void BlockGUI::Flash() {
         _ownerBlock->Flash();
     }
     SetActive(_ellectricEffectGraphic, true);
+    if (GameSettings::Current().ReducedMotion()) {
+        StartRoutine(EndFlashEarly());
+    }
+}
+
+// ReducedFlashSeconds: with reduced motion the crackle shows for 0.3 s of the flash, not all of
+// it; the flash's wait (the game's timing) stays as it is.
+engine::Routine BlockGUI::EndFlashEarly() {
+    co_await engine::WaitForSeconds{ReducedFlashSeconds};
+    SetActive(_ellectricEffectGraphic, false);
 }
 
 void BlockGUI::Explode() {

@@ -9,6 +9,7 @@
 #include "engine/base/Handle.h"
 #include "engine/base/Vector.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 
@@ -71,6 +72,10 @@ protected:
     void Awake() override;
 
 private:
+    // ReducedFlashSeconds: how long the flash's crackle shows with reduced motion (0.3 s).
+    static constexpr float ReducedFlashSeconds = 0.3f;
+
+    engine::Routine EndFlashEarly();
     void FindGraphics();
     void SetPosition(engine::Vector2 position);
     [[nodiscard]] engine::Vector2 Position() const;

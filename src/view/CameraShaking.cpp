@@ -1,11 +1,19 @@
 // The two shakes, one step a frame on the scaled clock.
 #include "view/CameraShaking.h"
 
+#include "persistence/GameSettings.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "random/Random.h"
 
-void CameraShaking::StartShake(bool strongSkake) { StartRoutine(strongSkake ? StrongShake() : WeakShake()); }
+// Reduced motion: the camera stays still.
+void CameraShaking::StartShake(bool strongSkake) {
+    if (GameSettings::Current().ReducedMotion()) {
+        return;
+    }
+    StartRoutine(strongSkake ? StrongShake() : WeakShake());
+}
 
 void CameraShaking::StopShaking() {
     StopAllRoutines();

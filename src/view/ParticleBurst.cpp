@@ -1,6 +1,8 @@
 // The particle burst: thrown on enable, moved by hand every frame, switched off when done.
 #include "view/ParticleBurst.h"
 
+#include "persistence/GameSettings.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -45,9 +47,15 @@ void ParticleBurst::OnEnable() { Play(); }
 
 void ParticleBurst::Play() {
     _elapsed = 0.0f;
+    // Reduced motion: no particles fly; the burst's object still ends at its time.
+    const bool still = GameSettings::Current().ReducedMotion();
     for (Particle& particle : _particles) {
         engine::SpriteRenderer* renderer = particle.renderer.Get();
         if (renderer == nullptr) {
+            continue;
+        }
+        if (still) {
+            renderer->GetSceneObject()->SetActive(false);
             continue;
         }
         // Evenly spread directions with some jitter, so no side of the burst is bare.

@@ -69,6 +69,25 @@ TEST(CommandLine, StoresTheNewOptions) {
     EXPECT_EQ(house.result.options->ads, app::AdsMode::House);
 }
 
+// Given --ads (or self-play, whose ads are off unless asked for), the command line decides the
+// run's ads; without it the player's house-ads setting does.
+TEST(CommandLine, TheAdsAreFixedForTheRunOnlyByAdsOrSelfPlay) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool fixed;
+    };
+    for (const Case& one : std::vector<Case>{{{}, false},
+                                             {{"--data-dir", "d", "--offline"}, false},
+                                             {{"--ads", "house"}, true},
+                                             {{"--ads=off"}, true},
+                                             {{"--simulate", "2"}, true},
+                                             {{"--headless", "--frames", "3"}, false}}) {
+        const Parsed parsed = ParseArguments(one.arguments);
+        ASSERT_TRUE(parsed.result.options) << Joined(one.arguments) << parsed.err;
+        EXPECT_EQ(parsed.result.options->adsFixed, one.fixed) << Joined(one.arguments);
+    }
+}
+
 TEST(CommandLine, SelfPlayIsOfflineWithAdsOffUnlessAdsAreAskedFor) {
     struct Case {
         std::vector<std::string> arguments;

@@ -3,13 +3,15 @@
 #include "audio/SoundManager.h"
 
 // [SECTION] index: fixture, effects and the pool, switches and pause, music and fades,
-//                  scene loads and the rest of the effects
+//                  scene loads and the rest of the effects, volumes
 
 #include "audio/BackgroundMusic.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Settings.h"
+#include "persistence/GameSettings.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "persistence/XMLHelper.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -476,3 +478,29 @@ TEST_F(SoundManagerTest, EachScenesMusicStartsItOnceAndTheSameClipCarriesOnAcros
 }
 
 } // namespace
+
+// [SECTION] volumes
+TEST_F(SoundManagerTest, ThePlayersVolumesReachTheMixersGroupsAndTheMusicIsInTheMusicGroup) {
+    settings->SetString(GameSettings::MusicVolumeKey, "40");
+    settings->SetString(GameSettings::EffectsVolumeKey, "75");
+    SoundManager& sound = Manager();
+    engine::AudioMixer& mixer = engine::Audio::Mixer();
+    EXPECT_FLOAT_EQ(mixer.GroupVolume(engine::AudioGroup::Music), 0.4f);
+    EXPECT_FLOAT_EQ(mixer.GroupVolume(engine::AudioGroup::Effects), 0.75f);
+    sound.PlayBackgroundMusic(songA, 0.5f, 0.0f);
+    EXPECT_EQ(sound.BackgroundMusicSource()->group(), engine::AudioGroup::Music);
+    AudioSource* effect = sound.PlaySound(blip);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->group(), engine::AudioGroup::Effects);
+    // The source keeps the game's own level; the player's share is the group's.
+    EXPECT_FLOAT_EQ(sound.BackgroundMusicSource()->volume(), 0.5f);
+
+    GameSettings::Current().SetMusicVolume(0);
+    GameSettings::Current().SetEffectsVolume(100);
+    sound.ApplyVolumes();
+    EXPECT_FLOAT_EQ(mixer.GroupVolume(engine::AudioGroup::Music), 0.0f);
+    EXPECT_FLOAT_EQ(mixer.GroupVolume(engine::AudioGroup::Effects), 1.0f);
+    // A volume of nothing is not the switch: the music switch still says on, and still plays.
+    EXPECT_TRUE(sound.SoundBGMOn());
+    EXPECT_TRUE(sound.BackgroundMusicSource()->isPlaying());
+}

@@ -4,6 +4,8 @@
 // border.
 #include "support/GameFixture.h"
 
+#include "scenes/PausePopUp.h"
+
 #include "content/scenes/InterfaceBuilder.h"
 #include "services/RankPopUp.h"
 #include "view/CameraManager.h"
@@ -144,7 +146,8 @@ TEST(ScreenShapes, ThePopUpPanelsStayOnTheScreen) {
         run.headless.StepFrames(2);
         GameScene* scene = GameRun::Scene();
         for (const engine::Handle<engine::SceneObject>& popUp :
-             {scene->_pausePopUp, scene->_askContinueGamePopUp, scene->_gameOverPopUp, scene->_rankPopUp}) {
+             {scene->_pausePopUp, scene->_askContinueGamePopUp, scene->_gameOverPopUp, scene->_rankPopUp,
+              scene->_pausePopUp->GetComponent<PausePopUp>()->_settingsPopUp}) {
             popUp->SetActive(true);
             const engine::UIRect rect = OnScreen(*popUp->FindInChildren("Plate"));
             EXPECT_GE(rect.x, 0.0f) << popUp->GetName();
@@ -169,7 +172,8 @@ TEST(ScreenShapes, ThePopUpsHoldTheirPiecesInsideTheirBorderAndApart) {
     constexpr float Margin = 30.0f;
     GameScene* scene = GameRun::Scene();
     for (const engine::Handle<engine::SceneObject>& popUp :
-         {scene->_pausePopUp, scene->_askContinueGamePopUp, scene->_gameOverPopUp, scene->_rankPopUp}) {
+         {scene->_pausePopUp, scene->_askContinueGamePopUp, scene->_gameOverPopUp, scene->_rankPopUp,
+          scene->_pausePopUp->GetComponent<PausePopUp>()->_settingsPopUp}) {
         SCOPED_TRACE(popUp->GetName());
         popUp->SetActive(true);
         const engine::SceneObject* plate = popUp->FindInChildren("Plate");

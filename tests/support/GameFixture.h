@@ -14,6 +14,7 @@
 #include "content/scenes/GameSceneContent.h"
 #include "content/scenes/Scenes.h"
 #include "flow/GameplayManager.h"
+#include "persistence/GameSettings.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scenes/GameScene.h"
 #include "sdk/ads/HouseAdViews.h"
@@ -21,6 +22,7 @@
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
+#include "services/HouseAdTips.h"
 #include "view/BlockGUI.h"
 #include "view/BoardGUI.h"
 #include "view/Transition.h"
@@ -89,6 +91,10 @@ struct BoardOnly {
 // One run of the game. A second run on the same folder is the player starting the game again.
 class GameRun {
 public:
+    // True: the run's folder is left as a new installation finds it (the how-to-play panels come
+    // before the first game). Tests that set it put it back.
+    static inline bool newPlayer = false;
+
     // The whole game: the home and game scenes from the scene data, the saved data in a real
     // SQLite store in `folder`, the generator seeded, the local games service; the home scene
     // has run its first frame.
@@ -98,6 +104,11 @@ public:
         engine::Random::InitState(seed);
         engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(folder));
         (void)PlayerPrefsManager::Instance().savedData();
+        // The players of these runs know the game: Play starts it at once, unless a test of the
+        // how-to-play panels plays a new player.
+        if (!newPlayer) {
+            GameSettings::Current().SetShowHowToPlay(false);
+        }
         StartAds(adsMode);
         games = std::make_shared<sdk::games::LocalGamesService>(
             folder, headless.GetEngine().GetMainThreadQueue(),
@@ -319,6 +330,7 @@ private:
         sdk::ads::HouseAdsSettings ads;
         ads.mode = mode;
         ads.loadDelay = std::chrono::milliseconds(0);
+        ads.tips = [] { return HouseAdTips::Tips(); };
         houseAds = std::make_shared<sdk::ads::HouseAds>(headless.GetEngine().GetMainThreadQueue(), ads);
         AdmobController::SetAdsService(houseAds);
     }

@@ -7,6 +7,8 @@
 
 #include "view/pools/PoolManager.h"
 
+#include "persistence/GameSettings.h"
+
 #include "bus/EventManager.h"
 #include "bus/GameEventType.h"
 
@@ -200,4 +202,24 @@ TEST(BlockGUI, AViewUsedTwiceFromThePoolNotifiesOnlyItsCurrentHandlerOnce) {
     plain->GetComponent<BlockGUI>()->Explode();
     EXPECT_EQ(pool->AvailableCount(), free + 1);
     EXPECT_FALSE(plain->ActiveSelf());
+}
+
+// The flash's crackle shows for the whole wait with full motion, for 0.3 s of it with reduced
+// motion; either way the flash marks the block's combo cells.
+TEST(BlockGUI, ReducedMotionShortensTheFlashesCrackle) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        OneBlock one("AA......");
+        GameSettings::Current().SetReducedMotion(reduced);
+        engine::SceneObject* crackle =
+            one.view->GetSceneObject()->FindInChildren(std::string(BlockDefinition::EllectricGraphicName));
+        ASSERT_NE(crackle, nullptr);
+        one.view->Flash();
+        EXPECT_TRUE(crackle->ActiveSelf());
+        EXPECT_FALSE(one.block->ComboCoordinates().empty());
+        one.harness.headless.StepSeconds(0.35);
+        EXPECT_EQ(crackle->ActiveSelf(), !reduced);
+        one.harness.headless.StepSeconds(0.8);
+        EXPECT_EQ(crackle->ActiveSelf(), !reduced);
+    }
 }

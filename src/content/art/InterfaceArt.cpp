@@ -98,6 +98,28 @@ float IconDistance(Icon icon, Vector2 p) {
         }
         return std::min(paint::PolygonDistance(p, speaker), waves);
     }
+    case Icon::Settings: {
+        // A gear: a disc with eight teeth round a hole.
+        constexpr int Teeth = 8;
+        constexpr float Sector = 2.0f * Pi / static_cast<float>(Teeth);
+        const float turn = std::round(std::atan2(p.y, p.x) / Sector) * Sector;
+        const Vector2 q{p.x * std::cos(turn) + p.y * std::sin(turn),
+                        p.y * std::cos(turn) - p.x * std::sin(turn)};
+        const float gear = std::min(paint::CircleDistance(p, {}, 0.44f),
+                                    paint::BoxDistance(q, {0.52f, 0.0f}, {0.14f, 0.12f}, 0.03f));
+        return std::max(gear, -paint::CircleDistance(p, {}, 0.17f));
+    }
+    case Icon::Help: {
+        // A question mark: an open hook, its stem, and the dot.
+        const Vector2 centre{0.0f, 0.24f};
+        float hook = std::fabs(paint::CircleDistance(p, centre, 0.28f)) - 0.1f;
+        if (p.x < centre.x && p.y < centre.y) {
+            hook = 1.0f; // the lower left quarter stays open
+        }
+        const float stem = paint::BoxDistance(p, {0.0f, -0.15f}, {0.1f, 0.13f}, 0.02f);
+        const float dot = paint::CircleDistance(p, {0.0f, -0.55f}, 0.11f);
+        return std::min({hook, stem, dot});
+    }
     }
     return 1.0f;
 }

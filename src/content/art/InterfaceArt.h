@@ -8,7 +8,7 @@
 
 namespace content {
 
-enum class Icon { Pause, Play, Replay, Home, Rank, Rate, Video, Close, Music, Sound };
+enum class Icon { Pause, Play, Replay, Home, Rank, Rate, Video, Close, Music, Sound, Settings, Help };
 
 class InterfaceArt {
 public:

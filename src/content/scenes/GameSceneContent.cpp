@@ -3,6 +3,7 @@
 
 #include "audio/BackgroundMusic.h"
 #include "content/scenes/InterfaceBuilder.h"
+#include "content/scenes/PlayerPopUps.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "framework/ButtonFocus.h"
@@ -11,6 +12,7 @@
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/SettingsPopUp.h"
 #include "scoring/BestScore.h"
 #include "scoring/LevelExpBar.h"
 #include "scoring/LevelExpManager.h"
@@ -237,14 +239,21 @@ PausePopUp* AddPausePopUp(const SceneContent& content, SceneObject* canvas) {
     PausePopUp* pause = nullptr;
     SceneObject* panel = IB::PopUpPanel(content, "PausePopUp", canvas, {820.0f, 1100.0f}, pause);
     IB::Title(panel, "Paused");
+    // The two switches and the settings, side by side, each with its caption below.
+    constexpr float RoundSize = 150.0f;
+    constexpr float RoundX = 190.0f;
     AnimatedButton* music =
-        IB::SwitchButton(content, "MusicButton", panel, 170.0f, {-130.0f, 175.0f}, "Music");
+        IB::SwitchButton(content, "MusicButton", panel, RoundSize, {-RoundX, 175.0f}, "Music");
     music->onClick().AddListener(*pause, [pause] { pause->ChangeBGMMusicState(); });
     AnimatedButton* sound =
-        IB::SwitchButton(content, "SoundButton", panel, 170.0f, {130.0f, 175.0f}, "Sound");
+        IB::SwitchButton(content, "SoundButton", panel, RoundSize, {0.0f, 175.0f}, "Sound");
     sound->onClick().AddListener(*pause, [pause] { pause->ChangeSFXMusicState(); });
-    IB::Label("MusicCaption", panel, {220.0f, 50.0f}, {-130.0f, 45.0f}, "Music", 38, IB::DimTextColor);
-    IB::Label("SoundCaption", panel, {220.0f, 50.0f}, {130.0f, 45.0f}, "Sounds", 38, IB::DimTextColor);
+    AnimatedButton* settings = IB::IconButton(content, "SettingsButton", panel, RoundSize, {RoundX, 175.0f},
+                                              IB::LooseIcon("Settings"));
+    settings->onClick().AddListener(*pause, [pause] { pause->OpenSettings(); });
+    IB::Label("MusicCaption", panel, {160.0f, 50.0f}, {-RoundX, 50.0f}, "Music", 38, IB::DimTextColor);
+    IB::Label("SoundCaption", panel, {160.0f, 50.0f}, {0.0f, 50.0f}, "Sounds", 38, IB::DimTextColor);
+    IB::Label("SettingsCaption", panel, {160.0f, 50.0f}, {RoundX, 50.0f}, "Settings", 38, IB::DimTextColor);
     AnimatedButton* resume = IB::TextButton(content, "ResumeButton", panel, {560.0f, 150.0f}, {0.0f, -130.0f},
                                             "Primary", "Resume", "Play");
     resume->onClick().AddListener(*pause, [pause] { pause->ResumeGame(); });
@@ -253,6 +262,7 @@ PausePopUp* AddPausePopUp(const SceneContent& content, SceneObject* canvas) {
     quit->onClick().AddListener(*pause, [pause] { pause->QuitGame(); });
     pause->_backgroundMusicButton = music;
     pause->_sfxMusicButton = sound;
+    pause->_settingsPopUp = PlayerPopUps::SettingsPanel(content, canvas)->GetSceneObject();
     return pause;
 }
 

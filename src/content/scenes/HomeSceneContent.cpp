@@ -2,13 +2,16 @@
 #include "content/scenes/HomeSceneContent.h"
 
 #include "content/scenes/InterfaceBuilder.h"
+#include "content/scenes/PlayerPopUps.h"
 #include "content/scenes/Scenes.h"
 
 #include "audio/BackgroundMusic.h"
 #include "board/types/BlockType.h"
 #include "framework/ButtonFocus.h"
 #include "scenes/HomeScene.h"
+#include "scenes/HowToPlayPopUp.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/SettingsPopUp.h"
 #include "scenes/StatsPopUp.h"
 #include "scoring/BestScore.h"
 #include "scoring/LevelUp.h"
@@ -80,6 +83,19 @@ AnimatedButton* StatsButton(const SceneContent& content, SceneObject* canvas, fl
     return button;
 }
 
+// How to play ("?") in the top left corner, the settings (a gear) in the top right one.
+void AddCornerButtons(const SceneContent& content, SceneObject* canvas, HomeScene* scene) {
+    constexpr float Size = 130.0f;
+    constexpr float Inset = 40.0f + Size / 2.0f;
+    SceneObject* left = IB::Place("TopLeft", canvas, {0.0f, 1.0f}, {0.0f, 0.0f}, {Inset, -Inset});
+    AnimatedButton* help = IB::IconButton(content, "HelpButton", left, Size, {}, IB::LooseIcon("Help"));
+    help->onClick().AddListener(*scene, [scene] { scene->OpenHowToPlayPopUp(); });
+    SceneObject* right = IB::Place("TopRight", canvas, {1.0f, 1.0f}, {0.0f, 0.0f}, {-Inset, -Inset});
+    AnimatedButton* settings =
+        IB::IconButton(content, "SettingsButton", right, Size, {}, IB::LooseIcon("Settings"));
+    settings->onClick().AddListener(*scene, [scene] { scene->OpenSettingsPopUp(); });
+}
+
 } // namespace
 
 void HomeSceneContent::Register(const SceneContent& content) {
@@ -114,9 +130,11 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     auto* toGame = play->GetSceneObject()->AddComponent<SceneTransition>();
     toGame->scene = Scenes::Game;
     toGame->duration = Scenes::TransitionSeconds;
-    play->onClick().AddListener(*toGame, [toGame] { toGame->PerformTransition(); });
 
     auto* scene = SceneObject::Create("HomeScene")->AddComponent<HomeScene>();
+    scene->_playTransition = toGame;
+    play->onClick().AddListener(*scene, [scene] { scene->Play(); });
+    AddCornerButtons(content, canvas, scene);
 
     // The five small buttons, each with its caption below.
     constexpr float RowY = -500.0f;
@@ -144,6 +162,8 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     scene->_statsPopUp = IB::StatsPopUpPanel(content, canvas)->GetSceneObject();
     // Tab and the arrows reach the screen's buttons, and the open pop-up's.
     scene->GetSceneObject()->AddComponent<ButtonFocus>()->screen = canvas;
+    scene->_settingsPopUp = PlayerPopUps::SettingsPanel(content, canvas)->GetSceneObject();
+    scene->_howToPlayPopUp = PlayerPopUps::HowToPlayPanel(content, canvas)->GetSceneObject();
     return scene;
 }
 

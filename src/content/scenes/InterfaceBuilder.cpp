@@ -1,6 +1,8 @@
 // The interface pieces of the scene data.
 #include "content/scenes/InterfaceBuilder.h"
 
+#include "content/art/InterfaceArt.h"
+
 #include "framework/AnimatedButton.h"
 #include "framework/SpriteSwapper.h"
 #include "scenes/StatsPopUp.h"
@@ -137,10 +139,16 @@ AnimatedButton* InterfaceBuilder::TextButton(const SceneContent& content, const 
 AnimatedButton* InterfaceBuilder::IconButton(const SceneContent& content, const std::string& name,
                                              SceneObject* parent, float size, Vector2 offset,
                                              const std::string& icon) {
+    return IconButton(content, name, parent, size, offset, content.sprites->Get("Icon/" + icon));
+}
+
+AnimatedButton* InterfaceBuilder::IconButton(const SceneContent& content, const std::string& name,
+                                             SceneObject* parent, float size, Vector2 offset,
+                                             const engine::SpritePtr& icon) {
     SceneObject* object = Place(name, parent, {0.5f, 0.5f}, {size, size}, offset);
     AddImage(object, content.sprites->Get("Button/Round"));
     SceneObject* iconObject = Place("Icon", object, {0.5f, 0.5f}, {size * 0.56f, size * 0.56f}, {});
-    AddImage(iconObject, content.sprites->Get("Icon/" + icon))->raycastTarget = false;
+    AddImage(iconObject, icon)->raycastTarget = false;
     return MakeButton(object);
 }
 
@@ -149,6 +157,15 @@ AnimatedButton* InterfaceBuilder::RoundButton(const SceneContent& content, const
     SceneObject* object = Place(name, parent, {0.5f, 0.5f}, {size, size}, offset);
     AddImage(object, content.sprites->Get("Button/Round"));
     return MakeButton(object);
+}
+
+engine::SpritePtr InterfaceBuilder::LooseIcon(const std::string& icon) {
+    // The library's icons are 64 pixels square.
+    constexpr int32_t IconPixels = 64;
+    const Icon drawn = icon == "Settings" ? Icon::Settings : Icon::Help;
+    return engine::Sprite::Create(
+        std::make_shared<const engine::Image>(InterfaceArt::MakeIcon(drawn, IconPixels)), 100.0f,
+        "Icon/" + icon);
 }
 
 AnimatedButton* InterfaceBuilder::SwitchButton(const SceneContent& content, const std::string& name,

@@ -88,6 +88,14 @@ public:
     // A round button with nothing on it yet: the caller draws its picture as children.
     static AnimatedButton* RoundButton(const SceneContent& content, const std::string& name,
                                        engine::SceneObject* parent, float size, engine::Vector2 offset);
+    // A round button with an icon drawn apart from the sprite library (see LooseIcon).
+    static AnimatedButton* IconButton(const SceneContent& content, const std::string& name,
+                                      engine::SceneObject* parent, float size, engine::Vector2 offset,
+                                      const engine::SpritePtr& icon);
+    // The settings' gear ("Settings") or the help's question mark ("Help"): drawn as the library's
+    // icons are, but each a texture of its own, so the library's atlas (and every picture drawn
+    // from it) stays as it is.
+    [[nodiscard]] static engine::SpritePtr LooseIcon(const std::string& icon);
     // A music ("Music") or sound ("Sound") switch: its SpriteSwapper swaps on every accepted tap.
     static AnimatedButton* SwitchButton(const SceneContent& content, const std::string& name,
                                         engine::SceneObject* parent, float size, engine::Vector2 offset,

@@ -13,7 +13,7 @@ constexpr size_t ReservedVoices = 64;
 
 AudioMixer::AudioMixer() { _voices.reserve(ReservedVoices); }
 
-VoiceId AudioMixer::Play(AudioClipPtr clip, float volume, bool loop, bool mute) {
+VoiceId AudioMixer::Play(AudioClipPtr clip, float volume, bool loop, bool mute, AudioGroup group) {
     if (!clip || clip->Empty()) {
         return NoVoice;
     }
@@ -21,7 +21,7 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, float volume, bool loop, bool mute) 
     ReapFinished();
     const VoiceId id = _nextId++;
     const AudioClip& clipRef = *clip;
-    _voices.push_back(Voice{id, std::move(clip), 0, std::max(volume, 0.0f), loop, mute, false});
+    _voices.push_back(Voice{id, std::move(clip), 0, std::max(volume, 0.0f), loop, mute, false, group});
     if (_observer != nullptr) {
         _observer->OnVoiceStarted(id, clipRef, std::max(volume, 0.0f), loop, mute);
     }
@@ -73,6 +73,16 @@ void AudioMixer::SetMute(VoiceId voice, bool mute) {
     }
 }
 
+void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
+    const std::lock_guard lock(_mutex);
+    _groupVolumes[static_cast<size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::GroupVolume(AudioGroup group) const {
+    const std::lock_guard lock(_mutex);
+    return _groupVolumes[static_cast<size_t>(group)];
+}
+
 bool AudioMixer::IsPlaying(VoiceId voice) const {
     const std::lock_guard lock(_mutex);
     return Find(voice) != nullptr;
@@ -113,7 +123,7 @@ void AudioMixer::Mix(float* out, int32_t frames, int32_t channels) {
             continue;
         }
         mixedAny = true;
-        const float gain = voice.mute ? 0.0f : voice.volume;
+        const float gain = voice.mute ? 0.0f : voice.volume * _groupVolumes[static_cast<size_t>(voice.group)];
         // One loop per form, so the inner loop reads its samples without a branch.
         if (voice.clip->samples.empty()) {
             MixVoice(voice, voice.clip->samples16, AudioClip::Pcm16Scale * gain, out, frames, channels);

@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -12,6 +14,11 @@ namespace engine {
 
 using VoiceId = uint64_t;
 inline constexpr VoiceId NoVoice = 0;
+
+// The two groups a voice belongs to, each with a volume of its own over every voice in it (the
+// player's music and effects volumes).
+enum class AudioGroup { Effects, Music };
+inline constexpr size_t AudioGroupCount = 2;
 
 // Told of every voice start, change and end; the headless back end records these for tests.
 // Ends found while mixing are reported from the thread that calls Mix.
@@ -34,12 +41,17 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     // Starts a clip; a null or empty clip starts nothing and gives NoVoice.
-    VoiceId Play(AudioClipPtr clip, float volume = 1.0f, bool loop = false, bool mute = false);
+    VoiceId Play(AudioClipPtr clip, float volume = 1.0f, bool loop = false, bool mute = false,
+                 AudioGroup group = AudioGroup::Effects);
     void Stop(VoiceId voice);
     void StopAll();
     void SetVolume(VoiceId voice, float volume);
     // A muted voice keeps playing silently, so unmuting goes on where it would be.
     void SetMute(VoiceId voice, bool mute);
+    // Limited to 0 .. 1; every voice of the group, playing or to come, is heard at its own volume
+    // times this from the next mixed buffer on. Both start at 1.
+    void SetGroupVolume(AudioGroup group, float volume);
+    [[nodiscard]] float GroupVolume(AudioGroup group) const;
     [[nodiscard]] bool IsPlaying(VoiceId voice) const;
     [[nodiscard]] size_t PlayingCount() const;
 
@@ -64,6 +76,7 @@ private:
         bool loop = false;
         bool mute = false;
         bool finished = false; // ran out while mixing; freed later on the game thread
+        AudioGroup group = AudioGroup::Effects;
     };
 
     // Adds one voice's next frames (samples times gain) to out; marks it finished at its end.
@@ -78,6 +91,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;
     VoiceId _nextId = 1;
+    std::array<float, AudioGroupCount> _groupVolumes{1.0f, 1.0f};
     AudioMixerObserver* _observer = nullptr;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 
 AudioSource::AudioSource(const AudioSource& other)
     : Behaviour<AudioSource>(other), _clip(other._clip), _volume(other._volume), _mute(other._mute),
-      _loop(other._loop) {}
+      _loop(other._loop), _group(other._group) {}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip != _clip) {
@@ -43,7 +43,7 @@ void AudioSource::Play() {
         object->IsDestroyRequested()) {
         return;
     }
-    _voice = Audio::Mixer().Play(_clip, _volume, _loop, _mute);
+    _voice = Audio::Mixer().Play(_clip, _volume, _loop, _mute, _group);
 }
 
 void AudioSource::Stop() {

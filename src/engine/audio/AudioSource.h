@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool loop() const { return _loop; }
     // Applies from the next Play.
     void SetLoop(bool loop);
+    // The mixer's group the sound is heard in (effects unless told); applies from the next Play.
+    [[nodiscard]] AudioGroup group() const { return _group; }
+    void SetGroup(AudioGroup group) { _group = group; }
 
     // Plays the clip from its start, ending what this source played before. Plays nothing
     // without a clip (or with an empty one), or while the source is disabled or its object is
@@ -46,6 +49,7 @@ private:
     float _volume = 1.0f;
     bool _mute = false;
     bool _loop = false;
+    AudioGroup _group = AudioGroup::Effects;
     VoiceId _voice = NoVoice;
 };
 

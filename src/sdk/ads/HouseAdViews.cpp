@@ -5,11 +5,16 @@
 #include "sdk/ads/HouseAdCard.h"
 #include "sdk/ads/HouseAdsCanvasFit.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
 #include "engine/render/UIImage.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace sdk::ads {
@@ -50,14 +55,23 @@ engine::SceneObject* Button(engine::SceneObject* parent, const char* name, const
     Place(button, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, size, {-40.0f, -40.0f});
     button->AddComponent<engine::UIImage>(nullptr, ButtonColor);
     button->AddComponent<HouseAdButton>()->onClick = std::move(onClick);
-    Label(button, caption, 48, ButtonTextColor);
+    Label(button, caption, 48, ButtonTextColor)->overflow = engine::TextOverflow::Shrink;
     return button;
 }
 
 } // namespace
 
-HouseAdViews::HouseAdViews(std::string headline, engine::SpritePtr artwork)
-    : _headline(std::move(headline)), _artwork(std::move(artwork)) {}
+HouseAdViews::HouseAdViews(std::string headline, engine::SpritePtr artwork,
+                           std::function<std::vector<std::string>()> tips)
+    : _headline(std::move(headline)), _artwork(std::move(artwork)), _tips(std::move(tips)) {}
+
+std::optional<std::string> HouseAdViews::NextTip() {
+    const std::vector<std::string> tips = _tips ? _tips() : std::vector<std::string>{};
+    if (tips.empty()) {
+        return std::nullopt;
+    }
+    return tips[_nextTip++ % tips.size()];
+}
 
 engine::SceneObject* HouseAdViews::Canvas() {
     if (engine::SceneObject* canvas = _canvas.Get(); canvas != nullptr && !canvas->IsDestroyRequested()) {
@@ -85,12 +99,24 @@ engine::SceneObject* HouseAdViews::MakeBanner(AdSize size, AdPosition position, 
         Place(art, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 120.0f}, {15.0f, 0.0f});
         art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
     }
-    Label(banner, _headline, 44);
+    const std::optional<std::string> tip = NextTip();
+    if (!tip) {
+        Label(banner, _headline, 44);
+        return banner;
+    }
+    // A tip right of the artwork, made smaller rather than cut.
+    engine::Text* label = Label(banner, *tip, 40);
+    label->overflow = engine::TextOverflow::Shrink;
+    constexpr float TextLeft = 150.0f;
+    constexpr float TextRightMargin = 20.0f;
+    Place(label->GetSceneObject(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+          {-(TextLeft + TextRightMargin), -20.0f}, {(TextLeft - TextRightMargin) / 2.0f, 0.0f});
     return banner;
 }
 
 engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::string& caption,
-                                                  std::function<void()> onTap) {
+                                                  const std::optional<std::string>& tip,
+                                                  std::function<void()> onTap, bool swayingArtwork) {
     engine::SceneObject* card = engine::SceneObject::Create(name, Canvas());
     card->AddComponent<engine::RectTransform>()->StretchToParent();
     // The card is a raycast target over the whole screen: no tap reaches the game below it.
@@ -103,16 +129,37 @@ engine::SceneObject* HouseAdViews::FullScreenCard(const char* name, const std::s
         engine::SceneObject* art = engine::SceneObject::Create("Artwork", card);
         Place(art, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600.0f, 600.0f}, {0.0f, 200.0f});
         art->AddComponent<engine::UIImage>(_artwork)->raycastTarget = false;
+        if (swayingArtwork) {
+            // The video's little animation: the block slides side to side along a row, as the
+            // player slides one.
+            auto sway = std::make_shared<engine::AnimationClip>("Sway", true);
+            sway->Add(engine::AnimatedProperty::PositionX, {{0.0f, 0.0f},
+                                                            {VideoTipSwaySeconds * 0.25f, -180.0f},
+                                                            {VideoTipSwaySeconds * 0.75f, 180.0f},
+                                                            {VideoTipSwaySeconds, 0.0f}});
+            auto controller = std::make_shared<engine::AnimatorController>();
+            controller->AddState("Sway", std::move(sway));
+            art->AddComponent<engine::Animator>(controller)->updateMode =
+                engine::AnimatorUpdateMode::UnscaledTime;
+        }
     }
     engine::SceneObject* headline = engine::SceneObject::Create("Headline", card);
-    Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 140.0f}, {0.0f, -260.0f});
-    Label(headline, _headline, 72);
+    if (!tip) {
+        Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 140.0f}, {0.0f, -260.0f});
+        Label(headline, _headline, 72);
+        return card;
+    }
+    // A tip of one or two lines, made smaller rather than cut.
+    Place(headline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, 260.0f}, {0.0f, -300.0f});
+    Label(headline, *tip, 64)->overflow = engine::TextOverflow::Shrink;
     return card;
 }
 
 engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
                                                     std::function<void()> onClose) {
-    engine::SceneObject* card = FullScreenCard(InterstitialName, "Advertisement", std::move(onTap));
+    const std::optional<std::string> tip = NextTip();
+    engine::SceneObject* card =
+        FullScreenCard(InterstitialName, tip ? "Tip" : "Advertisement", tip, std::move(onTap));
     engine::SceneObject* close = Button(card, CloseButtonName, "X", {140.0f, 140.0f}, std::move(onClose));
     // Escape (a gamepad's B or Start) closes it too, once it may be closed.
     close->GetComponent<HouseAdButton>()->keys = {engine::Key::Escape};
@@ -125,8 +172,9 @@ engine::SceneObject* HouseAdViews::MakeInterstitial(std::function<void()> onTap,
 
 engine::SceneObject* HouseAdViews::MakeRewardedVideo(std::function<void()> onSkip,
                                                      std::function<void()> onFinished) {
-    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", nullptr);
-    Button(card, SkipButtonName, "Skip", {240.0f, 120.0f}, std::move(onSkip));
+    engine::SceneObject* card = FullScreenCard(RewardedVideoName, "Rewarded video", NextTip(), nullptr, true);
+    // Skipping the video gives up the continue it would have earned: the button says so.
+    Button(card, SkipButtonName, SkipCaption, {560.0f, 120.0f}, std::move(onSkip));
     engine::SceneObject* back = engine::SceneObject::Create("ProgressBack", card);
     Place(back, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {900.0f, 40.0f}, {0.0f, 220.0f});
     back->AddComponent<engine::UIImage>(nullptr, BarBackColor)->raycastTarget = false;

@@ -9,7 +9,9 @@
 #include "engine/render/Sprite.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace sdk::ads {
 
@@ -24,6 +26,7 @@ public:
     static constexpr const char* CloseButtonName = "CloseButton";
     static constexpr const char* SkipButtonName = "SkipButton";
     static constexpr const char* ProgressBarName = "ProgressBar";
+    static constexpr const char* SkipCaption = "Skip (no continue)";
     // Above every canvas of the game.
     static constexpr int CanvasSortingOrder = 1000;
     // Canvas units per density-independent point of an ad size.
@@ -33,8 +36,13 @@ public:
     // RewardedVideoSeconds: 5 s of video before the reward.
     static constexpr float RewardedVideoSeconds = 5.0f;
 
-    // artwork may be null: the cards then show their headline only.
-    HouseAdViews(std::string headline, engine::SpritePtr artwork);
+    // Seconds of one sway of the rewarded video's artwork, side to side and back.
+    static constexpr float VideoTipSwaySeconds = 2.5f;
+
+    // artwork may be null: the cards then show their headline only. tips may be empty: the cards
+    // show the headline.
+    HouseAdViews(std::string headline, engine::SpritePtr artwork,
+                 std::function<std::vector<std::string>()> tips = {});
 
     // Inactive; the banner's owner shows it once it has loaded. onTap: the player tapped it.
     engine::SceneObject* MakeBanner(AdSize size, AdPosition position, std::function<void()> onTap);
@@ -45,11 +53,17 @@ public:
 
 private:
     engine::SceneObject* Canvas();
+    // The headline's place shows the tip, or the headline when there is none.
     engine::SceneObject* FullScreenCard(const char* name, const std::string& caption,
-                                        std::function<void()> onTap);
+                                        const std::optional<std::string>& tip, std::function<void()> onTap,
+                                        bool swayingArtwork = false);
+    // The next tip in turn; none when the game gives none.
+    [[nodiscard]] std::optional<std::string> NextTip();
 
     std::string _headline;
     engine::SpritePtr _artwork;
+    std::function<std::vector<std::string>()> _tips;
+    size_t _nextTip = 0;
     engine::Handle<engine::SceneObject> _canvas;
 };
 

@@ -22,7 +22,7 @@ namespace sdk::ads {
 struct HouseAdsContext {
     HouseAdsContext(std::shared_ptr<engine::MainThreadQueue> queue, HouseAdsSettings adsSettings)
         : mainThread(std::move(queue)), settings(std::move(adsSettings)),
-          views(settings.headline, settings.artwork) {}
+          views(settings.headline, settings.artwork, settings.tips) {}
 
     std::shared_ptr<engine::MainThreadQueue> mainThread;
     HouseAdsSettings settings;

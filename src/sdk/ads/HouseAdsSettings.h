@@ -4,7 +4,9 @@
 #include "engine/render/Sprite.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace sdk::ads {
 
@@ -22,6 +24,10 @@ struct HouseAdsSettings {
     // What the cards say and show; artwork comes from the game's art (null: headline only).
     std::string headline = "Glow Tile Cascade";
     engine::SpritePtr artwork;
+    // The game's own tips (how to play, the player's records), asked for on the main thread each
+    // time a card is made; the cards show them in turn, each its next one, in one or two lines
+    // (split at '\n'). None, or an empty list: the cards show the headline.
+    std::function<std::vector<std::string>()> tips;
     // Opened when the player taps an advertisement; empty opens nothing.
     std::string link;
 };

@@ -279,3 +279,28 @@ TEST(AudioMixer, AdvanceMovesVoicesOnAsMixingWould) {
         advanced.SetObserver(nullptr);
     }
 }
+
+TEST(AudioMixer, EachGroupsVolumeScalesItsVoicesAtOnceAndOnlyThem) {
+    AudioMixer mixer;
+    EXPECT_EQ(mixer.GroupVolume(engine::AudioGroup::Music), 1.0f);
+    EXPECT_EQ(mixer.GroupVolume(engine::AudioGroup::Effects), 1.0f);
+    mixer.Play(Constant(0.2f, 64), 1.0f, true, false, engine::AudioGroup::Music);
+    mixer.Play(Constant(0.1f, 64), 1.0f, true, false, engine::AudioGroup::Effects);
+    EXPECT_FLOAT_EQ(MixFrames(mixer, 4, 1)[0], 0.3f);
+    struct Case {
+        float music;
+        float effects;
+        float heard;
+    };
+    for (const Case c : {Case{0.5f, 1.0f, 0.2f}, Case{0.0f, 1.0f, 0.1f}, Case{1.0f, 0.0f, 0.2f},
+                         Case{0.25f, 0.5f, 0.1f}, Case{2.0f, -1.0f, 0.2f}}) {
+        SCOPED_TRACE(testing::Message() << "music " << c.music << ", effects " << c.effects);
+        mixer.SetGroupVolume(engine::AudioGroup::Music, c.music);
+        mixer.SetGroupVolume(engine::AudioGroup::Effects, c.effects);
+        for (const float sample : MixFrames(mixer, 4, 2)) {
+            EXPECT_FLOAT_EQ(sample, c.heard);
+        }
+    }
+    EXPECT_EQ(mixer.GroupVolume(engine::AudioGroup::Music), 1.0f);
+    EXPECT_EQ(mixer.GroupVolume(engine::AudioGroup::Effects), 0.0f);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/Text.h"
 #include "engine/render/UIImage.h"
 #include "engine/runtime/Engine.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -299,3 +300,67 @@ TEST_F(HouseAdsTest, AnAdvertisementThatOutlivesItsServiceDoesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The words of a card's label under `within` (the card's caption, headline or a button).
+std::string LabelUnder(engine::SceneObject* within) {
+    const auto* text = within != nullptr ? within->GetComponentInChildren<engine::Text>(true) : nullptr;
+    return text != nullptr ? text->text : "(no label)";
+}
+
+} // namespace
+
+TEST_F(HouseAdsTest, TheCardsShowTheGamesTipsInTurnAndTheVideoSwaysItsBlockAndSaysWhatSkipping) {
+    HouseAdsSettings settings = Immediate();
+    settings.artwork =
+        engine::Sprite::Create(std::make_shared<const engine::Image>(8, 8, engine::Rgba8{9, 9, 9, 255}));
+    int asked = 0;
+    settings.tips = [&asked] {
+        ++asked;
+        return std::vector<std::string>{"first tip", "second tip", "third tip"};
+    };
+    const auto ads = MakeAds(settings);
+    const auto banner = ads->CreateBanner("unit", AdSize::Banner(), AdPosition::Bottom);
+    banner->LoadAd({});
+    const auto interstitial = ads->CreateInterstitial("unit");
+    interstitial->LoadAd({});
+    const auto video = ads->CreateRewardedAd("unit");
+    video->LoadAd({});
+    Settle(*ads);
+    EXPECT_EQ(LabelUnder(Find(HouseAdViews::BannerName)), "first tip");
+
+    interstitial->Show();
+    headless.StepFrame();
+    EXPECT_EQ(LabelUnder(Find(HouseAdViews::InterstitialName)->FindInChildren("Caption")), "Tip");
+    EXPECT_EQ(LabelUnder(Find(HouseAdViews::InterstitialName)->FindInChildren("Headline")), "second tip");
+    headless.StepSeconds(2.1);
+    headless.Tap(ScreenCentre(*Find(HouseAdViews::CloseButtonName)));
+    Settle(*ads);
+
+    video->Show();
+    headless.StepFrame();
+    engine::SceneObject* card = Find(HouseAdViews::RewardedVideoName);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(LabelUnder(card->FindInChildren("Headline")), "third tip");
+    EXPECT_EQ(LabelUnder(Find(HouseAdViews::SkipButtonName)), "Skip (no continue)");
+    engine::SceneObject* art = card->FindInChildren("Artwork");
+    ASSERT_NE(art, nullptr);
+    const float start = art->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+    headless.StepSeconds(HouseAdViews::VideoTipSwaySeconds / 4.0);
+    EXPECT_NEAR(art->GetComponent<engine::RectTransform>()->anchoredPosition.x, start - 180.0f, 8.0f);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(HouseAdsTest, WithoutTipsTheCardsShowTheHeadline) {
+    HouseAdsSettings settings = Immediate();
+    settings.tips = [] { return std::vector<std::string>{}; };
+    const auto ads = MakeAds(settings);
+    const auto interstitial = ads->CreateInterstitial("unit");
+    interstitial->LoadAd({});
+    Settle(*ads);
+    interstitial->Show();
+    headless.StepFrame();
+    EXPECT_EQ(LabelUnder(Find(HouseAdViews::InterstitialName)->FindInChildren("Headline")),
+              settings.headline);
+}
