@@ -45,13 +45,14 @@ TEST(ButtonFocus, TabGoesRoundThePausePopUpsButtonsAndEnterPressesTheFocusedOne)
     for (const NormalButton* button : focus->ReachableButtons()) {
         names.push_back(button->GetSceneObject()->GetName());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"MusicButton", "SoundButton", "ResumeButton", "QuitButton"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"MusicButton", "SoundButton", "SettingsButton", "ResumeButton",
+                                               "QuitButton"}));
     const struct {
         Key key;
         const char* focused;
-    } steps[] = {{Key::Tab, "MusicButton"},  {Key::Tab, "SoundButton"}, {Key::Down, "ResumeButton"},
-                 {Key::Right, "QuitButton"}, {Key::Tab, "MusicButton"}, {Key::Left, "QuitButton"},
-                 {Key::Up, "ResumeButton"}};
+    } steps[] = {{Key::Tab, "MusicButton"},    {Key::Tab, "SoundButton"}, {Key::Down, "SettingsButton"},
+                 {Key::Right, "ResumeButton"}, {Key::Tab, "QuitButton"},  {Key::Tab, "MusicButton"},
+                 {Key::Left, "QuitButton"},    {Key::Up, "ResumeButton"}};
     for (const auto& step : steps) {
         run.headless.TapKey(step.key);
         EXPECT_EQ(FocusedName(*focus), step.focused);

@@ -134,7 +134,6 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     auto* scene = SceneObject::Create("HomeScene")->AddComponent<HomeScene>();
     scene->_playTransition = toGame;
     play->onClick().AddListener(*scene, [scene] { scene->Play(); });
-    AddCornerButtons(content, canvas, scene);
 
     // The five small buttons, each with its caption below.
     constexpr float RowY = -500.0f;
@@ -155,6 +154,8 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
         IB::Label(std::string(Captions[i]) + "Caption", canvas, {190.0f, 50.0f}, {Xs[i], RowY - 120.0f},
                   Captions[i], 38, IB::DimTextColor);
     }
+    // After the bottom row, so the keys go from Play along the row before the corners.
+    AddCornerButtons(content, canvas, scene);
 
     scene->_backgroundMusicButton = music;
     scene->_sfxMusicButton = sound;
