@@ -11,6 +11,17 @@ void LevelExpManager::Awake() {
 
 void LevelExpManager::Start() {
     _progress = rules::LevelProgress(PlayerPrefsManager::Instance().savedData().Level());
+    const int32_t experience = _startingExperience ? _startingExperience() : 0;
+    // Less than the need: a kept game is kept between waves, after any level-up.
+    if (experience <= 0 || _progress.Add(experience)) {
+        return;
+    }
+    if (LevelExpBar* bar = _levelExpBar.Get()) {
+        bar->OnNormalUpdate(experience, experience, _progress.NeededLevelExp());
+    }
+    if (LevelExpPercentage* percentage = _levelExpPercentage.Get()) {
+        percentage->OnNormalUpdate(experience, experience, _progress.NeededLevelExp());
+    }
 }
 
 void LevelExpManager::OnClearRows(int32_t clearRows, int32_t combosCount) {

@@ -13,12 +13,15 @@
 #include "engine/core/Behaviour.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace UI {
 
-// A plain component of the game scene. Experience is never stored: every game starts again at 0
-// towards the next level; the level lives in the saved data. Subscribes to ClearRows when
-// created and stays subscribed until the scene's bus goes.
+// A plain component of the game scene. Experience is not part of the saved data: every new game
+// starts again at 0 towards the next level (a resumed one from its kept experience); the level
+// lives in the saved data. Subscribes to ClearRows when created and stays subscribed until the
+// scene's bus goes.
 //
 // Handler order on ClearRows: the scene data creates ScoreManager first, then PopUpCombo, then
 // LevelExpManager, so this handler runs last. The level it reads is the one the score just used,
@@ -36,6 +39,12 @@ public:
         _levelExpPercentage = levelExpPercentage;
     }
 
+    // Scene data: the experience the game starts from, read once at the start (a resumed game's;
+    // a new game's is 0). Unset: 0.
+    void SetStartingExperienceQuery(std::function<int32_t()> startingExperience) {
+        _startingExperience = std::move(startingExperience);
+    }
+
     [[nodiscard]] int32_t CurrentLevelExp() const { return _progress.LevelExp(); }
     [[nodiscard]] int32_t CurrentNeededLevelExp() const { return _progress.NeededLevelExp(); }
 
@@ -46,13 +55,15 @@ public:
 
 protected:
     void Awake() override;
-    // 0 experience, and the need of the stored level.
+    // The starting experience (0 for a new game) towards the need of the stored level; the bar
+    // and the percentage fill up to it when it is more.
     void Start() override;
 
 private:
     engine::Handle<LevelUp> _levelUp;
     engine::Handle<LevelExpBar> _levelExpBar;
     engine::Handle<LevelExpPercentage> _levelExpPercentage;
+    std::function<int32_t()> _startingExperience;
     rules::LevelProgress _progress;
 };
 
