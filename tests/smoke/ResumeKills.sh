@@ -47,7 +47,12 @@ strip_times "$work/reference.jsonl" >"$work/reference.events"
 reference_line=$(game_line "$work/reference.out")
 reference_level=$(final_level "$work/reference.out")
 play_ms=$(grep -oE 'turns in [0-9.]+ s' "$work/reference.err" | grep -oE '[0-9.]+' | awk '{ printf "%d", $1 * 1000 }')
-start_ms=$((reference_ms - play_ms))
+# The moments are drawn between `earliest` and `latest`, at first the whole unkilled run. A kill
+# before the first kept turn moves `earliest` up to it, one after the game's end moves `latest`
+# down to it, and both widen by a little at every kill: the draws follow the game's play as the
+# machine's load stretches or shrinks it, rather than landing mostly in the start-up.
+earliest=0
+latest=$reference_ms
 
 resumed=0
 afresh=0
@@ -56,10 +61,9 @@ identical=0
 for ((kill = 1; kill <= kills; ++kill)); do
   data="$work/data"
   rm -rf "$data" "$work/records" "$work/run.jsonl"
-  # Anywhere in the game's play (the throughput line gives its length), a little before it (the
-  # end of the start-up) and a little after it (the break, the game-over pop-up): what is not
-  # play is taken as start-up, though the end of the run is part of it.
-  delay_ms=$((start_ms * 8 / 10 + (RANDOM * 32768 + RANDOM) % (play_ms + start_ms / 10)))
+  earliest=$((earliest * 97 / 100))
+  latest=$((latest * 103 / 100 + 2))
+  delay_ms=$((earliest + (RANDOM * 32768 + RANDOM) % (latest - earliest + 1)))
   # The program itself in the background, not a shell around it: the kill must reach the game.
   "$glowtile" --headless --simulate 1 --seed 1 --game-seed "$game_seed" --data-dir "$data" >/dev/null 2>&1 &
   pid=$!
@@ -80,9 +84,11 @@ for ((kill = 1; kill <= kills; ++kill)); do
       exit 1
     fi
     after_end=$((after_end + 1))
+    latest=$((delay_ms > earliest ? delay_ms : earliest + 1))
     continue
   else
     afresh=$((afresh + 1))
+    earliest=$((delay_ms < latest ? delay_ms : latest - 1))
   fi
   strip_times "$work/run.jsonl" >"$work/run.events"
   lines=$(wc -l <"$work/run.events")
