@@ -11,9 +11,13 @@ void LevelExpManager::Awake() {
 
 void LevelExpManager::Start() {
     _progress = rules::LevelProgress(PlayerPrefsManager::Instance().savedData().Level());
-    const int32_t experience = _startingExperience ? _startingExperience() : 0;
-    // Less than the need: a kept game is kept between waves, after any level-up.
-    if (experience <= 0 || _progress.Add(experience)) {
+    // A resumed game's need is the one its level-ups grew, which may differ from the table's.
+    if (const std::optional<rules::LevelProgress> resumed =
+            _startingProgress ? _startingProgress() : std::nullopt) {
+        _progress = *resumed;
+    }
+    const int32_t experience = _progress.LevelExp();
+    if (experience <= 0) {
         return;
     }
     if (LevelExpBar* bar = _levelExpBar.Get()) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace UI {
@@ -39,10 +40,11 @@ public:
         _levelExpPercentage = levelExpPercentage;
     }
 
-    // Scene data: the experience the game starts from, read once at the start (a resumed game's;
-    // a new game's is 0). Unset: 0.
-    void SetStartingExperienceQuery(std::function<int32_t()> startingExperience) {
-        _startingExperience = std::move(startingExperience);
+    // Scene data: where a resumed game stands towards the next level (its experience and need as
+    // the rules have them), read once at the start; none for a new game, which starts at 0 towards
+    // the need of the stored level. Unset: none.
+    void SetStartingProgressQuery(std::function<std::optional<rules::LevelProgress>()> startingProgress) {
+        _startingProgress = std::move(startingProgress);
     }
 
     [[nodiscard]] int32_t CurrentLevelExp() const { return _progress.LevelExp(); }
@@ -55,15 +57,15 @@ public:
 
 protected:
     void Awake() override;
-    // The starting experience (0 for a new game) towards the need of the stored level; the bar
-    // and the percentage fill up to it when it is more.
+    // 0 experience towards the need of the stored level, or a resumed game's progress, up to which
+    // the bar and the percentage fill.
     void Start() override;
 
 private:
     engine::Handle<LevelUp> _levelUp;
     engine::Handle<LevelExpBar> _levelExpBar;
     engine::Handle<LevelExpPercentage> _levelExpPercentage;
-    std::function<int32_t()> _startingExperience;
+    std::function<std::optional<rules::LevelProgress>()> _startingProgress;
     rules::LevelProgress _progress;
 };
 

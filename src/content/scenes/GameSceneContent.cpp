@@ -47,6 +47,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,8 +380,12 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     const engine::Handle<GameplayManager> turnLoop(gameplay);
     scoreManager->SetStartingScoreQuery(
         [turnLoop] { return turnLoop ? turnLoop.Get()->Rules().State().score : int64_t{0}; });
-    levelManager->SetStartingExperienceQuery(
-        [turnLoop] { return turnLoop ? turnLoop.Get()->Rules().State().levelProgress.LevelExp() : 0; });
+    levelManager->SetStartingProgressQuery([turnLoop]() -> std::optional<rules::LevelProgress> {
+        if (!turnLoop || !turnLoop.Get()->IsResumed()) {
+            return std::nullopt;
+        }
+        return turnLoop.Get()->Rules().State().levelProgress;
+    });
 
     // Over the interface and under the pop-ups: takes every tap while the continue offer and its
     // video are decided.
