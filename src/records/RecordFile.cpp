@@ -113,8 +113,9 @@ nlohmann::ordered_json RecordDocument(const rules::GameRecord& record) {
 json Parsed(std::string_view text) {
     try {
         return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
+    } catch (const json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag;
+        // a number too large for any type ("1e999") is an out_of_range error of the parser.
         std::string message = error.what();
         const size_t tag = message.find("] ");
         Fail("", "not JSON: " + (tag == std::string::npos ? message : message.substr(tag + 2)));

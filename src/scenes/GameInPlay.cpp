@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <iostream>
 
 namespace {
@@ -69,8 +70,9 @@ std::optional<rules::SavedTurn> GameInPlay::TakeAsked() {
     }
     try {
         return records::SavedTurnFromJson(text);
-    } catch (const records::MalformedRecord& malformed) {
-        Refuse(malformed.what());
+    } catch (const std::exception& unread) {
+        // A malformed record, or anything else the reader refuses: never the end of the program.
+        Refuse(unread.what());
         return std::nullopt;
     }
 }
