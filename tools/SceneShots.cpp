@@ -3,8 +3,8 @@
 // video, the break, the game-over pop-up, the leaderboard, the home screen again, the
 // leaderboard with the longest names and names the game must cut or mend, the leaderboard with
 // names in other scripts, and its rename field as the player types, the statistics with games
-// and without, the settings, the three how-to-play panels, and the keys' focus on the home
-// screen, the board and the pause pop-up. The real
+// and without, the settings, the three how-to-play panels, the keys' focus on the home screen,
+// the board and the pause pop-up, and the home screen with a kept game and that game resumed. The real
 // scenes are built from the scene data and driven through their controllers, on the SDL software
 // renderer, at the given screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
@@ -13,9 +13,14 @@
 #include "content/art/SpriteLibrary.h"
 #include "content/scenes/Scenes.h"
 #include "content/sound/SoundLibrary.h"
+#include "generation/BlockTypeConcrete.h"
 #include "persistence/GameHistory.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "rules/Advisor.h"
+#include "rules/Game.h"
+#include "rules/SavedTurn.h"
 #include "scenes/AskContinueGamePopUp.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/GameScene.h"
 #include "scenes/HomeScene.h"
@@ -46,6 +51,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -151,6 +157,42 @@ bool ParseSize(const std::string& text, engine::PixelSize& size) {
     }
     size = {width, height};
     return true;
+}
+
+// A game played by the rules alone with the advisor's moves (a random legal one where it has
+// none), kept as the turn loop keeps it at the start of each turn: the last turn kept after at
+// most `moves` moves.
+rules::SavedTurn KeptGame(int32_t moves) {
+    constexpr uint64_t GameSeed = 55;
+    engine::Random::SeedGame(GameSeed);
+    rules::Game game(rules::GameSetup{PlayerPrefsManager::Instance().savedData().Level(),
+                                      BlockTypeConcrete::GetCounters()});
+    rules::GameRecord record = rules::GameRecord::StartOf(GameSeed, game.State());
+    (void)game.Open();
+    rules::SavedTurn kept;
+    for (int32_t move = 0; move <= moves; ++move) {
+        while (game.HasEmptyBoard()) {
+            (void)game.DropWaitingBlocks();
+            (void)game.DealWaitingBlocks();
+        }
+        kept = rules::SavedTurn::Of(record, game.State());
+        std::optional<rules::AdvisedMove> chosen =
+            rules::Advisor::Choose(game.State().gameBoard, game.State().spawningBoard);
+        if (!chosen) {
+            chosen = rules::Advisor::RandomLegalMove(game.State().gameBoard);
+        }
+        if (move == moves || !chosen) {
+            break;
+        }
+        const BlockPtr block = chosen->block;
+        const bool over = game.Move(*block, chosen->columns).gameOver;
+        record.AddMove(game.State(), *block, chosen->columns);
+        if (over) {
+            break;
+        }
+        (void)game.DealWaitingBlocks();
+    }
+    return kept;
 }
 
 } // namespace
@@ -418,6 +460,17 @@ int main(int argc, char** argv) {
     tap(engine::Key::Down);
     shots.Seconds(0.3);
     shots.Take("28-pause-keys");
+
+    // A game of twenty moves kept as the turn loop keeps it: the home screen offers Continue, and
+    // Continue lays the game out again, its score counted up.
+    GameInPlay::Keep(KeptGame(20));
+    engine::SceneManager::LoadSceneNow(content::Scenes::Home);
+    shots.Seconds(0.5);
+    shots.Take("29-home-continue");
+    GameInPlay::AskToResume();
+    engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+    shots.Seconds(2.0);
+    shots.Take("30-game-resumed");
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

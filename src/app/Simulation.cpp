@@ -11,6 +11,7 @@
 #include "content/sound/SoundLibrary.h"
 #include "flow/GameplayManager.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/GameScene.h"
 #include "scoring/ScoreManager.h"
@@ -120,6 +121,10 @@ public:
         if (const UI::ScoreManager* score = engine::FindObjectOfType<UI::ScoreManager>()) {
             summary.score = score->CurrentScore();
         }
+        // A resumed game's turns count from its first, those before the resume included.
+        if (GameplayManager* gameplay = Gameplay(); gameplay != nullptr && gameplay->ResumedAtTurn()) {
+            summary.turns += *gameplay->ResumedAtTurn();
+        }
         summary.level = PlayerPrefsManager::Instance().savedData().Level();
         _summary = nullptr;
         return summary;
@@ -143,6 +148,11 @@ public:
     }
 
     [[nodiscard]] int64_t Turns() const { return _turns; }
+    // Where the game just played was resumed from, when it was a kept one.
+    [[nodiscard]] std::optional<int32_t> ResumedAtTurn() {
+        GameplayManager* gameplay = Gameplay();
+        return gameplay != nullptr ? gameplay->ResumedAtTurn() : std::nullopt;
+    }
     // The record of the game just played, as its turn loop kept it.
     [[nodiscard]] const rules::GameRecord& Record() {
         GameplayManager* gameplay = Gameplay();
@@ -450,6 +460,10 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
     content::Scenes::Register(
         {nullptr, std::make_shared<const content::SoundLibrary>(content::SoundLibrary::Music::Later),
          sprites});
+    // A game kept by a run that was cut short goes on first, as Continue would have it.
+    if (GameInPlay::IsKept()) {
+        GameInPlay::AskToResume();
+    }
     engine::SceneManager::LoadSceneNow(content::GameSceneContent::Name);
 
     AutoPlayer player(headless, options.search);
@@ -461,6 +475,9 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
                 player.StartNextGame();
             }
             games.push_back(player.Play(game));
+            if (const std::optional<int32_t> resumed = player.ResumedAtTurn()) {
+                std::fprintf(err, "game %d: resumed the kept game at turn %d\n", game, *resumed);
+            }
             std::fprintf(out, "%s\n", Describe(games.back()).c_str());
             if (!options.recordsDir.empty()) {
                 std::filesystem::create_directories(options.recordsDir);
@@ -486,6 +503,12 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
     std::fprintf(err, "throughput: %lld turns in %.3f s, %.0f turns per second\n",
                  static_cast<long long>(player.Turns()), seconds,
                  seconds > 0.0 ? static_cast<double>(player.Turns()) / seconds : 0.0);
+    if (const GameInPlay::KeepCost cost = GameInPlay::Cost(); cost.keeps > 0) {
+        std::fprintf(err, "kept turns: %lld, %.3f ms each on average, %.3f ms at most\n",
+                     static_cast<long long>(cost.keeps),
+                     cost.totalSeconds * 1000.0 / static_cast<double>(cost.keeps),
+                     cost.longestSeconds * 1000.0);
+    }
     return 0;
 }
 

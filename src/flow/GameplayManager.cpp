@@ -18,6 +18,7 @@
 #include "engine/core/Tween.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr float CueVolume = 1.0f;
 
 GameplayManager::GameplayManager(const GameplayManager& other)
     : engine::Behaviour<GameplayManager>(other), _isPlaying(other._isPlaying),
-      _startingLevel(other._startingLevel) {}
+      _startingLevel(other._startingLevel), _keeper(other._keeper) {}
 
 GameplayManager::~GameplayManager() = default;
 
@@ -51,7 +52,14 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::Start() {
+    // Drawn (or the given one taken) even for a resumed game, so the games after it get the
+    // seeds they would have had.
     _gameSeed = engine::Random::StartGame();
+    if (_keeper.take) {
+        if (const std::optional<rules::SavedTurn> kept = _keeper.take(); kept && ResumeFrom(*kept)) {
+            return;
+        }
+    }
     // The generator's counters carry on from the last game; from here on the game keeps them.
     _rules = rules::Game(
         rules::GameSetup{_startingLevel ? _startingLevel() : 1, BlockTypeConcrete::GetCounters()});
@@ -66,6 +74,41 @@ void GameplayManager::Start() {
     }
     ShowWaitingBlocks();
     _gameFlow = StartRoutine(RunGameFlow());
+}
+
+bool GameplayManager::ResumeFrom(const rules::SavedTurn& kept) {
+    rules::ResumedGame resumed = rules::Resume(kept);
+    if (!resumed.game) {
+        engine::Random::SeedGame(_gameSeed);
+        if (_keeper.refused) {
+            _keeper.refused(resumed.why);
+        }
+        return false;
+    }
+    _gameSeed = kept.record.gameSeed;
+    _rules = std::move(*resumed.game);
+    _record = kept.record;
+    _resumedAtTurn = _rules.State().turn;
+    if (_keeper.resumed) {
+        _keeper.resumed(_rules.State());
+    }
+    _gameBoard = _rules.State().gameBoard;
+    if (BoardGUI* view = View()) {
+        // In the order the blocks came into play, the order the view lists them in.
+        std::vector<BlockPtr> inPlay;
+        for (const int32_t id : _rules.State().arrivalOrder) {
+            for (const BlockPtr& block : _gameBoard.GetBlocks()) {
+                if (block->ID == id) {
+                    inPlay.push_back(block);
+                }
+            }
+        }
+        view->CreateBlocks(inPlay, BlockDefinition::BlurredColorAlpha);
+        view->MoveBlocksDown(_gameBoard.GetBlocks(), false);
+    }
+    ShowWaitingBlocks();
+    _gameFlow = StartRoutine(RunGameFlow());
+    return true;
 }
 
 void GameplayManager::BringInNewBlocks() {
@@ -101,6 +144,11 @@ engine::Routine GameplayManager::RunGameFlow() {
             BringInNewBlocks();
             co_await engine::NextFrame{};
             continue;
+        }
+        // The turn starts here: what is kept now resumes to this very turn, the advisor's draw
+        // below included.
+        if (_keeper.settled) {
+            _keeper.settled(rules::SavedTurn::Of(_record, _rules.State()));
         }
         // T3: the advisor is asked once per turn; its answer serves every frame of the wait.
         _draggedAIBlock = _AIInput->GetDraggedBlock(_gameBoard, SpawningBoard());

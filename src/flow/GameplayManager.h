@@ -9,6 +9,7 @@
 #include "rules/Game.h"
 #include "rules/GameRecord.h"
 #include "rules/GameTally.h"
+#include "rules/SavedTurn.h"
 #include "rules/TurnResult.h"
 
 #include "engine/base/Handle.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class BoardGUI;
 class BoardHintManager;
@@ -43,6 +45,21 @@ public:
     // [Scene data] The player's level when the game starts (the saved one), read once, when the
     // game is laid out. Unset: level 1.
     void SetStartingLevelQuery(std::function<int32_t()> level) { _startingLevel = std::move(level); }
+
+    // [Scene data] Where the game in play is kept between runs; each hook may be left unset.
+    struct Keeper {
+        // Read once, when the game is laid out: a kept game to resume instead of a new one.
+        std::function<std::optional<rules::SavedTurn>()> take;
+        // The kept game did not check out (rules::Resume says why, in one line): a new game
+        // starts instead.
+        std::function<void(const std::string& why)> refused;
+        // The kept game goes on from this state; called before anything of it is shown.
+        std::function<void(const rules::GameState& state)> resumed;
+        // The start of every turn (after an emptied board took the waiting blocks, before the
+        // advisor's draw): the game as it stands, to keep.
+        std::function<void(const rules::SavedTurn& turn)> settled;
+    };
+    void SetKeeper(Keeper keeper) { _keeper = std::move(keeper); }
 
     // [Tools and tests] Opens the game with these blocks instead of drawn ones: the first blocks
     // fall into place at once and the waiting blocks stand above; later sets are drawn as usual.
@@ -72,6 +89,10 @@ public:
     [[nodiscard]] const HumanInput* PlayerInput() const;
     // The chains of the game so far, for the player's statistics.
     [[nodiscard]] const rules::GameTally& Tally() const { return _tally; }
+    // This game goes on from a kept one rather than from its first blocks.
+    [[nodiscard]] bool IsResumed() const { return _resumedAtTurn.has_value(); }
+    // The moves the kept game had made when it was resumed; none for a new game.
+    [[nodiscard]] std::optional<int32_t> ResumedAtTurn() const { return _resumedAtTurn; }
 
 protected:
     void Awake() override;
@@ -88,6 +109,9 @@ private:
     void PickUpWhereLeftOff();
     void OnWatchedAds();
 
+    // Lays out the kept game and starts its turn; false (and the new game's streams as they
+    // were) when it does not check out.
+    bool ResumeFrom(const rules::SavedTurn& kept);
     void BringInNewBlocks();
     // Shows the waiting blocks faded above the board and tells the hint where everything is.
     void ShowWaitingBlocks();
@@ -105,6 +129,7 @@ private:
     engine::Handle<BoardSuggestionManager> _boardSuggestionManager;
     std::function<bool()> _isPlaying;
     std::function<int32_t()> _startingLevel;
+    Keeper _keeper;
 
     // Kept across the routines' waits: the advisor's move, and what the last move or
     // continuation did, shown board by board.
@@ -123,4 +148,5 @@ private:
     rules::GameTally _tally;
     engine::RoutineHandle _gameFlow;
     bool _waitingForMove = false;
+    std::optional<int32_t> _resumedAtTurn;
 };

@@ -1,6 +1,8 @@
 // Records to and from JSON with nlohmann-json, every value checked for its kind and range.
 #include "records/RecordFile.h"
 
+#include "random/Xoshiro256.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 namespace records {
 
@@ -87,15 +90,13 @@ const json& List(const json& object, const std::string& where, const char* key) 
     return value;
 }
 
-} // namespace
-
-std::string ToJson(const rules::GameRecord& record) {
+nlohmann::ordered_json RecordDocument(const rules::GameRecord& record) {
     nlohmann::ordered_json moves = nlohmann::ordered_json::array();
     for (const rules::RecordedMove& move : record.moves) {
         moves.push_back({{"turn", move.turn}, {"x", move.x}, {"y", move.y}, {"columns", move.columns}});
     }
     // In the order a reader looks for them, not the alphabet's.
-    const nlohmann::ordered_json document = {
+    return {
         {"rulesVersion", record.rulesVersion},
         {"gameSeed", record.gameSeed},
         {"start",
@@ -107,48 +108,152 @@ std::string ToJson(const rules::GameRecord& record) {
         {"continuedAtTurns", record.continuedAtTurns},
         {"finalScore", record.finalScore},
     };
-    return document.dump(2) + "\n";
 }
 
-rules::GameRecord FromJson(std::string_view text) {
-    json document;
+json Parsed(std::string_view text) {
     try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
+        return json::parse(text.begin(), text.end());
+    } catch (const json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag;
+        // a number too large for any type ("1e999") is an out_of_range error of the parser.
         std::string message = error.what();
         const size_t tag = message.find("] ");
         Fail("", "not JSON: " + (tag == std::string::npos ? message : message.substr(tag + 2)));
     }
-    ExpectObject(document, "",
+}
+
+// The record at `where` ("" for a document that is a record).
+rules::GameRecord RecordFrom(const json& document, const std::string& where) {
+    ExpectObject(document, where,
                  {"rulesVersion", "gameSeed", "start", "moves", "continuedAtTurns", "finalScore"});
     rules::GameRecord record;
-    record.rulesVersion = WholeNumber<int32_t>(document, "", "rulesVersion", 1);
-    record.gameSeed = WholeNumber<uint64_t>(document, "", "gameSeed");
-    const json& start = Member(document, "", "start");
-    ExpectObject(start, "start", {"level", "experience", "shapeDraws", "colourDrawsSinceRainbow"});
-    record.level = WholeNumber<int32_t>(start, "start", "level", 1);
-    record.experience = WholeNumber<int32_t>(start, "start", "experience", 0);
-    record.generator.blocksSpawningTurns = WholeNumber<int32_t>(start, "start", "shapeDraws", 0);
+    record.rulesVersion = WholeNumber<int32_t>(document, where, "rulesVersion", 1);
+    record.gameSeed = WholeNumber<uint64_t>(document, where, "gameSeed");
+    const std::string startAt = Path(where, "start");
+    const json& start = Member(document, where, "start");
+    ExpectObject(start, startAt, {"level", "experience", "shapeDraws", "colourDrawsSinceRainbow"});
+    record.level = WholeNumber<int32_t>(start, startAt, "level", 1);
+    record.experience = WholeNumber<int32_t>(start, startAt, "experience", 0);
+    record.generator.blocksSpawningTurns = WholeNumber<int32_t>(start, startAt, "shapeDraws", 0);
     record.generator.rainbowColorWaitingTurns =
-        WholeNumber<int32_t>(start, "start", "colourDrawsSinceRainbow", 0);
-    const json& moves = List(document, "", "moves");
+        WholeNumber<int32_t>(start, startAt, "colourDrawsSinceRainbow", 0);
+    const json& moves = List(document, where, "moves");
     for (size_t index = 0; index < moves.size(); ++index) {
-        const std::string at = "moves[" + std::to_string(index) + "]";
+        const std::string at = Path(where, "moves") + "[" + std::to_string(index) + "]";
         const json& move = moves[index];
         ExpectObject(move, at, {"turn", "x", "y", "columns"});
         record.moves.push_back({WholeNumber<int32_t>(move, at, "turn", 1),
                                 WholeNumber<int32_t>(move, at, "x"), WholeNumber<int32_t>(move, at, "y"),
                                 WholeNumber<int32_t>(move, at, "columns")});
     }
-    const json& continued = List(document, "", "continuedAtTurns");
+    const json& continued = List(document, where, "continuedAtTurns");
     for (size_t index = 0; index < continued.size(); ++index) {
-        record.continuedAtTurns.push_back(Number<int32_t>(continued[index],
-                                                          "continuedAtTurns[" + std::to_string(index) + "]",
-                                                          1, std::numeric_limits<int32_t>::max()));
+        record.continuedAtTurns.push_back(Number<int32_t>(
+            continued[index], Path(where, "continuedAtTurns") + "[" + std::to_string(index) + "]", 1,
+            std::numeric_limits<int32_t>::max()));
     }
-    record.finalScore = WholeNumber<int64_t>(document, "", "finalScore", 0);
+    record.finalScore = WholeNumber<int64_t>(document, where, "finalScore", 0);
     return record;
+}
+
+nlohmann::ordered_json BlocksDocument(const std::vector<rules::SavedBlock>& blocks) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const rules::SavedBlock& block : blocks) {
+        list.push_back({block.type, block.color, block.x, block.y});
+    }
+    return list;
+}
+
+std::vector<rules::SavedBlock> BlocksFrom(const json& document, const char* key) {
+    std::vector<rules::SavedBlock> blocks;
+    const json& list = List(document, "", key);
+    for (size_t index = 0; index < list.size(); ++index) {
+        const std::string at = std::string(key) + "[" + std::to_string(index) + "]";
+        const json& block = list[index];
+        if (!block.is_array() || block.size() != 4) {
+            Fail(at, "expected [shape, colour, x, y]");
+        }
+        blocks.push_back({Number<int32_t>(block[0], at + "[0]", 0, std::numeric_limits<int32_t>::max()),
+                          Number<int32_t>(block[1], at + "[1]", 0, std::numeric_limits<int32_t>::max()),
+                          Number<int32_t>(block[2], at + "[2]", std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max()),
+                          Number<int32_t>(block[3], at + "[3]", std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max())});
+    }
+    return blocks;
+}
+
+std::string StreamFrom(const json& streams, const char* key) {
+    const json& value = Member(streams, "streams", key);
+    const std::string at = Path("streams", key);
+    if (!value.is_string()) {
+        Fail(at, "expected a generator's state");
+    }
+    const auto text = value.get<std::string>();
+    if (!engine::Xoshiro256::FromText(text)) {
+        Fail(at, "expected a generator's state, not \"" + text.substr(0, 40) + "\"");
+    }
+    return text;
+}
+
+} // namespace
+
+std::string ToJson(const rules::GameRecord& record) { return RecordDocument(record).dump(2) + "\n"; }
+
+rules::GameRecord FromJson(std::string_view text) { return RecordFrom(Parsed(text), ""); }
+
+std::string SavedTurnToJson(const rules::SavedTurn& turn) {
+    const nlohmann::ordered_json document = {
+        {"format", SavedTurnFormat},
+        {"record", RecordDocument(turn.record)},
+        {"turn", turn.turn},
+        {"score", turn.score},
+        {"level", turn.level},
+        {"experience", turn.experience},
+        {"generator",
+         {{"shapeDraws", turn.generator.blocksSpawningTurns},
+          {"colourDrawsSinceRainbow", turn.generator.rainbowColorWaitingTurns}}},
+        {"continuedAtTurn", turn.continuedAtTurn ? nlohmann::ordered_json(*turn.continuedAtTurn)
+                                                 : nlohmann::ordered_json(nullptr)},
+        {"gameBoard", BlocksDocument(turn.gameBoard)},
+        {"spawningBoard", BlocksDocument(turn.spawningBoard)},
+        {"streams", {{"deal", turn.dealStream}, {"advisor", turn.advisorStream}}},
+    };
+    return document.dump();
+}
+
+rules::SavedTurn SavedTurnFromJson(std::string_view text) {
+    const json document = Parsed(text);
+    ExpectObject(document, "",
+                 {"format", "record", "turn", "score", "level", "experience", "generator", "continuedAtTurn",
+                  "gameBoard", "spawningBoard", "streams"});
+    const auto format = WholeNumber<int32_t>(document, "", "format");
+    if (format != SavedTurnFormat) {
+        Fail("format", "a kept game of format " + std::to_string(format) + ", this game reads format " +
+                           std::to_string(SavedTurnFormat));
+    }
+    rules::SavedTurn turn;
+    turn.record = RecordFrom(Member(document, "", "record"), "record");
+    turn.turn = WholeNumber<int32_t>(document, "", "turn", 0);
+    turn.score = WholeNumber<int64_t>(document, "", "score", 0);
+    turn.level = WholeNumber<int32_t>(document, "", "level", 1);
+    turn.experience = WholeNumber<int32_t>(document, "", "experience", 0);
+    const json& generator = Member(document, "", "generator");
+    ExpectObject(generator, "generator", {"shapeDraws", "colourDrawsSinceRainbow"});
+    turn.generator.blocksSpawningTurns = WholeNumber<int32_t>(generator, "generator", "shapeDraws", 0);
+    turn.generator.rainbowColorWaitingTurns =
+        WholeNumber<int32_t>(generator, "generator", "colourDrawsSinceRainbow", 0);
+    if (const json& continued = Member(document, "", "continuedAtTurn"); !continued.is_null()) {
+        turn.continuedAtTurn =
+            Number<int32_t>(continued, "continuedAtTurn", 1, std::numeric_limits<int32_t>::max());
+    }
+    turn.gameBoard = BlocksFrom(document, "gameBoard");
+    turn.spawningBoard = BlocksFrom(document, "spawningBoard");
+    const json& streams = Member(document, "", "streams");
+    ExpectObject(streams, "streams", {"deal", "advisor"});
+    turn.dealStream = StreamFrom(streams, "deal");
+    turn.advisorStream = StreamFrom(streams, "advisor");
+    return turn;
 }
 
 rules::GameRecord ReadFile(const std::string& path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rules/GameRecord.h"
+#include "rules/SavedTurn.h"
 
 #include <stdexcept>
 #include <string>
@@ -27,5 +28,15 @@ public:
 // a malformed one MalformedRecord, each message starting with the file's name.
 [[nodiscard]] rules::GameRecord ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const rules::GameRecord& record);
+
+// A game in play kept at the start of a turn, on one line: {"format": 1, "record": {...as above},
+// "turn": 12, "score": 675, "level": 3, "experience": 140, "generator": {"shapeDraws": 9,
+// "colourDrawsSinceRainbow": 4}, "continuedAtTurn": null, "gameBoard": [[shape, colour, x, y], ...],
+// "spawningBoard": [...], "streams": {"deal": "xoshiro256ss/1 ...", "advisor": "..."}}.
+inline constexpr int32_t SavedTurnFormat = 1;
+[[nodiscard]] std::string SavedTurnToJson(const rules::SavedTurn& turn);
+// Every key above with a value of its kind, no other, this format and streams that are generator
+// states; throws MalformedRecord naming the place ("record.moves[3].x: ...").
+[[nodiscard]] rules::SavedTurn SavedTurnFromJson(std::string_view text);
 
 } // namespace records

@@ -49,7 +49,9 @@ ReplayResult Refused(const Game& game, int32_t turn, std::string why) {
             "illegal move at turn " + std::to_string(turn) + ": " + why};
 }
 
-ReplayResult Play(const GameRecord& record) {
+} // namespace
+
+ReplayResult ReplayOnto(const GameRecord& record, Game& game) {
     if (record.rulesVersion != RulesVersion) {
         return {ReplayResult::Outcome::Unplayable, 0, 0,
                 "the record is of rules version " + std::to_string(record.rulesVersion) +
@@ -61,7 +63,7 @@ ReplayResult Play(const GameRecord& record) {
                     std::to_string(record.experience) + " experience"};
     }
     engine::Random::SeedGame(record.gameSeed);
-    Game game(GameSetup{record.level, record.generator});
+    game = Game(GameSetup{record.level, record.generator});
     (void)game.Open();
     size_t continuation = 0;
     for (const RecordedMove& move : record.moves) {
@@ -111,12 +113,11 @@ ReplayResult Play(const GameRecord& record) {
     return {ReplayResult::Outcome::Matches, score, game.State().turn, ""};
 }
 
-} // namespace
-
 ReplayResult Replay(const GameRecord& record) {
     // The generator's counters live in the generator itself while the replay deals.
     const BlockTypeConcrete::Counters before = BlockTypeConcrete::GetCounters();
-    ReplayResult result = Play(record);
+    Game game;
+    ReplayResult result = ReplayOnto(record, game);
     BlockTypeConcrete::SetCounters(before);
     return result;
 }

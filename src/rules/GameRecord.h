@@ -82,4 +82,9 @@ struct ReplayResult {
 // advisor streams are left where the replay took them.
 [[nodiscard]] ReplayResult Replay(const GameRecord& record);
 
+class Game;
+// The same, leaving `game` where the record ends (or where the replay stopped), and the
+// generator's counters those of that game: the start of a game resumed from its record.
+[[nodiscard]] ReplayResult ReplayOnto(const GameRecord& record, Game& game);
+
 } // namespace rules

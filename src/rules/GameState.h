@@ -31,7 +31,8 @@ struct GameState {
     // The player's level: every wave scores at the level it is cleared at, and a level-up counts
     // from the next wave on.
     int32_t level = 1;
-    // Experience towards the next level; never stored, so every game starts again from 0.
+    // Experience towards the next level: every new game starts again from 0 (a resumed one from
+    // the kept turn's).
     LevelProgress levelProgress;
     // Steps of the chain the last move or continuation set off (0 for a move that cleared nothing).
     int32_t combosCount = 0;

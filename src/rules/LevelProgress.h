@@ -7,9 +7,10 @@
 
 namespace rules {
 
-// Experience is never stored: every game starts again at 0 towards the next level, with the
-// need of the level it starts at. The level itself is kept by whoever owns it (the game's
-// state, the saved data); this counts towards it.
+// Experience is not part of the saved data: every new game starts again at 0 towards the next
+// level, with the need of the level it starts at (a game in play keeps its own, rules::SavedTurn).
+// The level itself is kept by whoever owns it (the game's state, the saved data); this counts
+// towards it.
 class LevelProgress {
 public:
     // 0 experience towards level 1's need (200).

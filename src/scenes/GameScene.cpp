@@ -3,6 +3,7 @@
 
 #include "scenes/AskContinueGamePopUp.h"
 #include "scenes/EscapeKey.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 
@@ -24,6 +25,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
+
+#include <algorithm>
 
 GameScene& GameScene::Instance() {
     if (GameScene* scene = Current()) {
@@ -79,6 +82,11 @@ void GameScene::OpenAskContinueGamePopUp() {
         EventManager::Publish<GameEventType::GameFail>();
         return;
     }
+    // A resumed game that was continued before its kill has had its one offer.
+    if (const GameplayManager* gameplay = engine::FindObjectOfType<GameplayManager>();
+        gameplay != nullptr && gameplay->IsResumed() && gameplay->Rules().State().continuedAtTurn) {
+        dieNumberOfTimes = std::max(dieNumberOfTimes, 1);
+    }
     ++dieNumberOfTimes;
     if (dieNumberOfTimes > 1) {
         EventManager::Publish<GameEventType::GameFail>();
@@ -120,6 +128,8 @@ void GameScene::OnGameFail() {
         return;
     }
     _hasLost = true;
+    // The game is over: nothing is left to continue.
+    GameInPlay::Drop();
     if (const GameplayManager* gameplay = engine::FindObjectOfType<GameplayManager>()) {
         GoogleServicesController::PostGameRecord(records::ToJson(gameplay->Record()));
         // Kept here whether or not the games service stores records (it does only when signed in).

@@ -2,6 +2,7 @@
 #include "scenes/HomeScene.h"
 
 #include "scenes/EscapeKey.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/HowToPlayPopUp.h"
 #include "scenes/SettingsPopUp.h"
 
@@ -22,6 +23,14 @@ void HomeScene::Start() {
     SwitchButtons::Show(_backgroundMusicButton.Get(), savedData.SoundBGMOn());
     SwitchButtons::Show(_sfxMusicButton.Get(), savedData.SoundSFXOn());
     RankPopUp::HasLoadedLeaderboardOnce = false;
+    if (GameInPlay::IsKept()) {
+        if (engine::SceneObject* play = _playButton.Get()) {
+            play->SetActive(false);
+        }
+        if (engine::SceneObject* row = _resumeRow.Get()) {
+            row->SetActive(true);
+        }
+    }
 }
 
 void HomeScene::OpenRankPopUp() { OpenPopup<RankPopUp>(true, _rankPopUp.Get()); }

@@ -25,6 +25,10 @@ public:
     engine::Handle<engine::SceneObject> _settingsPopUp;
     engine::Handle<engine::SceneObject> _howToPlayPopUp;
     engine::Handle<SceneTransition> _playTransition;
+    // [Scene data] the one Play button, and the row of Play and Continue shown in its place
+    // while a game is kept.
+    engine::Handle<engine::SceneObject> _playButton;
+    engine::Handle<engine::SceneObject> _resumeRow;
 
     // The page Rate opens.
     static inline std::string appRateLink{AppRateLink};
@@ -44,7 +48,8 @@ public:
     void ChangeSFXMusicState();
 
 protected:
-    // The switches show the stored settings; a fresh leaderboard next time it opens.
+    // The switches show the stored settings; Continue beside Play while a game is kept; a fresh
+    // leaderboard next time it opens.
     void Start() override;
     // Desktop manners: Escape closes the top pop-up, or leaves the game from the bare screen.
     void Update() override;

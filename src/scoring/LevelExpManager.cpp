@@ -11,6 +11,21 @@ void LevelExpManager::Awake() {
 
 void LevelExpManager::Start() {
     _progress = rules::LevelProgress(PlayerPrefsManager::Instance().savedData().Level());
+    // A resumed game's need is the one its level-ups grew, which may differ from the table's.
+    if (const std::optional<rules::LevelProgress> resumed =
+            _startingProgress ? _startingProgress() : std::nullopt) {
+        _progress = *resumed;
+    }
+    const int32_t experience = _progress.LevelExp();
+    if (experience <= 0) {
+        return;
+    }
+    if (LevelExpBar* bar = _levelExpBar.Get()) {
+        bar->OnNormalUpdate(experience, experience, _progress.NeededLevelExp());
+    }
+    if (LevelExpPercentage* percentage = _levelExpPercentage.Get()) {
+        percentage->OnNormalUpdate(experience, experience, _progress.NeededLevelExp());
+    }
 }
 
 void LevelExpManager::OnClearRows(int32_t clearRows, int32_t combosCount) {

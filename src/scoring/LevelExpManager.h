@@ -13,12 +13,16 @@
 #include "engine/core/Behaviour.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace UI {
 
-// A plain component of the game scene. Experience is never stored: every game starts again at 0
-// towards the next level; the level lives in the saved data. Subscribes to ClearRows when
-// created and stays subscribed until the scene's bus goes.
+// A plain component of the game scene. Experience is not part of the saved data: every new game
+// starts again at 0 towards the next level (a resumed one from its kept experience); the level
+// lives in the saved data. Subscribes to ClearRows when created and stays subscribed until the
+// scene's bus goes.
 //
 // Handler order on ClearRows: the scene data creates ScoreManager first, then PopUpCombo, then
 // LevelExpManager, so this handler runs last. The level it reads is the one the score just used,
@@ -36,6 +40,13 @@ public:
         _levelExpPercentage = levelExpPercentage;
     }
 
+    // Scene data: where a resumed game stands towards the next level (its experience and need as
+    // the rules have them), read once at the start; none for a new game, which starts at 0 towards
+    // the need of the stored level. Unset: none.
+    void SetStartingProgressQuery(std::function<std::optional<rules::LevelProgress>()> startingProgress) {
+        _startingProgress = std::move(startingProgress);
+    }
+
     [[nodiscard]] int32_t CurrentLevelExp() const { return _progress.LevelExp(); }
     [[nodiscard]] int32_t CurrentNeededLevelExp() const { return _progress.NeededLevelExp(); }
 
@@ -46,13 +57,15 @@ public:
 
 protected:
     void Awake() override;
-    // 0 experience, and the need of the stored level.
+    // 0 experience towards the need of the stored level, or a resumed game's progress, up to which
+    // the bar and the percentage fill.
     void Start() override;
 
 private:
     engine::Handle<LevelUp> _levelUp;
     engine::Handle<LevelExpBar> _levelExpBar;
     engine::Handle<LevelExpPercentage> _levelExpPercentage;
+    std::function<std::optional<rules::LevelProgress>()> _startingProgress;
     rules::LevelProgress _progress;
 };
 

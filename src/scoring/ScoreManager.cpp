@@ -12,6 +12,16 @@ void ScoreManager::Awake() {
     EventManager::Subscribe<GameEventType::ClearRows>(this, &ScoreManager::OnClearRows);
 }
 
+void ScoreManager::Start() {
+    _currentScore = _startingScore ? _startingScore() : 0;
+    if (_currentScore == 0) {
+        return;
+    }
+    if (Score* score = _score.Get()) {
+        score->OnGetScoreUpdate(_currentScore, _currentScore);
+    }
+}
+
 void ScoreManager::OnClearRows(int32_t clearRows, int32_t combosCount) {
     const int32_t level = PlayerPrefsManager::Instance().savedData().Level();
     const int64_t addedScore = rules::ScoreRules::AddedScore(clearRows, level, combosCount);

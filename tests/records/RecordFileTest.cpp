@@ -43,6 +43,7 @@ TEST(RecordFile, AMalformedTextSaysWhatAndWhere) {
         {"", "not JSON: "},
         {good.substr(0, good.size() / 2), "not JSON: "},
         {"[1, 2]", "expected an object"},
+        {replaced("\"finalScore\": 675", "\"finalScore\": 3e6347"), "not JSON: number overflow"},
         {replaced("\"finalScore\": 675", "\"finalScore\": -1"),
          "finalScore: expected a whole number from 0 to 9223372036854775807"},
         {replaced("\"gameSeed\": 18446744073709551615", "\"gameSeed\": 18446744073709551616"),

@@ -129,6 +129,23 @@ TEST_F(LevelExpManagerTest, ALevelUpFromSixToSevenNeeds2277) {
     EXPECT_FLOAT_EQ(barImage->GetFillAmount(), 57.0f / 2277.0f);
 }
 
+TEST_F(LevelExpManagerTest, AResumedGameGoesOnFromItsOwnExperienceAndTheNeedItsLevelUpsGrew) {
+    // Levelled up from six to seven in the game (2277), not started at seven (2278).
+    rules::LevelProgress progress(6);
+    ASSERT_TRUE(progress.Add(1575));
+    resumedProgress = progress;
+    StoreRecord(0, 7);
+    Build();
+    EXPECT_EQ(levelExpManager->CurrentLevelExp(), 57);
+    EXPECT_EQ(levelExpManager->CurrentNeededLevelExp(), 2277);
+    EXPECT_EQ(TextOf(levelUp), "7");
+    Settle();
+    EXPECT_EQ(TextOf(levelExpPercentage), "2%");
+    EXPECT_FLOAT_EQ(barImage->GetFillAmount(), 57.0f / 2277.0f);
+    EXPECT_EQ(Stored().Level(), 7);
+    EXPECT_TRUE(Played().empty()) << "no level-up, no new best";
+}
+
 TEST_F(LevelExpManagerTest, TheLevelNumberSwellsOverItsEffectDurationAndSettlesBack) {
     StoreRecord(0, 1);
     Build();

@@ -38,6 +38,21 @@ TEST_F(ScoreManagerTest, WhenTheSceneStartsTheLabelsShowZeroAndTheStoredBest) {
     EXPECT_EQ(StoresSinceStart(), 0u);
 }
 
+TEST_F(ScoreManagerTest, AResumedGameCountsItsLabelUpToItsScoreAndScoresOnFromThere) {
+    resumedScore = 1234;
+    StoreRecord(1500, 1);
+    Build();
+    EXPECT_EQ(manager->CurrentScore(), 1234);
+    Settle();
+    EXPECT_EQ(TextOf(score), "1234");
+    EXPECT_EQ(TextOf(bestScore), "1500");
+    EXPECT_EQ(StoresSinceStart(), 0u) << "the best is as it was";
+    ClearRows(1, 1);
+    EXPECT_EQ(manager->CurrentScore(), 1254);
+    Settle();
+    EXPECT_EQ(TextOf(score), "1254");
+}
+
 TEST_F(ScoreManagerTest, WavesScoreByRowsLevelAndWaveNumberWithTheLevelOfTheMoment) {
     struct Case {
         int32_t level;

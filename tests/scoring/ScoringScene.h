@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,14 @@ protected:
         levelExpManager->SetLevelUp(levelUp);
         levelExpManager->SetLevelExpBar(levelExpBar);
         levelExpManager->SetLevelExpPercentage(levelExpPercentage);
+        // A resumed game's start, as the game scene's data hands it over.
+        if (resumedScore) {
+            manager->SetStartingScoreQuery([score = *resumedScore] { return score; });
+        }
+        if (resumedProgress) {
+            levelExpManager->SetStartingProgressQuery(
+                [progress = *resumedProgress]() -> std::optional<rules::LevelProgress> { return progress; });
+        }
 
         headless.StepFrame();
         headless.GetAudio().Clear();
@@ -120,6 +129,10 @@ protected:
 
     // Enough frames for any count-up, fill or pop-up to end.
     void Settle() { headless.StepSeconds(1.5); }
+
+    // Set before Build: the score and the level progress a resumed game starts from.
+    std::optional<int64_t> resumedScore;
+    std::optional<rules::LevelProgress> resumedProgress;
 
 public:
     [[nodiscard]] static std::string TextOf(const engine::Component* piece) {

@@ -38,6 +38,7 @@
 #include "flow/BoardSuggestionManager.h"
 #include "flow/GameplayManager.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/GameScene.h"
 
 #include "board/types/BoardDefinition.h"
@@ -51,6 +52,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -398,6 +402,20 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     GameplayManager* gameplay = BuildBoard(content);
     // The level the score and level pieces start from too.
     gameplay->SetStartingLevelQuery([] { return PlayerPrefsManager::Instance().savedData().Level(); });
+    // The game in play is kept at every turn; Continue on the home screen asks for it back.
+    GameplayManager::Keeper keeper;
+    keeper.take = [] { return GameInPlay::TakeAsked(); };
+    keeper.refused = [](const std::string& why) { GameInPlay::Refuse(why); };
+    // The level the kept turn was played at: a level-up stored by a chain the kill cut short is
+    // played again.
+    keeper.resumed = [](const rules::GameState& state) {
+        SavedData& saved = PlayerPrefsManager::Instance().savedData();
+        if (saved.Level() != state.level) {
+            saved.SetLevel(state.level);
+        }
+    };
+    keeper.settled = [](const rules::SavedTurn& turn) { GameInPlay::Keep(turn); };
+    gameplay->SetKeeper(std::move(keeper));
     auto* fit = engine::FindObjectOfType<ScreenFit>();
     const SpriteLibrary& sprites = *content.sprites;
 
@@ -407,6 +425,16 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     UI::LevelExpManager* levelManager = nullptr;
     UI::PopUpCombo* popUpCombo = nullptr;
     AddHud(content, canvas, scene, scoreManager, levelManager, popUpCombo);
+    // A resumed game's score and experience; the turn loop has laid it out by their start.
+    const engine::Handle<GameplayManager> turnLoop(gameplay);
+    scoreManager->SetStartingScoreQuery(
+        [turnLoop] { return turnLoop ? turnLoop.Get()->Rules().State().score : int64_t{0}; });
+    levelManager->SetStartingProgressQuery([turnLoop]() -> std::optional<rules::LevelProgress> {
+        if (!turnLoop || !turnLoop.Get()->IsResumed()) {
+            return std::nullopt;
+        }
+        return turnLoop.Get()->Rules().State().levelProgress;
+    });
 
     // Over the interface and under the pop-ups: takes every tap while the continue offer and its
     // video are decided.

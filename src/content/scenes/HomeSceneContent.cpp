@@ -8,6 +8,7 @@
 #include "audio/BackgroundMusic.h"
 #include "board/types/BlockType.h"
 #include "framework/ButtonFocus.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/HomeScene.h"
 #include "scenes/HowToPlayPopUp.h"
 #include "scenes/ScreenFit.h"
@@ -96,6 +97,32 @@ void AddCornerButtons(const SceneContent& content, SceneObject* canvas, HomeScen
     settings->onClick().AddListener(*scene, [scene] { scene->OpenSettingsPopUp(); });
 }
 
+// While a game is kept, the Play row holds two buttons instead of the one: Play, which starts a
+// new game and drops the kept one, and Continue, which goes on with it.
+void AddResumeRow(const SceneContent& content, SceneObject* canvas, HomeScene* scene) {
+    SceneObject* row = IB::Place("ResumeRow", canvas, {0.5f, 0.5f}, {1000.0f, 200.0f}, {0.0f, -130.0f});
+    AnimatedButton* newGame = IB::TextButton(content, "NewGameButton", row, {360.0f, 180.0f}, {-290.0f, 0.0f},
+                                             "Secondary", "Play", "Replay");
+    auto* toNewGame = newGame->GetSceneObject()->AddComponent<SceneTransition>();
+    toNewGame->scene = Scenes::Game;
+    toNewGame->duration = Scenes::TransitionSeconds;
+    newGame->onClick().AddListener(*toNewGame, [toNewGame] {
+        GameInPlay::Drop();
+        toNewGame->PerformTransition();
+    });
+    AnimatedButton* resume = IB::TextButton(content, "ContinueButton", row, {560.0f, 200.0f}, {190.0f, 0.0f},
+                                            "Primary", "Continue", "Play");
+    auto* toKeptGame = resume->GetSceneObject()->AddComponent<SceneTransition>();
+    toKeptGame->scene = Scenes::Game;
+    toKeptGame->duration = Scenes::TransitionSeconds;
+    resume->onClick().AddListener(*toKeptGame, [toKeptGame] {
+        GameInPlay::AskToResume();
+        toKeptGame->PerformTransition();
+    });
+    row->SetActive(false);
+    scene->_resumeRow = row;
+}
+
 } // namespace
 
 void HomeSceneContent::Register(const SceneContent& content) {
@@ -134,6 +161,8 @@ HomeScene* HomeSceneContent::Build(const SceneContent& content) {
     auto* scene = SceneObject::Create("HomeScene")->AddComponent<HomeScene>();
     scene->_playTransition = toGame;
     play->onClick().AddListener(*scene, [scene] { scene->Play(); });
+    scene->_playButton = play->GetSceneObject();
+    AddResumeRow(content, canvas, scene);
 
     // The five small buttons, each with its caption below.
     constexpr float RowY = -500.0f;

@@ -1,0 +1,43 @@
+// The game in play, kept in the settings store between runs: written at the start of every turn,
+// resumed by Continue on the home screen, dropped by Play and at game over.
+#pragma once
+
+#include "rules/SavedTurn.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+// Under a key of its own beside the saved data's entry, which it never touches: one write of the
+// whole turn, so a kill at any instant leaves the turn before or the new one, never part of one.
+// A store that cannot be written is one line (not said again until a write gets through) and the
+// game plays on; a kept game that cannot be read is one line and is dropped. Main thread only.
+class GameInPlay {
+public:
+    static constexpr const char* Key = "GlowTileCascade.gameInPlay";
+
+    // Whether a game is kept (the home screen's Continue).
+    [[nodiscard]] static bool IsKept();
+    // The next game scene goes on with the kept game instead of a new one.
+    static void AskToResume();
+    // The kept game if AskToResume was called since the last take (which clears it), and none
+    // otherwise; a kept text that is no turn is dropped with one line why.
+    [[nodiscard]] static std::optional<rules::SavedTurn> TakeAsked();
+
+    static void Keep(const rules::SavedTurn& turn);
+    static void Drop();
+    // A kept game that does not check out: one line why, then dropped.
+    static void Refuse(const std::string& why);
+
+    // Where the lines go (std::cerr unless a test says otherwise).
+    static void SetDiagnostics(std::ostream* diagnostics);
+    // What the Keeps of this run cost the thread that made them (the main thread), encoding and
+    // writing together.
+    struct KeepCost {
+        int64_t keeps = 0;
+        double totalSeconds = 0.0;
+        double longestSeconds = 0.0;
+    };
+    [[nodiscard]] static KeepCost Cost();
+};
