@@ -51,6 +51,10 @@ glowtile_layer(board PATHS board/ USES board_types random)
 glowtile_layer(generation PATHS generation/ USES board board_types random)
 glowtile_layer(rules PATHS rules/ USES generation board board_types random)
 
+# The leaderboard server's Redis client: routing over one Redis or a Redis Cluster. It knows
+# nothing of the game.
+glowtile_layer(redis PATHS redis/)
+
 # The engine: the world of objects and time at the bottom, a server a folder over it, and the
 # engine that makes and steps them on top. It knows nothing of the game.
 glowtile_layer(engine_core PATHS engine/core/ USES engine_base)
