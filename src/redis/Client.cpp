@@ -320,6 +320,7 @@ struct Client::State {
     std::vector<Reply> Route(int slot, const std::vector<std::vector<std::string>>& commands) {
         int redirects = 0;
         int retries = 0;
+        const auto deadline = std::chrono::steady_clock::now() + options.callLimit;
         int askNode = -1;
         // After a MOVED the named node is tried at once; the whole map is asked for again
         // before the call after (or before a try after a failure).
@@ -328,7 +329,7 @@ struct Client::State {
             if (!mapLoaded || (mapStale && !followMoved)) {
                 // A stale map still routes: a refresh that fails keeps the one there is.
                 if (!RefreshMap() && !mapLoaded) {
-                    if (!Retry(retries)) {
+                    if (!Retry(retries, deadline)) {
                         throw Unavailable("no Redis node gave its slots: " + lastFailure);
                     }
                     continue;
@@ -341,7 +342,7 @@ struct Client::State {
             if (node < 0) {
                 lastFailure = "no node holds slot " + std::to_string(slot);
                 mapStale = true;
-                if (!Retry(retries)) {
+                if (!Retry(retries, deadline)) {
                     throw Unavailable("Redis did not answer after " + std::to_string(retries) +
                                       " tries: " + lastFailure);
                 }
@@ -394,7 +395,7 @@ struct Client::State {
                 return std::move(*replies);
             }
             mapStale = cluster || !mapLoaded;
-            if (!Retry(retries)) {
+            if (!Retry(retries, deadline)) {
                 throw Unavailable("Redis did not answer after " + std::to_string(retries) +
                                   " tries: " + lastFailure);
             }
@@ -402,8 +403,8 @@ struct Client::State {
     }
 
     // Pauses before the next try, or says there is none left.
-    bool Retry(int& retries) {
-        if (retries >= options.maxRetries) {
+    bool Retry(int& retries, std::chrono::steady_clock::time_point deadline) {
+        if (retries >= options.maxRetries || std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
         Pause(retries);

@@ -57,6 +57,9 @@ struct Options {
     // so a call gives up about 1.6 s after the first failure (plus the time-outs of its tries).
     int maxRetries = 6;
     std::chrono::milliseconds retryPause{25};
+    // No try starts once a call has taken this long: a node that accepts connections but does
+    // not answer (stopped, swapping) costs a command time-out per try.
+    std::chrono::milliseconds callLimit{3000};
     // Sent with AUTH on every new connection when set. Comes from a setting (an environment
     // variable or a file of the operator's); the client never logs or shows it.
     std::optional<std::string> password;

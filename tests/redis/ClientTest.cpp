@@ -121,6 +121,26 @@ TEST(SingleRedis, NothingListeningIsUnavailableWithinItsBound) {
     EXPECT_EQ(client.Stats().retries, 6u);
 }
 
+TEST(SingleRedis, ServerThatAnswersNothingIsUnavailableWithinTheCallLimit) {
+    SKIP_WITHOUT_REDIS();
+    redis_test::RedisSingle server;
+    redis::Options options;
+    options.commandTimeout = std::chrono::milliseconds(200);
+    options.callLimit = std::chrono::milliseconds(500);
+    redis::Client client({server.Address()}, options);
+    ASSERT_EQ(client.Command({"SET", "k", "v"}).text, "OK");
+
+    server.Server().Freeze();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW((void)client.Command({"GET", "k"}), redis::Unavailable);
+    const auto took = std::chrono::steady_clock::now() - start;
+    server.Server().Thaw();
+    // Tries of 200 ms each until the 500 ms are spent; the one under way finishes.
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_EQ(client.Command({"GET", "k"}).text, "v");
+}
+
 TEST(SingleRedis, PasswordFromOptionsAndARefusedOneNeverShown) {
     SKIP_WITHOUT_REDIS();
     const std::string password = "setting-value-7f3a";

@@ -113,7 +113,10 @@ bool RedisServer::Start() {
               std::to_string(_options.nodeTimeoutMs), std::string("--cluster-port"), std::to_string(_busPort),
               // A replica takes over however long its link was down: the tests kill masters.
               std::string("--cluster-replica-validity-factor"), std::string("0"),
-              std::string("--cluster-allow-replica-migration"), std::string("no")}) {
+              std::string("--cluster-allow-replica-migration"), std::string("no"),
+              // A replica's first sync starts at once, not after the 5 s Redis waits by default
+              // for more replicas to share one transfer.
+              std::string("--repl-diskless-sync-delay"), std::string("0")}) {
             words.push_back(word);
         }
     }
@@ -178,7 +181,21 @@ void RedisServer::Kill() {
     _pid = -1;
 }
 
+void RedisServer::Freeze() {
+    if (_pid > 0) {
+        ::kill(_pid, SIGSTOP);
+    }
+}
+
+void RedisServer::Thaw() {
+    if (_pid > 0) {
+        ::kill(_pid, SIGCONT);
+    }
+}
+
 void RedisServer::Stop() {
+    // A frozen server would not see its SIGTERM.
+    Thaw();
     if (_pid <= 0) {
         return;
     }
@@ -281,16 +298,22 @@ RedisCluster::RedisCluster(int replicasPerMaster, int nodeTimeoutMs) {
                 }
             }
         }
+        // Every node names every replica as a replica of its master (CLUSTER SLOTS lists a
+        // replica only seconds later, once gossip carried its replication offset).
         for (int i = 0; i < count; ++i) {
-            // Each range lists its master and every replica, on every node.
-            const redis::Reply slots = Call(i, {"CLUSTER", "SLOTS"});
-            if (slots.elements.size() != Masters) {
-                return false;
-            }
-            for (const redis::Reply& range : slots.elements) {
-                if (range.elements.size() != static_cast<size_t>(3 + replicasPerMaster)) {
-                    return false;
+            std::istringstream lines(Call(i, {"CLUSTER", "NODES"}).text);
+            std::string line;
+            int replicas = 0;
+            while (std::getline(lines, line)) {
+                std::istringstream words(line);
+                std::string id, address, flags, master;
+                words >> id >> address >> flags >> master;
+                if (flags.find("slave") != std::string::npos && master != "-") {
+                    ++replicas;
                 }
+            }
+            if (replicas != Masters * replicasPerMaster) {
+                return false;
             }
         }
         return true;

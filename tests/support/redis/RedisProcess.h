@@ -59,6 +59,9 @@ public:
     [[nodiscard]] bool Running() const { return _pid > 0; }
     // SIGKILL: the server goes at once, as in a crash; waits until it is gone.
     void Kill();
+    // SIGSTOP and SIGCONT: a server that holds its connections and answers nothing, then again.
+    void Freeze();
+    void Thaw();
     // SIGTERM, then SIGKILL after 5 s; waits until it is gone.
     void Stop();
     // The end of its log, for a failure's message.
