@@ -2,6 +2,7 @@
 // real redis-server the test starts (one, and a cluster with replicas). Valid games are played
 // in-process by the rules with the advisor's moves, from the seed the server issued.
 #include "server/LeaderboardServer.h"
+#include "server/Secrets.h"
 
 #include "records/RecordFile.h"
 #include "redis/Client.h"
@@ -137,7 +138,8 @@ protected:
                             const std::string& value) {
         redis::Client admin({_redis->Address()});
         const std::string key = server::Store::RunKey(player.id, runId);
-        ASSERT_EQ(admin.Command({"HSET", key, field, value}).integer, 0) << "the run has no field " << field;
+        ASSERT_EQ(admin.Command({"EXISTS", key}).integer, 1) << "no run at " << key;
+        ASSERT_FALSE(admin.Command({"HSET", key, field, value}).IsError());
     }
 
     Api _api{_server ? _server->Port() : 0};
@@ -266,6 +268,23 @@ TEST_F(LeaderboardServer, TheSamePostTwiceIsAnsweredAsTheFirstTime) {
     const std::string indented = "{\"run_id\": \"" + run.id +
                                  "\", \"record\": " + records::ToJson(records::FromJson(record.dump())) + "}";
     EXPECT_EQ(_api.Send("POST", "/v1/games", indented, ann.token).text, first.text);
+}
+
+// A server that stopped after it took the run for a record but before it answered: the same
+// post again makes the writes and the answer, another record is still refused.
+TEST_F(LeaderboardServer, APostTakenButNeverAnsweredIsMadeWhenSentAgain) {
+    const Api::Player ann = _api.Register("Ann");
+    const Api::Run run = _api.StartRun(ann);
+    const json record = RecordOf(run.seed);
+    SetRunField(ann, run.id, "record", server::Sha256Hex(records::ToJson(records::FromJson(record.dump()))));
+    json other = record;
+    other["finalScore"] = other["finalScore"].get<int64_t>() + 1;
+    EXPECT_EQ(Code(_api.Post(ann, run.id, other)), "run_used");
+    const Answer posted = _api.Post(ann, run.id, record);
+    ASSERT_EQ(posted.status, 200) << posted.text;
+    EXPECT_EQ(posted.body["rank"], 1);
+    EXPECT_EQ(_api.Send("GET", "/v1/leaderboards/all").body["entries"][0]["player_id"], ann.id);
+    EXPECT_EQ(_api.Post(ann, run.id, record).text, posted.text);
 }
 
 // Every cheat and abuse the server must refuse, each with its status and code, and none of them
