@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -79,6 +80,12 @@ bool IsKeyless(std::string_view name) {
         "SCAN",   "SCRIPT",   "SLOWLOG",      "TIME",     "WAIT",    "WAITAOF"};
     const std::string upper = Upper(name);
     return std::find(Keyless.begin(), Keyless.end(), upper) != Keyless.end();
+}
+
+bool IsScriptCall(std::string_view name) {
+    const std::string upper = Upper(name);
+    return upper == "EVAL" || upper == "EVALSHA" || upper == "EVAL_RO" || upper == "EVALSHA_RO" ||
+           upper == "FCALL" || upper == "FCALL_RO";
 }
 
 // "host:port" (the host may be an IPv6 address, so the port follows the last colon). An empty
@@ -321,9 +328,11 @@ struct Client::State {
         int redirects = 0;
         int retries = 0;
         const auto deadline = std::chrono::steady_clock::now() + options.callLimit;
-        int askNode = -1;
-        // After a MOVED the named node is tried at once; the whole map is asked for again
-        // before the call after (or before a try after a failure).
+        // The node a redirect named, for the next try only; with ASKING after an ASK. After a
+        // MOVED the whole map is asked for again before the call after (or before a try after
+        // a failure), not before following it.
+        int nextNode = -1;
+        bool nextAsking = false;
         bool followMoved = false;
         while (true) {
             if (!mapLoaded || (mapStale && !followMoved)) {
@@ -335,9 +344,11 @@ struct Client::State {
                     continue;
                 }
             }
-            const bool asking = askNode >= 0;
-            const int node = asking ? askNode : (slot < 0 ? AnyNode() : slots[static_cast<size_t>(slot)]);
-            askNode = -1;
+            const bool asking = nextNode >= 0 && nextAsking;
+            const int node =
+                nextNode >= 0 ? nextNode : (slot < 0 ? AnyNode() : slots[static_cast<size_t>(slot)]);
+            nextNode = -1;
+            nextAsking = false;
             followMoved = false;
             if (node < 0) {
                 lastFailure = "no node holds slot " + std::to_string(slot);
@@ -355,24 +366,30 @@ struct Client::State {
                 for (const Reply& reply : *replies) {
                     const std::string code = reply.ErrorCode();
                     if (code == "MOVED" || code == "ASK") {
-                        // "MOVED 3999 127.0.0.1:6381"
+                        // "MOVED 3999 127.0.0.1:6381": the slot of the command's own key, which
+                        // is the routing key's unless the caller mixed slots.
                         const size_t space = reply.text.rfind(' ');
-                        const auto target = ParseEndpoint(std::string_view(reply.text).substr(space + 1),
-                                                          nodes[static_cast<size_t>(node)]);
-                        if (!target || space == std::string::npos) {
+                        const auto target =
+                            space == std::string::npos
+                                ? std::nullopt
+                                : ParseEndpoint(std::string_view(reply.text).substr(space + 1),
+                                                nodes[static_cast<size_t>(node)]);
+                        if (!target) {
                             continue;
                         }
                         const int index = NodeIndex(*target);
+                        nextNode = index;
                         if (code == "MOVED") {
                             ++stats.moved;
-                            if (slot >= 0) {
-                                slots[static_cast<size_t>(slot)] = index;
+                            const long movedSlot = std::strtol(reply.text.c_str() + 6, nullptr, 10);
+                            if (movedSlot >= 0 && movedSlot < SlotCount) {
+                                slots[static_cast<size_t>(movedSlot)] = index;
                             }
                             mapStale = true;
                             followMoved = true;
                         } else {
                             ++stats.asked;
-                            askNode = index;
+                            nextAsking = true;
                         }
                         redirected = true;
                         break;
@@ -433,6 +450,13 @@ Client& Client::operator=(Client&&) noexcept = default;
 Reply Client::Command(const std::vector<std::string>& argv) {
     if (argv.empty()) {
         throw std::invalid_argument("redis::Client::Command: no command");
+    }
+    // A script's keys follow its body and their count: EVAL script 1 key arg.
+    if (IsScriptCall(argv[0])) {
+        if (argv.size() >= 4 && argv[2] != "0") {
+            return CommandOnKey(argv[3], argv);
+        }
+        return std::move(_state->Route(-1, {argv}).front());
     }
     if (argv.size() < 2 || IsKeyless(argv[0])) {
         return std::move(_state->Route(-1, {argv}).front());

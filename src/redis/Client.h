@@ -37,8 +37,9 @@ public:
     Client(Client&&) noexcept;
     Client& operator=(Client&&) noexcept;
 
-    // The key is argv[1]; a command without a key (PING, INFO, WAIT, CLUSTER ..., TIME, ...)
-    // goes to any node.
+    // The key is argv[1] (argv[3] for EVAL, EVALSHA and FCALL with keys); a command without a
+    // key (PING, INFO, WAIT, CLUSTER ..., TIME, ...) goes to any node, and to the one a MOVED
+    // names if it had a key after all.
     Reply Command(const std::vector<std::string>& argv);
     Reply CommandOnKey(std::string_view routingKey, const std::vector<std::string>& argv);
     // Every command on the routing key's node over one connection, in order, so that {"ZADD",

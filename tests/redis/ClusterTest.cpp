@@ -56,7 +56,20 @@ TEST(RedisCluster, CommandsAndPipelinesReachEveryMaster) {
     // Keys of two slots in one command: the cluster's own error, as a reply.
     EXPECT_EQ(client.Command({"MGET", "key:1", "key:2"}).ErrorCode(), "CROSSSLOT");
     EXPECT_EQ(client.Command({"PING"}).text, "PONG");
+    // A script's key follows its body and count.
+    EXPECT_EQ(client.Command({"EVAL", "return redis.call('GET', KEYS[1])", "1", "key:5"}).text, "5");
     EXPECT_EQ(client.Stats().moved, 0u);
+    // MEMORY is sent as keyless, to any node: the MOVED of a node that has not the key is followed.
+    for (int i = 0; i < 6; ++i) {
+        const Reply usage = client.Command({"MEMORY", "USAGE", "key:" + std::to_string(i)});
+        EXPECT_EQ(usage.type, Reply::Type::Integer) << usage.text;
+        EXPECT_GT(usage.integer, 0);
+    }
+    EXPECT_GE(client.Stats().moved, 1u);
+    // Those MOVED answers named the keys' true masters: the map stays right.
+    const uint64_t moved = client.Stats().moved;
+    EXPECT_EQ(client.Command({"GET", "key:7"}).text, "7");
+    EXPECT_EQ(client.Stats().moved, moved);
     EXPECT_EQ(client.Stats().asked, 0u);
     EXPECT_LE(client.Stats().connections, 4u);
 }

@@ -11,8 +11,8 @@
 //     cluster.KillNode(cluster.MasterOf("{p}:key"));  // its replica takes over after about
 //     cluster.WaitUntilHealthy();                     // the node time-out (1.5 s by default)
 //
-// Every process is started with the test as its parent's death signal, so that a test killed
-// by its time-out leaves no server behind. A server that cannot start (its port taken in the
+// Every server is killed by the kernel when the test process ends (PR_SET_PDEATHSIG), so that
+// a test killed by its time-out leaves no server behind. A server that cannot start (its port taken in the
 // meantime by another program) is started again on other ports, a few times.
 #pragma once
 
@@ -91,8 +91,8 @@ private:
 
 // Three masters holding a third of the slots each (0-5460, 5461-10922, 10923-16383), each
 // with `replicasPerMaster` replicas, made with CLUSTER ADDSLOTSRANGE, MEET and REPLICATE. The
-// constructor returns once every node says cluster_state:ok, agrees on the masters and their
-// replicas, and every replica is in sync (throws std::runtime_error after 20 s otherwise).
+// constructor returns once every node says cluster_state:ok and names every replica in CLUSTER
+// NODES, and every replica is in sync (throws std::runtime_error after 20 s otherwise).
 class RedisCluster {
 public:
     explicit RedisCluster(int replicasPerMaster = 1, int nodeTimeoutMs = 1500);
