@@ -97,6 +97,10 @@ glowtile_layer(content_art PATHS content/art/ USES engine board board_types)
 glowtile_layer(content_sound PATHS content/sound/ USES audio engine)
 glowtile_layer(content PATHS content/scenes/ USES content_art content_sound scenes subsystems engine model)
 
+# glowtile-server, the online leaderboard: HTTP over the Redis client, replaying posted games
+# with the rules.
+glowtile_layer(server PATHS server/ USES redis records model)
+
 glowtile_layer(app PATHS app/
   USES records content content_art content_sound scenes subsystems platform_headless platform_sdl engine model)
 

@@ -14,7 +14,7 @@
 #include "board/types/RandomHelpers.h"
 #include "random/Random.h"
 
-int32_t Block::IDCounter = 0;
+thread_local int32_t Block::IDCounter = 0;
 
 Block::Block(int32_t id, BlockColorAndType colorAndType, SquareCoordinate lastPosition,
              SquareCoordinate position)

@@ -133,7 +133,9 @@ protected:
     std::vector<SquareCoordinate> _comboCoordinates;
 
 private:
-    static int32_t IDCounter;
+    // One counter a thread: the leaderboard server replays games on several threads at once,
+    // each game's blocks numbered as a game alone would number them.
+    static thread_local int32_t IDCounter;
 
     int32_t _draggingSquaresCount = 0;
     std::vector<SquareCoordinate> _horizontalDraggableCoordinates;

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <span>
 
-int32_t BlockTypeConcrete::blocksSpawningTurns = 0;
-int32_t BlockTypeConcrete::rainbowColorWaitingTurns = 0;
-std::vector<int32_t> BlockTypeConcrete::selectableBlockColors;
-std::vector<int32_t> BlockTypeConcrete::randomBlockColors;
-std::vector<BlockType> BlockTypeConcrete::randomBlockTypes;
+thread_local int32_t BlockTypeConcrete::blocksSpawningTurns = 0;
+thread_local int32_t BlockTypeConcrete::rainbowColorWaitingTurns = 0;
+thread_local std::vector<int32_t> BlockTypeConcrete::selectableBlockColors;
+thread_local std::vector<int32_t> BlockTypeConcrete::randomBlockColors;
+thread_local std::vector<BlockType> BlockTypeConcrete::randomBlockTypes;
 
 namespace {
 

@@ -93,12 +93,14 @@ public:
     }
 
 private:
-    static int32_t blocksSpawningTurns;
-    static int32_t rainbowColorWaitingTurns;
+    // The generator's state is a thread's own, so that games dealt on several threads at once
+    // (the leaderboard server's replays) never share a draw; the game deals on one thread only.
+    static thread_local int32_t blocksSpawningTurns;
+    static thread_local int32_t rainbowColorWaitingTurns;
     // The working lists of the set being drawn; they hold the last set until the next draw.
-    static std::vector<int32_t> selectableBlockColors;
-    static std::vector<int32_t> randomBlockColors;
-    static std::vector<BlockType> randomBlockTypes;
+    static thread_local std::vector<int32_t> selectableBlockColors;
+    static thread_local std::vector<int32_t> randomBlockColors;
+    static thread_local std::vector<BlockType> randomBlockTypes;
 
     static void RandomizeBlockColors(int32_t numberOfBlocks);
     static void RandomizeBlockTypes(int32_t numberOfBlocks, bool isOneRowBlockTypes);

@@ -37,8 +37,10 @@ struct GlobalState {
     RandomStream cosmetic;
 };
 
+// One state a thread: the game draws on its main thread only, and the leaderboard server replays
+// a game on each of its worker threads at once, each from the record's own seed.
 GlobalState& State() {
-    static GlobalState state(ClockSeed());
+    static thread_local GlobalState state(ClockSeed());
     return state;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -80,3 +82,36 @@ TEST(GameRecord, AChangeInAnyOnePlaceIsNoMatch) {
 }
 
 } // namespace
+
+// The leaderboard server replays on several threads at once: each thread deals from its own
+// streams and counters, so games replayed side by side reach the scores they reach alone, and
+// a thread's replays leave the main thread's deal where it was.
+TEST(GameRecord, ReplaysOnSeveralThreadsAtOnceReachTheirOwnScores) {
+    std::vector<wholegame::Outcome> games;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        games.push_back(wholegame::PlayByTheRules(seed * 7919));
+    }
+    engine::Random::SeedGame(55);
+    const int32_t mainDraw = engine::Random::Deal().Range(0, 1000000);
+    engine::Random::SeedGame(55);
+    std::vector<int32_t> matched(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < matched.size(); ++t) {
+        threads.emplace_back([&games, &matched, t] {
+            for (int32_t round = 0; round < 3; ++round) {
+                for (size_t g = 0; g < games.size(); ++g) {
+                    const wholegame::Outcome& game = games[(g + t) % games.size()];
+                    const rules::ReplayResult replayed = rules::Replay(game.record);
+                    matched[t] += replayed.Matches() && replayed.score == game.score ? 1 : 0;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const int32_t count : matched) {
+        EXPECT_EQ(count, 3 * static_cast<int32_t>(games.size()));
+    }
+    EXPECT_EQ(engine::Random::Deal().Range(0, 1000000), mainDraw);
+}
