@@ -36,6 +36,10 @@ request() {
 
 serve_pid=""
 start() {
+  # Emptied here, not by the redirection below: that one happens in the background job, maybe
+  # only after the first look, which would then read the last start's line.
+  : >"$work/out.txt"
+  : >"$work/err.txt"
   GLOWTILE_SERVER="$server" "$root/scripts/serve" --port "$port" "${flags[@]}" >"$work/out.txt" 2>"$work/err.txt" &
   serve_pid=$!
   for _ in $(seq 1 300); do
