@@ -2,6 +2,7 @@
 // and no match for a record changed in any one place.
 #include "rules/GameRecord.h"
 
+#include "support/BrowserBuild.h"
 #include "support/WholeGame.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ TEST(GameRecord, AChangeInAnyOnePlaceIsNoMatch) {
 // streams and counters, so games replayed side by side reach the scores they reach alone, and
 // a thread's replays leave the main thread's deal where it was.
 TEST(GameRecord, ReplaysOnSeveralThreadsAtOnceReachTheirOwnScores) {
+    GLOWTILE_SKIP_WITHOUT_THREADS();
     std::vector<wholegame::Outcome> games;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         games.push_back(wholegame::PlayByTheRules(seed * 7919));

@@ -28,6 +28,8 @@ const Viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true
 const Board = { left: 0.1076, top: 0.2009, cellWidth: 0.0983, cellHeight: 0.04554, columns: 8, rows: 14 };
 // The buttons pressed, as shares of the canvas.
 const PlayButton = { x: 0.5, y: 0.555 };
+// How to play comes before a new player's first game: Next, Next, then Done in the same place.
+const HowToPlayNext = { x: 0.657, y: 0.696 };
 const NoThanksButton = { x: 0.5, y: 0.6875 };
 const MaxDrags = 160;
 const Seed = 7;
@@ -233,6 +235,13 @@ async function main() {
 
     const tapAt = at(rect, PlayButton);
     await page.touchscreen.tap(tapAt.x, tapAt.y);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(outDir, 'how-to-play.png') });
+    const nextAt = at(rect, HowToPlayNext);
+    for (let panel = 0; panel < 3; ++panel) {
+      await page.touchscreen.tap(nextAt.x, nextAt.y);
+      await sleep(900);
+    }
     await sleep(2500);
     const playing = await occupiedSquares(page, rect);
     check(playing.flat().some(Boolean), 'a tap on Play starts a game: blocks are on the board');

@@ -1,7 +1,10 @@
-// Per-character font choice through fontconfig, cached per character, face and size.
+// Per-character font choice through fontconfig, cached per character, face and size. A page has
+// no installed fonts to ask: there the game's own font draws what it has, the rest is the mark.
 #include "platform/sdl/FontFallback.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <utility>
 
@@ -12,21 +15,29 @@ namespace {
 constexpr int32_t ProbePixels = 16;
 constexpr int32_t LargeProbePixels = 48;
 
+#if !defined(__EMSCRIPTEN__)
 struct FcDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
     void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
     void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
 };
+#endif
 
 int64_t FontKey(int32_t face, int32_t size) {
     return (static_cast<int64_t>(face) << 32) | static_cast<uint32_t>(size);
 }
 } // namespace
 
+#if defined(__EMSCRIPTEN__)
+struct FontFallback::FcState {};
+
+int32_t FontFallback::LookUp(char32_t /*character*/, bool /*colour*/) { return NoFace; }
+#else
 struct FontFallback::FcState {
     std::unique_ptr<FcConfig, FcDeleter> config;
 };
+#endif
 
 FontFallback::FontFallback(std::string primaryFile) { static_cast<void>(AddFace(primaryFile, 0)); }
 
@@ -83,6 +94,7 @@ int32_t FontFallback::FaceFor(char32_t character) {
     return face;
 }
 
+#if !defined(__EMSCRIPTEN__)
 int32_t FontFallback::LookUp(char32_t character, bool colour) {
     if (!_fc) {
         _fc = std::make_unique<FcState>();
@@ -133,6 +145,7 @@ int32_t FontFallback::LookUp(char32_t character, bool colour) {
     }
     return NoFace;
 }
+#endif
 
 TTF_Font* FontFallback::Font(int32_t face, int32_t pixelSize) {
     if (face < 0 || static_cast<size_t>(face) >= _faces.size() || !_faces[face].probe) {
