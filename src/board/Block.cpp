@@ -101,6 +101,8 @@ SquareCoordinate Block::GetProjectedCoordinate(const Grid& squareStatuses) const
 
 void Block::Landed(const Board& board) { UpdateHorizontalDraggableCoordinates(board); }
 
+void Block::Landed(const Grid& othersSquares) { UpdateHorizontalDraggableCoordinates(othersSquares); }
+
 void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
     // The squares of the other blocks: the board without the first object of this block. The
     // grid is built here, so no list of blocks is copied for every block that lands.
@@ -115,7 +117,10 @@ void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
             squareStatuses.Occupy(block->worldCoordinate + cell);
         }
     }
+    UpdateHorizontalDraggableCoordinates(squareStatuses);
+}
 
+void Block::UpdateHorizontalDraggableCoordinates(const Grid& squareStatuses) {
     // The range stays in the row and ignores falling: the first blocked position ends a side.
     // The left side goes into the list first, nearest first, then the right side.
     _horizontalDraggableCoordinates.clear();

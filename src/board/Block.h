@@ -95,6 +95,8 @@ public:
 
     // Called by gravity for every block at rest: works out the drag range on the board.
     void Landed(const Board& board);
+    // The same from the squares of the board's other blocks (the board without this block).
+    void Landed(const Grid& othersSquares);
 
     // [Drag state] Columns to move by in the next horizontal move (negative: left).
     [[nodiscard]] int32_t DraggingSquaresCount() const { return _draggingSquaresCount; }
@@ -123,7 +125,8 @@ public:
     virtual BlockComboCheck CheckCombo(const std::vector<SquareCoordinate>& comboCoordinates);
 
 protected:
-    virtual void UpdateHorizontalDraggableCoordinates(const Board& board);
+    void UpdateHorizontalDraggableCoordinates(const Board& board);
+    void UpdateHorizontalDraggableCoordinates(const Grid& othersSquares);
     // Positions from row startRowIndex up to endRowIndex - 1, columns left to right, where the
     // block fits on the spawning board below row endRowIndex and its own corner square is free;
     // shuffled.
