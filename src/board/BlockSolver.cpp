@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace {
@@ -76,7 +77,6 @@ struct Unplaced {
     int32_t y = 0;
     uint8_t underMask = 0;
     uint8_t ownRowMask = 0;
-    bool placed = false;
 
     static Unplaced Of(const BlockPtr& block) {
         Unplaced entry{block, block->worldCoordinate.y};
@@ -140,20 +140,26 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
     placed.reserve(allBlocks.size());
     Grid placedGrid;
 
-    for (size_t left = unplaced.size(); left > 0; --left) {
+    // The indices of the unplaced blocks, in list order.
+    std::vector<uint32_t> waiting(unplaced.size());
+    for (size_t index = 0; index < waiting.size(); ++index) {
+        waiting[index] = static_cast<uint32_t>(index);
+    }
+    while (!waiting.empty()) {
         // The lowest block with nothing under it, the first in list order on a tie
         // (BlockUtils::GetBlockWithHighMoveablePriority).
-        size_t chosenIndex = unplaced.size();
-        for (size_t index = 0; index < unplaced.size(); ++index) {
-            const Unplaced& candidate = unplaced[index];
-            if (!candidate.placed && !candidate.HasObstaclesBelow(remaining.Squares()) &&
-                (chosenIndex == unplaced.size() || candidate.y < unplaced[chosenIndex].y)) {
-                chosenIndex = index;
+        size_t chosenAt = waiting.size();
+        int32_t lowest = 0;
+        for (size_t at = 0; at < waiting.size(); ++at) {
+            const Unplaced& candidate = unplaced[waiting[at]];
+            if ((chosenAt == waiting.size() || candidate.y < lowest) &&
+                !candidate.HasObstaclesBelow(remaining.Squares())) {
+                chosenAt = at;
+                lowest = candidate.y;
             }
         }
-        GT_CHECK(chosenIndex < unplaced.size(),
-                 "gravity found no free block: the blocks given to it overlap");
-        const BlockPtr& chosen = unplaced[chosenIndex].block;
+        GT_CHECK(chosenAt < waiting.size(), "gravity found no free block: the blocks given to it overlap");
+        const BlockPtr& chosen = unplaced[waiting[chosenAt]].block;
 
         const SquareCoordinate destination = chosen->GetProjectedCoordinate(placedGrid);
         // A move drops any earlier object of the block from the result before appending the
@@ -170,12 +176,12 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
 
         // The first object of the block leaves the unplaced ones (the chosen one, or an earlier
         // object of it when the list held the block twice).
-        size_t first = twice ? 0 : chosenIndex;
-        while (first < chosenIndex && (unplaced[first].placed || !(unplaced[first].block == chosen))) {
+        size_t first = twice ? 0 : chosenAt;
+        while (first < chosenAt && !(unplaced[waiting[first]].block == chosen)) {
             ++first;
         }
-        remaining.Remove(*unplaced[first].block);
-        unplaced[first].placed = true;
+        remaining.Remove(*unplaced[waiting[first]].block);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(first));
     }
     allBlocks.clear();
 

@@ -30,6 +30,12 @@ std::string OrderByInputLetter(const Board& input, const Board& result) {
     return order;
 }
 
+// A block's drag range as a list, for comparing.
+std::vector<SquareCoordinate> RangeOf(const Block& block) {
+    const auto range = block.HorizontalDraggableCoordinates();
+    return {range.begin(), range.end()};
+}
+
 } // namespace
 
 TEST(BlockSolver, MoveBlocksDownRestsBlocksBottomUp) {
@@ -193,7 +199,7 @@ TEST(Block, LandedWorksOutTheDragRangeInTheRow) {
         EXPECT_TRUE(a->HorizontalDraggableCoordinates().empty()) << "no range before landing";
         EXPECT_FALSE(a->LeftmostDraggableCoordinate());
         a->Landed(board);
-        EXPECT_EQ(a->HorizontalDraggableCoordinates(), c.range) << c.name << BoardToText(board);
+        EXPECT_EQ(RangeOf(*a), c.range) << c.name << BoardToText(board);
         EXPECT_EQ(a->LeftmostDraggableCoordinate(), c.leftmost) << c.name;
         EXPECT_EQ(a->RightmostDraggableCoordinate(), c.rightmost) << c.name;
         EXPECT_EQ(a->DraggingSquaresCount(), 0);
@@ -211,7 +217,7 @@ TEST(BlockSolver, MoveBlocksDownLeavesEveryBlockWithItsDragRange) {
     const BlockPtr a = after.GetBlocks()[2];
     ASSERT_EQ(a, before.GetBlocks()[0]);
     const std::vector<SquareCoordinate> expected{{0, 2}, {0, 4}, {0, 5}};
-    EXPECT_EQ(a->HorizontalDraggableCoordinates(), expected) << BoardToText(after);
+    EXPECT_EQ(RangeOf(*a), expected) << BoardToText(after);
     for (const BlockPtr& block : after.GetBlocks()) {
         EXPECT_TRUE(block->LeftmostDraggableCoordinate().has_value());
     }
@@ -401,7 +407,7 @@ TEST(BlockSolver, MoveBlocksDownDoesWhatItsDefinitionDoes) {
             ASSERT_EQ(a.ID, b.ID) << "block " << i << "\n" << context;
             EXPECT_EQ(a.worldCoordinate, b.worldCoordinate) << context;
             EXPECT_EQ(a.lastWorldCoordinate, b.lastWorldCoordinate) << context;
-            EXPECT_EQ(a.HorizontalDraggableCoordinates(), b.HorizontalDraggableCoordinates()) << context;
+            EXPECT_EQ(RangeOf(a), RangeOf(b)) << context;
             EXPECT_EQ(a.LeftmostDraggableCoordinate(), b.LeftmostDraggableCoordinate()) << context;
             EXPECT_EQ(a.RightmostDraggableCoordinate(), b.RightmostDraggableCoordinate()) << context;
         }
