@@ -140,23 +140,24 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
     placed.reserve(allBlocks.size());
     Grid placedGrid;
 
-    // The indices of the unplaced blocks, in list order.
-    std::vector<uint32_t> waiting(unplaced.size());
-    for (size_t index = 0; index < waiting.size(); ++index) {
-        waiting[index] = static_cast<uint32_t>(index);
+    // The indices of the unplaced blocks, lowest first and in list order among equals: the
+    // first of them with nothing under it is the lowest free block, the first in list order on a
+    // tie (BlockUtils::GetBlockWithHighMoveablePriority), so the search mostly ends at once.
+    // An insertion in order, as the lists are short and mostly sorted already.
+    std::vector<uint32_t> waiting;
+    waiting.reserve(unplaced.size());
+    for (size_t index = 0; index < unplaced.size(); ++index) {
+        auto at = waiting.end();
+        while (at != waiting.begin() && unplaced[*(at - 1)].y > unplaced[index].y) {
+            --at;
+        }
+        waiting.insert(at, static_cast<uint32_t>(index));
     }
     while (!waiting.empty()) {
-        // The lowest block with nothing under it, the first in list order on a tie
-        // (BlockUtils::GetBlockWithHighMoveablePriority).
-        size_t chosenAt = waiting.size();
-        int32_t lowest = 0;
-        for (size_t at = 0; at < waiting.size(); ++at) {
-            const Unplaced& candidate = unplaced[waiting[at]];
-            if ((chosenAt == waiting.size() || candidate.y < lowest) &&
-                !candidate.HasObstaclesBelow(remaining.Squares())) {
-                chosenAt = at;
-                lowest = candidate.y;
-            }
+        size_t chosenAt = 0;
+        while (chosenAt < waiting.size() &&
+               unplaced[waiting[chosenAt]].HasObstaclesBelow(remaining.Squares())) {
+            ++chosenAt;
         }
         GT_CHECK(chosenAt < waiting.size(), "gravity found no free block: the blocks given to it overlap");
         const BlockPtr& chosen = unplaced[waiting[chosenAt]].block;
@@ -174,11 +175,15 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
         }
         placed.push_back(std::move(rested));
 
-        // The first object of the block leaves the unplaced ones (the chosen one, or an earlier
-        // object of it when the list held the block twice).
-        size_t first = twice ? 0 : chosenAt;
-        while (first < chosenAt && !(unplaced[waiting[first]].block == chosen)) {
-            ++first;
+        // The first object of the block in list order leaves the unplaced ones (the chosen one,
+        // or an earlier object of it when the list held the block twice).
+        size_t first = chosenAt;
+        if (twice) {
+            for (size_t at = 0; at < waiting.size(); ++at) {
+                if (waiting[at] < waiting[first] && unplaced[waiting[at]].block == chosen) {
+                    first = at;
+                }
+            }
         }
         remaining.Remove(*unplaced[waiting[first]].block);
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(first));
