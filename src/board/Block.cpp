@@ -101,6 +101,8 @@ SquareCoordinate Block::GetProjectedCoordinate(const Grid& squareStatuses) const
 
 void Block::Landed(const Board& board) { UpdateHorizontalDraggableCoordinates(board); }
 
+void Block::Landed(const Grid& othersSquares) { UpdateHorizontalDraggableCoordinates(othersSquares); }
+
 void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
     // The squares of the other blocks: the board without the first object of this block. The
     // grid is built here, so no list of blocks is copied for every block that lands.
@@ -115,30 +117,38 @@ void Block::UpdateHorizontalDraggableCoordinates(const Board& board) {
             squareStatuses.Occupy(block->worldCoordinate + cell);
         }
     }
+    UpdateHorizontalDraggableCoordinates(squareStatuses);
+}
 
+void Block::UpdateHorizontalDraggableCoordinates(const Grid& squareStatuses) {
     // The range stays in the row and ignores falling: the first blocked position ends a side.
     // The left side goes into the list first, nearest first, then the right side.
-    _horizontalDraggableCoordinates.clear();
+    _horizontalDraggableCount = 0;
+    const auto add = [this](SquareCoordinate position) {
+        GT_CHECK(_horizontalDraggableCount < _horizontalDraggableCoordinates.size(), "a row holds the range");
+        _horizontalDraggableCoordinates[_horizontalDraggableCount++] = position;
+    };
     for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, -1); position.x >= 0;
          position = position + SquareCoordinate(0, -1)) {
         if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
             break;
         }
-        _horizontalDraggableCoordinates.push_back(position);
+        add(position);
     }
-    _leftmostDraggableCoordinate =
-        _horizontalDraggableCoordinates.empty() ? worldCoordinate : _horizontalDraggableCoordinates.back();
-    const size_t leftCount = _horizontalDraggableCoordinates.size();
+    _leftmostDraggableCoordinate = _horizontalDraggableCount == 0
+                                       ? worldCoordinate
+                                       : _horizontalDraggableCoordinates[_horizontalDraggableCount - 1];
+    const size_t leftCount = _horizontalDraggableCount;
     for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, 1);
          position.x < BoardDefinition::Width; position = position + SquareCoordinate(0, 1)) {
         if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
             break;
         }
-        _horizontalDraggableCoordinates.push_back(position);
+        add(position);
     }
-    _rightmostDraggableCoordinate = _horizontalDraggableCoordinates.size() == leftCount
+    _rightmostDraggableCoordinate = _horizontalDraggableCount == leftCount
                                         ? worldCoordinate
-                                        : _horizontalDraggableCoordinates.back();
+                                        : _horizontalDraggableCoordinates[_horizontalDraggableCount - 1];
 }
 
 void Block::Flash() { _comboCoordinates = WorldCoordinates(); }

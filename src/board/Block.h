@@ -3,9 +3,12 @@
 
 #include "board/types/BlockColorAndType.h"
 #include "board/types/BlockType.h"
+#include "board/types/BoardDefinition.h"
 #include "board/types/SquareCoordinate.h"
 #include "board/types/WorldVector.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,14 +98,17 @@ public:
 
     // Called by gravity for every block at rest: works out the drag range on the board.
     void Landed(const Board& board);
+    // The same from the squares of the board's other blocks (the board without this block).
+    void Landed(const Grid& othersSquares);
 
     // [Drag state] Columns to move by in the next horizontal move (negative: left).
     [[nodiscard]] int32_t DraggingSquaresCount() const { return _draggingSquaresCount; }
     void SetDraggingSquaresCount(int32_t count) { _draggingSquaresCount = count; }
     // Positions the block may slide to in its row: left side nearest first, then right side
-    // nearest first; never its own position. Empty until the block has landed.
-    [[nodiscard]] const std::vector<SquareCoordinate>& HorizontalDraggableCoordinates() const {
-        return _horizontalDraggableCoordinates;
+    // nearest first; never its own position. Empty until the block has landed. Held in the
+    // block itself (a row has room for at most Width - 1 of them), so landing allocates nothing.
+    [[nodiscard]] std::span<const SquareCoordinate> HorizontalDraggableCoordinates() const {
+        return {_horizontalDraggableCoordinates.data(), _horizontalDraggableCount};
     }
     // The extremes of that range, or the own position on a side that is blocked; unset until landed.
     [[nodiscard]] std::optional<SquareCoordinate> LeftmostDraggableCoordinate() const {
@@ -123,7 +129,8 @@ public:
     virtual BlockComboCheck CheckCombo(const std::vector<SquareCoordinate>& comboCoordinates);
 
 protected:
-    virtual void UpdateHorizontalDraggableCoordinates(const Board& board);
+    void UpdateHorizontalDraggableCoordinates(const Board& board);
+    void UpdateHorizontalDraggableCoordinates(const Grid& othersSquares);
     // Positions from row startRowIndex up to endRowIndex - 1, columns left to right, where the
     // block fits on the spawning board below row endRowIndex and its own corner square is free;
     // shuffled.
@@ -138,7 +145,8 @@ private:
     static thread_local int32_t IDCounter;
 
     int32_t _draggingSquaresCount = 0;
-    std::vector<SquareCoordinate> _horizontalDraggableCoordinates;
+    std::array<SquareCoordinate, BoardDefinition::Width> _horizontalDraggableCoordinates{};
+    size_t _horizontalDraggableCount = 0;
     std::optional<SquareCoordinate> _leftmostDraggableCoordinate;
     std::optional<SquareCoordinate> _rightmostDraggableCoordinate;
 };

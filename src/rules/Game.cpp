@@ -11,6 +11,7 @@
 #include "generation/TopBlockCreator.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace rules {
@@ -81,7 +82,7 @@ bool Game::IsLegalMove(const Block& block, int32_t columns) const {
         return false;
     }
     const SquareCoordinate destination = (*own)->worldCoordinate + SquareCoordinate(0, columns);
-    const std::vector<SquareCoordinate>& range = (*own)->HorizontalDraggableCoordinates();
+    const std::span<const SquareCoordinate> range = (*own)->HorizontalDraggableCoordinates();
     return std::find(range.begin(), range.end(), destination) != range.end();
 }
 

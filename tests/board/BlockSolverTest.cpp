@@ -30,6 +30,12 @@ std::string OrderByInputLetter(const Board& input, const Board& result) {
     return order;
 }
 
+// A block's drag range as a list, for comparing.
+std::vector<SquareCoordinate> RangeOf(const Block& block) {
+    const auto range = block.HorizontalDraggableCoordinates();
+    return {range.begin(), range.end()};
+}
+
 } // namespace
 
 TEST(BlockSolver, MoveBlocksDownRestsBlocksBottomUp) {
@@ -193,7 +199,7 @@ TEST(Block, LandedWorksOutTheDragRangeInTheRow) {
         EXPECT_TRUE(a->HorizontalDraggableCoordinates().empty()) << "no range before landing";
         EXPECT_FALSE(a->LeftmostDraggableCoordinate());
         a->Landed(board);
-        EXPECT_EQ(a->HorizontalDraggableCoordinates(), c.range) << c.name << BoardToText(board);
+        EXPECT_EQ(RangeOf(*a), c.range) << c.name << BoardToText(board);
         EXPECT_EQ(a->LeftmostDraggableCoordinate(), c.leftmost) << c.name;
         EXPECT_EQ(a->RightmostDraggableCoordinate(), c.rightmost) << c.name;
         EXPECT_EQ(a->DraggingSquaresCount(), 0);
@@ -211,7 +217,7 @@ TEST(BlockSolver, MoveBlocksDownLeavesEveryBlockWithItsDragRange) {
     const BlockPtr a = after.GetBlocks()[2];
     ASSERT_EQ(a, before.GetBlocks()[0]);
     const std::vector<SquareCoordinate> expected{{0, 2}, {0, 4}, {0, 5}};
-    EXPECT_EQ(a->HorizontalDraggableCoordinates(), expected) << BoardToText(after);
+    EXPECT_EQ(RangeOf(*a), expected) << BoardToText(after);
     for (const BlockPtr& block : after.GetBlocks()) {
         EXPECT_TRUE(block->LeftmostDraggableCoordinate().has_value());
     }
@@ -328,4 +334,83 @@ TEST(BlockSolver, MoveBlocksDownPropertiesHoldOnRandomBoards) {
             EXPECT_TRUE(result[i]->LeftmostDraggableCoordinate().has_value());
         }
     }
+}
+
+namespace {
+
+// Gravity as its stepwise definition reads, boards rebuilt at every step: the plain form the
+// solver's own is held to.
+Board GravityByDefinition(std::vector<BlockPtr> blocks) {
+    std::vector<BlockPtr> placed;
+    while (!blocks.empty()) {
+        const BlockPtr chosen =
+            BlockUtils::GetBlockWithHighMoveablePriority(blocks, Board(blocks).GetSquareStatuses());
+        const SquareCoordinate destination = chosen->GetProjectedCoordinate(Board(placed));
+        if (const auto earlier = std::find(placed.begin(), placed.end(), chosen); earlier != placed.end()) {
+            placed.erase(earlier);
+        }
+        placed.push_back(BlockFactory::GetBlock(chosen->ID, chosen->blockColorAndType,
+                                                chosen->worldCoordinate, destination));
+        blocks.erase(std::find(blocks.begin(), blocks.end(), chosen));
+    }
+    Board result(placed);
+    for (const BlockPtr& block : result.GetBlocks()) {
+        block->Landed(result);
+    }
+    return result;
+}
+
+} // namespace
+
+// Random sets of blocks, some listing one block twice (another object of it elsewhere), through
+// the solver and through the definition: the same blocks in the same order, at the same places,
+// with the same drag ranges.
+TEST(BlockSolver, MoveBlocksDownDoesWhatItsDefinitionDoes) {
+    std::mt19937 generator(20270103u);
+    const auto draw = [&generator](uint32_t count) { return static_cast<int32_t>(generator() % count); };
+    int32_t listsWithATwin = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<BlockPtr> blocks;
+        Grid occupied;
+        const int32_t wanted = draw(40);
+        for (int attempt = 0; attempt < 300 && static_cast<int32_t>(blocks.size()) < wanted; ++attempt) {
+            const auto type = static_cast<BlockType>(draw(9));
+            const SquareCoordinate at(draw(14), draw(8));
+            // Now and then another object of a block already listed.
+            const bool twin = !blocks.empty() && draw(12) == 0;
+            const BlockPtr& of =
+                blocks.empty() ? nullptr
+                               : blocks[static_cast<size_t>(draw(static_cast<uint32_t>(blocks.size())))];
+            const BlockPtr block =
+                twin ? BlockFactory::GetBlock(of->ID, of->blockColorAndType, at, at)
+                     : BlockFactory::GetBlock(Block::GetID(), BlockColorAndType(draw(6), type, {}), at, at);
+            if (!BoardUtils::CanPlaceBlock(*block, at, occupied, BoardDefinition::Height)) {
+                continue;
+            }
+            for (const SquareCoordinate& cell : block->WorldCoordinates()) {
+                occupied.Occupy(cell);
+            }
+            blocks.push_back(block);
+            listsWithATwin += twin ? 1 : 0;
+        }
+        std::vector<BlockPtr> input = blocks;
+        const Board fast = BlockSolver().MoveBlocksDown(input);
+        const Board plain = GravityByDefinition(blocks);
+        const std::string context = "trial " + std::to_string(trial) + "\nsolver:" + BoardToText(fast) +
+                                    "definition:" + BoardToText(plain);
+        ASSERT_TRUE(input.empty());
+        ASSERT_EQ(fast.GetBlocks().size(), plain.GetBlocks().size()) << context;
+        EXPECT_EQ(fast.GetSquareStatuses(), plain.GetSquareStatuses()) << context;
+        for (size_t i = 0; i < fast.GetBlocks().size(); ++i) {
+            const Block& a = *fast.GetBlocks()[i];
+            const Block& b = *plain.GetBlocks()[i];
+            ASSERT_EQ(a.ID, b.ID) << "block " << i << "\n" << context;
+            EXPECT_EQ(a.worldCoordinate, b.worldCoordinate) << context;
+            EXPECT_EQ(a.lastWorldCoordinate, b.lastWorldCoordinate) << context;
+            EXPECT_EQ(RangeOf(a), RangeOf(b)) << context;
+            EXPECT_EQ(a.LeftmostDraggableCoordinate(), b.LeftmostDraggableCoordinate()) << context;
+            EXPECT_EQ(a.RightmostDraggableCoordinate(), b.RightmostDraggableCoordinate()) << context;
+        }
+    }
+    EXPECT_GT(listsWithATwin, 20) << "the trials list some blocks twice";
 }

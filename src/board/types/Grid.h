@@ -6,6 +6,8 @@
 #include "board/types/SquareCoordinate.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 class Grid {
@@ -26,10 +28,25 @@ public:
         _rows[static_cast<size_t>(coordinate.y)] |= ColumnBit(coordinate.x);
     }
 
+    // Marks the square free; the square must lie on the grid.
+    void Vacate(SquareCoordinate coordinate) {
+        GT_CHECK_INSIDE_GRID(coordinate);
+        _rows[static_cast<size_t>(coordinate.y)] &= static_cast<uint8_t>(~ColumnBit(coordinate.x));
+    }
+
     // Bit x is column x. The row must lie on the grid.
     [[nodiscard]] uint8_t RowMask(int32_t y) const {
         GT_CHECK_INSIDE_GRID(SquareCoordinate(y, 0));
         return _rows[static_cast<size_t>(y)];
+    }
+
+    // Occupied squares on the whole grid.
+    [[nodiscard]] size_t OccupiedCount() const {
+        size_t count = 0;
+        for (const uint8_t row : _rows) {
+            count += static_cast<size_t>(std::popcount(row));
+        }
+        return count;
     }
 
     [[nodiscard]] bool IsRowFull(int32_t y) const { return RowMask(y) == FullRowMask; }
