@@ -40,8 +40,12 @@ void Say(const std::string& line) { *State().diagnostics << "glowtile: " << line
 class TurnWriter {
 public:
     // `open` (not empty) makes the thread's connection, again whenever the store changes.
+    // After the write before it has ended (waited for here when it has not, which only a turn that
+    // follows the last at once ever meets): one write at a time, so the file always holds the last
+    // turn kept or the one before.
     void Post(uint64_t store, engine::SettingsStore::Opener open, std::string text) {
-        const std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return !_writing && !_pending; });
         _pending = Turn{store, std::move(open), std::move(text)};
         if (!_thread.joinable()) {
             _stopping = false;
@@ -118,7 +122,8 @@ private:
                     openedFor = turn.store;
                 }
                 connection->SetString(GameInPlay::Key, turn.text);
-            } catch (const engine::SettingsStoreError& error) {
+            } catch (const std::exception& error) {
+                // The store's errors, and anything else an opening can throw: never the thread's end.
                 failure = error.what();
                 // Opened again for the next turn: the file may have been repaired or replaced.
                 connection.reset();
@@ -241,9 +246,13 @@ void GameInPlay::Keep(const rules::SavedTurn& turn) {
     SayWritersLines();
     std::string text = records::SavedTurnToJson(turn);
     const std::shared_ptr<engine::SettingsStore> store = engine::Settings::SharedStore();
-    if (engine::SettingsStore::Opener open = engine::WorkHasThreads ? store->AnotherOpener() : nullptr) {
+    engine::SettingsStore::Opener open = engine::WorkHasThreads ? store->AnotherOpener() : nullptr;
+    // A game's first turn is on the disk before its first move, as nothing kept is there to fall
+    // back on: whatever the move stores beside it (a level reached) never finds the file without it.
+    if (open && !turn.record.moves.empty()) {
         Writer().Post(StoreNumber(store), std::move(open), std::move(text));
     } else {
+        Writer().ForgetAndWait();
         Write("keep", [&text] { engine::Settings::Store().SetString(Key, text); });
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

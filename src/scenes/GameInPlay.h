@@ -13,10 +13,12 @@
 // Under a key of its own beside the saved data's entry, which it never touches: one write of the
 // whole turn, so a kill at any instant leaves the turn before or the new one, never part of one.
 // A store that can have a second connection (the SQLite file) is written by a thread of its own,
-// so a commit's wait for the disk never costs a frame: a turn kept while the one before is still
-// being written takes the place of any that has not started, and every read and Drop waits for
-// the write under way first. A store that cannot (in memory, a browser without threads) is
-// written at once. A store that cannot be written is one line (not said again until a write gets
+// so a commit's wait for the disk never costs a frame: one write at a time (a turn kept while the
+// one before is still being written waits for it, which play, with its seconds between turns,
+// never meets), so the file holds the last turn or the one before; a game's first turn is written
+// at once, so a move never stores anything beside a file without its game; every read and Drop
+// waits for the write under way first. A store that cannot (in memory, a browser without threads)
+// is written at once. A store that cannot be written is one line (not said again until a write gets
 // through) and the game plays on; a kept game that cannot be read is one line and is dropped.
 // Called from the main thread only.
 class GameInPlay {

@@ -201,6 +201,7 @@ TEST_F(Resume, AKeptGameThatCannotBeReadIsOneLineAndANewGame) {
 TEST_F(Resume, TheSqliteFileIsWrittenOffTheMainThreadAndAStoreInMemoryAtOnce) {
     GameRun run(folder.Path(), sdk::ads::AdsMode::Off);
     PlayFromHome(run, 2);
+    ASSERT_TRUE(GameInPlay::FinishWrites());
     const GameInPlay::KeepCost before = GameInPlay::Cost();
     ASSERT_TRUE(PlayClearingMove(run));
     ASSERT_TRUE(run.WaitForMove());
@@ -211,7 +212,8 @@ TEST_F(Resume, TheSqliteFileIsWrittenOffTheMainThreadAndAStoreInMemoryAtOnce) {
     const GameInPlay::KeepCost after = GameInPlay::Cost();
     EXPECT_GT(after.keeps, before.keeps);
     EXPECT_GT(after.writesOffThread, before.writesOffThread);
-    EXPECT_LE(after.writesOffThread - before.writesOffThread, after.keeps - before.keeps);
+    // One write for each turn kept: none is skipped, so the file is never more than a turn behind.
+    EXPECT_EQ(after.writesOffThread - before.writesOffThread, after.keeps - before.keeps);
 
     // Drop right after Keeps: the turn waiting is forgotten, the one being written lands first,
     // and the key is gone.
@@ -220,6 +222,14 @@ TEST_F(Resume, TheSqliteFileIsWrittenOffTheMainThreadAndAStoreInMemoryAtOnce) {
     }
     GameInPlay::Drop();
     EXPECT_FALSE(IsKept());
+
+    // A game's first turn is there as Keep returns, before any move can store a level beside it.
+    rules::SavedTurn first = turn;
+    first.record.moves.clear();
+    const int64_t written = GameInPlay::Cost().writesOffThread;
+    GameInPlay::Keep(first);
+    EXPECT_EQ(engine::Settings::Store().GetString(GameInPlay::Key), records::SavedTurnToJson(first));
+    EXPECT_EQ(GameInPlay::Cost().writesOffThread, written);
 
     // In memory: no second connection, the write is there as Keep returns.
     engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
