@@ -4,9 +4,10 @@
 // leaderboard with the longest names and names the game must cut or mend, the leaderboard with
 // names in other scripts, and its rename field as the player types, the statistics with games
 // and without, the settings, the three how-to-play panels, the keys' focus on the home screen,
-// the board and the pause pop-up, and the home screen with a kept game and that game resumed. The real
-// scenes are built from the scene data and driven through their controllers, on the SDL software
-// renderer, at the given screen size; each moment is written as a PNG into the given folder.
+// the board and the pause pop-up, the home screen with a kept game and that game resumed, and the
+// settings by keys. The real scenes are built from the scene data and driven through their
+// controllers, on the SDL software renderer, at the given screen size; each moment is written as a
+// PNG into the given folder.
 #include "board/types/BlockType.h"
 #include "bus/EventManager.h"
 #include "content/art/ArtLibrary.h"
@@ -471,6 +472,16 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadSceneNow(content::Scenes::Game);
     shots.Seconds(2.0);
     shots.Take("30-game-resumed");
+
+    // The settings by keys: the ring on the music volume, a step down from the top.
+    engine::SceneManager::LoadSceneNow(content::Scenes::Home);
+    shots.Seconds(0.5);
+    engine::FindObjectOfType<HomeScene>()->OpenSettingsPopUp();
+    shots.Seconds(0.6);
+    tap(engine::Key::Tab);
+    tap(engine::Key::Left);
+    shots.Seconds(0.3);
+    shots.Take("31-settings-keys");
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

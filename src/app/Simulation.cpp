@@ -446,6 +446,13 @@ std::string Simulation::Describe(const SimulationTotal& total, uint32_t seed) {
 int Simulation::Run(const SimulationOptions& options, const std::function<void()>& openSavedData,
                     const ServicesStarter& startServices, std::FILE* out, std::FILE* err) {
     engine::HeadlessEngine headless;
+    // The last turn kept is on the disk before the run's data folder can go, whichever way it ends.
+    struct WritesFinished {
+        WritesFinished() = default;
+        WritesFinished(const WritesFinished&) = delete;
+        WritesFinished& operator=(const WritesFinished&) = delete;
+        ~WritesFinished() { (void)GameInPlay::FinishWrites(); }
+    } writesFinished;
     // Nobody reads what was heard, and two hundred games of it would be megabytes.
     headless.GetAudio().KeepRecords(false);
     openSavedData();
@@ -503,11 +510,17 @@ int Simulation::Run(const SimulationOptions& options, const std::function<void()
     std::fprintf(err, "throughput: %lld turns in %.3f s, %.0f turns per second\n",
                  static_cast<long long>(player.Turns()), seconds,
                  seconds > 0.0 ? static_cast<double>(player.Turns()) / seconds : 0.0);
+    (void)GameInPlay::FinishWrites();
     if (const GameInPlay::KeepCost cost = GameInPlay::Cost(); cost.keeps > 0) {
         std::fprintf(err, "kept turns: %lld, %.3f ms each on average, %.3f ms at most\n",
                      static_cast<long long>(cost.keeps),
                      cost.totalSeconds * 1000.0 / static_cast<double>(cost.keeps),
                      cost.longestSeconds * 1000.0);
+        if (cost.writesOffThread > 0) {
+            std::fprintf(err, "written off the main thread: %lld, %.3f ms at most\n",
+                         static_cast<long long>(cost.writesOffThread),
+                         cost.longestWriteOffThreadSeconds * 1000.0);
+        }
     }
     return 0;
 }

@@ -31,6 +31,7 @@
 #include "content/scenes/ArtRefresh.h"
 #include "content/scenes/Scenes.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "scenes/GameInPlay.h"
 #include "sdk/ads/HouseAds.h"
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
@@ -254,6 +255,8 @@ int Play(const app::AppOptions& options) {
     return 0;
 #else
     loop.Run(options.frames);
+    // Quit and the window's close end the loop: the last turn kept reaches the disk first.
+    (void)GameInPlay::FinishWrites();
     return capture.Failed() ? StartFailureExitCode : 0;
 #endif
 }

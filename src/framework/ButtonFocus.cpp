@@ -13,16 +13,21 @@
 
 namespace {
 
-void CollectButtons(engine::SceneObject& object, std::vector<NormalButton*>& found) {
+engine::Slider* UsableSlider(const engine::SceneObject& object) {
+    auto* slider = object.GetComponent<engine::Slider>();
+    return slider != nullptr && slider->IsActiveAndEnabled() && slider->interactable ? slider : nullptr;
+}
+
+void CollectTargets(engine::SceneObject& object, std::vector<engine::SceneObject*>& found) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
     if (auto* button = object.GetComponent<NormalButton>();
-        button != nullptr && button->IsActiveAndEnabled()) {
-        found.push_back(button);
+        (button != nullptr && button->IsActiveAndEnabled()) || UsableSlider(object) != nullptr) {
+        found.push_back(&object);
     }
     for (engine::SceneObject* child : object.GetChildren()) {
-        CollectButtons(*child, found);
+        CollectTargets(*child, found);
     }
 }
 
@@ -37,7 +42,15 @@ bool IsEditingText(const engine::SceneObject& scope) {
 
 NormalButton* ButtonFocus::Focused() const {
     const engine::SceneObject* ring = _ring.Get();
-    return ring != nullptr && ring->ActiveSelf() ? _focused.Get() : nullptr;
+    const engine::SceneObject* focused = _focused.Get();
+    return ring != nullptr && ring->ActiveSelf() && focused != nullptr ? focused->GetComponent<NormalButton>()
+                                                                       : nullptr;
+}
+
+engine::Slider* ButtonFocus::FocusedSlider() const {
+    const engine::SceneObject* ring = _ring.Get();
+    const engine::SceneObject* focused = _focused.Get();
+    return ring != nullptr && ring->ActiveSelf() && focused != nullptr ? UsableSlider(*focused) : nullptr;
 }
 
 engine::SceneObject* ButtonFocus::Scope() const {
@@ -50,10 +63,10 @@ engine::SceneObject* ButtonFocus::Scope() const {
     return screen.Get();
 }
 
-std::vector<NormalButton*> ButtonFocus::ReachableButtons() const {
-    std::vector<NormalButton*> found;
+std::vector<engine::SceneObject*> ButtonFocus::Reachable() const {
+    std::vector<engine::SceneObject*> found;
     if (engine::SceneObject* scope = Scope()) {
-        CollectButtons(*scope, found);
+        CollectTargets(*scope, found);
     }
     return found;
 }
@@ -75,33 +88,46 @@ void ButtonFocus::Update() {
         HideRing();
         return;
     }
-    const bool next = Pressed(engine::Key::Tab) || Pressed(engine::Key::Right) || Pressed(engine::Key::Down);
-    const bool previous = Pressed(engine::Key::Left) || Pressed(engine::Key::Up);
+    const bool right = Pressed(engine::Key::Right);
+    const bool left = Pressed(engine::Key::Left);
+    const bool onward = Pressed(engine::Key::Tab) || Pressed(engine::Key::Down);
+    const bool back = Pressed(engine::Key::Up);
     const bool press =
         engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space);
-    if (!_keyActive && !(next || previous || press)) {
+    if (!_keyActive && !(right || left || onward || back || press)) {
         return;
     }
-    const std::vector<NormalButton*> buttons = ReachableButtons();
-    if (buttons.empty()) {
+    const std::vector<engine::SceneObject*> targets = Reachable();
+    if (targets.empty()) {
         HideRing();
         return;
     }
-    const auto at = std::find(buttons.begin(), buttons.end(), _focused.Get());
-    const bool stillThere = at != buttons.end() && _scope.Get() == scope;
+    const auto at = std::find(targets.begin(), targets.end(), _focused.Get());
+    const bool stillThere = at != targets.end() && _scope.Get() == scope;
     _scope = scope;
     if (!_keyActive || !stillThere) {
-        // The first key, or a new screen: the ring shows on the first button, nothing moves yet.
+        // The first key, or a new screen: the ring shows on the first target, nothing moves yet.
         _keyActive = true;
-        FocusOn(*buttons.front());
+        FocusOn(*targets.front());
         return;
     }
-    const auto index = static_cast<size_t>(at - buttons.begin());
-    if (next != previous && (next || previous)) {
-        const size_t count = buttons.size();
-        FocusOn(*buttons[next ? (index + 1) % count : (index + count - 1) % count]);
+    if (engine::Slider* slider = UsableSlider(**at)) {
+        // Left and Right are the slider's; the others move on.
+        if (right != left) {
+            slider->StepFromKey(SliderStep, right ? 1 : -1);
+            return;
+        }
+    }
+    const bool next = onward || (right && UsableSlider(**at) == nullptr);
+    const bool previous = back || (left && UsableSlider(**at) == nullptr);
+    const auto index = static_cast<size_t>(at - targets.begin());
+    if (next != previous) {
+        const size_t count = targets.size();
+        FocusOn(*targets[next ? (index + 1) % count : (index + count - 1) % count]);
     } else if (press) {
-        (*at)->PressFromKey();
+        if (auto* button = (*at)->GetComponent<NormalButton>()) {
+            button->PressFromKey();
+        }
     }
 }
 
@@ -140,12 +166,12 @@ engine::SceneObject* ButtonFocus::Ring() {
     return ring;
 }
 
-void ButtonFocus::FocusOn(NormalButton& button) {
-    _focused = &button;
+void ButtonFocus::FocusOn(engine::SceneObject& target) {
+    _focused = &target;
     engine::SceneObject* ring = Ring();
-    // A child of the button: it grows, shrinks and fades with the button and its pop-up, and is
+    // A child of the button or slider: it grows, shrinks and fades with it and its pop-up, and is
     // drawn over it.
-    ring->SetParent(button.GetSceneObject(), false);
+    ring->SetParent(&target, false);
     ring->SetActive(true);
 }
 

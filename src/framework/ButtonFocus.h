@@ -1,6 +1,8 @@
-// Buttons without a pointer: Tab and the arrows move a focus ring over the buttons of the top
-// pop-up (or of the bare screen, where the scene allows it), and Enter or Space presses the
-// focused one as a tap does. A gamepad's D-pad, right shoulder and A arrive as those keys.
+// Buttons without a pointer: Tab and the arrows move a focus ring over the buttons and sliders of
+// the top pop-up (or of the bare screen, where the scene allows it), and Enter or Space presses the
+// focused button as a tap does. On a slider Left and Right move its value in steps of 10 % (as a
+// drag let go there would) and Tab, Up and Down move on. A gamepad's D-pad, right shoulder and A
+// arrive as those keys.
 #pragma once
 
 #include "framework/NormalButton.h"
@@ -9,6 +11,7 @@
 #include "engine/base/Vector.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Slider.h"
 
 #include <vector>
 
@@ -30,10 +33,15 @@ public:
     ButtonFocus(const ButtonFocus& other)
         : engine::Behaviour<ButtonFocus>(other), screen(other.screen), ringColor(other.ringColor) {}
 
-    // The button the ring is on, or null when it is hidden.
+    // A slider's step for Left and Right.
+    static constexpr float SliderStep = 0.1f;
+
+    // The button the ring is on, or null when it is hidden or on a slider.
     [[nodiscard]] NormalButton* Focused() const;
-    // The buttons the keys reach now, in the order Tab goes through them.
-    [[nodiscard]] std::vector<NormalButton*> ReachableButtons() const;
+    // The slider the ring is on, or null.
+    [[nodiscard]] engine::Slider* FocusedSlider() const;
+    // The objects of the buttons and sliders the keys reach now, in the order Tab goes through them.
+    [[nodiscard]] std::vector<engine::SceneObject*> Reachable() const;
 
 protected:
     void Update() override;
@@ -41,11 +49,11 @@ protected:
 
 private:
     [[nodiscard]] engine::SceneObject* Scope() const;
-    void FocusOn(NormalButton& button);
+    void FocusOn(engine::SceneObject& target);
     void HideRing();
     [[nodiscard]] engine::SceneObject* Ring();
 
-    engine::Handle<NormalButton> _focused;
+    engine::Handle<engine::SceneObject> _focused;
     engine::Handle<engine::SceneObject> _scope;
     engine::Handle<engine::SceneObject> _ring;
     bool _keyActive = false;

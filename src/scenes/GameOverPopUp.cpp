@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "generation/BlockTypeConcrete.h"
 #include "interpolation/LerpUtil.h"
+#include "persistence/GameSettings.h"
 #include "services/AdmobController.h"
 
 #include "engine/animation/Animator.h"
@@ -97,10 +98,19 @@ engine::Routine GameOverPopUp::Celebrate() {
     banner->SetActive(true);
     banner->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
     engine::Tween::ScaleTo(*banner, {1.0f, 1.0f, 1.0f}, BannerGrowSeconds).SetEase(engine::Ease::OutBack);
+    // Reduced motion keeps the ribbon and lets no burst fly from it.
+    if (GameSettings::Current().ReducedMotion()) {
+        for (const auto& spark : Sparks()) {
+            if (engine::SceneObject* object = spark.Get()) {
+                object->SetActive(false);
+            }
+        }
+        co_return;
+    }
     co_await FlySparks();
 }
 
-engine::Routine GameOverPopUp::FlySparks() {
+std::vector<engine::Handle<engine::SceneObject>> GameOverPopUp::Sparks() const {
     std::vector<engine::Handle<engine::SceneObject>> sparks;
     if (engine::SceneObject* banner = _newBestBanner.Get()) {
         for (engine::SceneObject* child : banner->GetChildren()) {
@@ -109,6 +119,11 @@ engine::Routine GameOverPopUp::FlySparks() {
             }
         }
     }
+    return sparks;
+}
+
+engine::Routine GameOverPopUp::FlySparks() {
+    const std::vector<engine::Handle<engine::SceneObject>> sparks = Sparks();
     const size_t count = sparks.size();
     // Evenly round the banner, every other one a little further, so the burst reads as a ring
     // of two lines rather than a circle of dots. No random draw: a burst is the same every time.

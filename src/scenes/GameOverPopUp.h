@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The scene data sets the labels, the replay button (an AnimatedButton with an animation
 // controller, and a SceneTransition to the game scene bound to the same button), the settings,
@@ -51,6 +52,8 @@ public:
 
 private:
     engine::Routine Celebrate();
+    // The banner's sparks, in their order.
+    [[nodiscard]] std::vector<engine::Handle<engine::SceneObject>> Sparks() const;
     engine::Routine FlySparks();
 
     bool _newBest = false;

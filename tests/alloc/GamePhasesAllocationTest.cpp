@@ -11,6 +11,7 @@
 
 #include "flow/BoardSuggestionManager.h"
 #include "scenes/AskContinueGamePopUp.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/GameOverPopUp.h"
 #include "scenes/PausePopUp.h"
 #include "scoring/ScoreManager.h"
@@ -158,6 +159,9 @@ TEST(GamePhases, NoSteadyPhaseOfAWholeGameAllocatesAndAMoveOnlyInTheFramesThatCh
     // best score; the frames of falling, exploding and counting between them allocate nothing.
     EXPECT_GT(move.frames, 60);
     EXPECT_LE(move.framesThatAllocated, 10);
+    // The turn kept as the move ended is written on the kept game's own thread: it lands before
+    // the count, not in it.
+    ASSERT_TRUE(GameInPlay::FinishWrites());
     EXPECT_EQ(Measure(run, "waiting after the first move", 120).allocations, 0);
 
     for (int turn = 0; turn < 6; ++turn) {
@@ -167,6 +171,7 @@ TEST(GamePhases, NoSteadyPhaseOfAWholeGameAllocatesAndAMoveOnlyInTheFramesThatCh
     }
 
     // Within 5 s of the last move, so the suggestion stays away: a steady pop-up.
+    ASSERT_TRUE(GameInPlay::FinishWrites());
     run.Tap("Canvas", "PauseButton");
     EXPECT_EQ(Measure(run, "the pause pop-up opening", 30).allocations, 0);
     EXPECT_EQ(Measure(run, "the pause pop-up open", 180).allocations, 0);
@@ -178,6 +183,7 @@ TEST(GamePhases, NoSteadyPhaseOfAWholeGameAllocatesAndAMoveOnlyInTheFramesThatCh
     ASSERT_TRUE(run.PlayUntilFull()) << run.recorder.Describe();
     run.headless.StepFrames(2); // its texts drawn once
     run.SettleAds();            // a load the worker thread finishes lands before the count, not in it
+    ASSERT_TRUE(GameInPlay::FinishWrites()); // and so does the last turn kept
     EXPECT_EQ(Measure(run, "the continue offer counting down", 240).allocations, 0);
     run.Tap("AskContinueGamePopUp", "DeclineButton");
     ASSERT_TRUE(

@@ -42,8 +42,8 @@ TEST(ButtonFocus, TabGoesRoundThePausePopUpsButtonsAndEnterPressesTheFocusedOne)
     ASSERT_FALSE(scene->IsPlaying());
     EXPECT_EQ(focus->Focused(), nullptr) << "nothing shows before a key";
     std::vector<std::string> names;
-    for (const NormalButton* button : focus->ReachableButtons()) {
-        names.push_back(button->GetSceneObject()->GetName());
+    for (const engine::SceneObject* target : focus->Reachable()) {
+        names.push_back(target->GetName());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"MusicButton", "SoundButton", "SettingsButton", "ResumeButton",
                                                "QuitButton"}));

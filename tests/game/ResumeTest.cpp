@@ -7,6 +7,7 @@
 #include "scenes/GameInPlay.h"
 #include "scoring/ScoreManager.h"
 
+#include "engine/storage/MemorySettingsStore.h"
 #include "records/RecordFile.h"
 #include "rules/Advisor.h"
 
@@ -59,7 +60,15 @@ bool PlayClearingMove(GameRun& run) {
     return true;
 }
 
-bool IsKept() { return engine::Settings::Store().HasKey(GameInPlay::Key); }
+// What the store holds once the last turn kept is written (off the main thread).
+bool IsKept() {
+    EXPECT_TRUE(GameInPlay::FinishWrites());
+    return engine::Settings::Store().HasKey(GameInPlay::Key);
+}
+std::string KeptText() {
+    EXPECT_TRUE(GameInPlay::FinishWrites());
+    return engine::Settings::Store().GetString(GameInPlay::Key);
+}
 
 class Resume : public testing::Test {
 protected:
@@ -131,8 +140,7 @@ TEST_F(Resume, PlayBesideContinueStartsANewGameAndDropsTheKeptOne) {
     ASSERT_TRUE(run.WaitForMove());
     EXPECT_FALSE(GameRun::Gameplay()->IsResumed());
     // What is kept now is the new game, at its first turn.
-    const rules::SavedTurn kept =
-        records::SavedTurnFromJson(engine::Settings::Store().GetString(GameInPlay::Key));
+    const rules::SavedTurn kept = records::SavedTurnFromJson(KeptText());
     EXPECT_NE(kept.record.gameSeed, keptSeed);
     EXPECT_TRUE(kept.record.moves.empty());
 }
@@ -153,7 +161,7 @@ TEST_F(Resume, AKeptGameThatCannotBeReadIsOneLineAndANewGame) {
     {
         GameRun run(folder.Path());
         PlayFromHome(run, 4);
-        kept = engine::Settings::Store().GetString(GameInPlay::Key);
+        kept = KeptText();
     }
     const auto replaced = [&kept](const std::string& from, const std::string& to) {
         std::string text = kept;
@@ -188,4 +196,45 @@ TEST_F(Resume, AKeptGameThatCannotBeReadIsOneLineAndANewGame) {
         EXPECT_NE(line.find(c.said), std::string::npos) << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     }
+}
+
+TEST_F(Resume, TheSqliteFileIsWrittenOffTheMainThreadAndAStoreInMemoryAtOnce) {
+    GameRun run(folder.Path(), sdk::ads::AdsMode::Off);
+    PlayFromHome(run, 2);
+    ASSERT_TRUE(GameInPlay::FinishWrites());
+    const GameInPlay::KeepCost before = GameInPlay::Cost();
+    ASSERT_TRUE(PlayClearingMove(run));
+    ASSERT_TRUE(run.WaitForMove());
+    // Written by the thread's connection, read by the engine's own: the turn now waiting.
+    const rules::SavedTurn turn = records::SavedTurnFromJson(KeptText());
+    EXPECT_EQ(turn.record.moves, GameRun::Gameplay()->Record().moves);
+    EXPECT_EQ(turn.record.moves.size(), 3u);
+    const GameInPlay::KeepCost after = GameInPlay::Cost();
+    EXPECT_GT(after.keeps, before.keeps);
+    EXPECT_GT(after.writesOffThread, before.writesOffThread);
+    // One write for each turn kept: none is skipped, so the file is never more than a turn behind.
+    EXPECT_EQ(after.writesOffThread - before.writesOffThread, after.keeps - before.keeps);
+
+    // Drop right after Keeps: the turn waiting is forgotten, the one being written lands first,
+    // and the key is gone.
+    for (int keeps = 0; keeps < 5; ++keeps) {
+        GameInPlay::Keep(turn);
+    }
+    GameInPlay::Drop();
+    EXPECT_FALSE(IsKept());
+
+    // A game's first turn is there as Keep returns, before any move can store a level beside it.
+    rules::SavedTurn first = turn;
+    first.record.moves.clear();
+    const int64_t written = GameInPlay::Cost().writesOffThread;
+    GameInPlay::Keep(first);
+    EXPECT_EQ(engine::Settings::Store().GetString(GameInPlay::Key), records::SavedTurnToJson(first));
+    EXPECT_EQ(GameInPlay::Cost().writesOffThread, written);
+
+    // In memory: no second connection, the write is there as Keep returns.
+    engine::Settings::SetStore(std::make_shared<engine::MemorySettingsStore>());
+    const int64_t offThread = GameInPlay::Cost().writesOffThread;
+    GameInPlay::Keep(turn);
+    EXPECT_EQ(engine::Settings::Store().GetString(GameInPlay::Key), records::SavedTurnToJson(turn));
+    EXPECT_EQ(GameInPlay::Cost().writesOffThread, offThread);
 }

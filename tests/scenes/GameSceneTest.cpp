@@ -4,6 +4,7 @@
 #include "support/GameFixture.h"
 
 #include "framework/SpriteSwapper.h"
+#include "persistence/GameSettings.h"
 #include "persistence/PlayerPrefsManager.h"
 #include "scenes/AppRateLink.h"
 #include "scenes/AskContinueGamePopUp.h"
@@ -252,11 +253,14 @@ TEST_F(GameSceneTest, OnlyAGameThatBeatsTheBestItStartedWithIsCelebratedAndNotUn
         bool scores;
         sdk::ads::AdsMode ads;
         bool celebrated;
+        bool reducedMotion = false;
     } cases[] = {
         {"a first game that ends on 0", 0, false, sdk::ads::AdsMode::Off, false},
         {"a first game that scores", 0, true, sdk::ads::AdsMode::Off, true},
         {"a game under the stored best", 1'000'000, true, sdk::ads::AdsMode::Off, false},
         {"a new best with the interstitial", 0, true, sdk::ads::AdsMode::House, true},
+        {"a new best under reduced motion: the ribbon, no sparks", 0, true, sdk::ads::AdsMode::Off, true,
+         true},
     };
     int32_t player = 0;
     for (const auto& each : cases) {
@@ -265,6 +269,7 @@ TEST_F(GameSceneTest, OnlyAGameThatBeatsTheBestItStartedWithIsCelebratedAndNotUn
         run.reset();
         run.emplace(folder.Path() / std::to_string(++player), each.ads);
         PlayerPrefsManager::Instance().savedData().SetBestScore(each.storedBest);
+        GameSettings::Current().SetReducedMotion(each.reducedMotion);
         scene = run->LoadGameScene();
         if (each.scores) {
             EventManager::Publish<GameEventType::ClearRows>(3, 1);
@@ -289,7 +294,7 @@ TEST_F(GameSceneTest, OnlyAGameThatBeatsTheBestItStartedWithIsCelebratedAndNotUn
             // The sparks are out, on their way from the banner.
             const engine::SceneObject* spark = over->_newBestBanner->FindInChildren("Spark");
             ASSERT_NE(spark, nullptr);
-            EXPECT_TRUE(spark->ActiveInHierarchy());
+            EXPECT_EQ(spark->ActiveInHierarchy(), !each.reducedMotion);
             run->headless.StepSeconds(GameOverPopUp::SparkSeconds + 0.1);
             EXPECT_FALSE(spark->ActiveInHierarchy());
             EXPECT_TRUE(over->IsCelebrating()) << "the banner stays";

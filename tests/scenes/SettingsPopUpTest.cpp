@@ -3,7 +3,9 @@
 // stored when let go; the switches store and apply at once; each opening shows what is stored.
 #include "support/GameFixture.h"
 
+#include "framework/ButtonFocus.h"
 #include "persistence/GameSettings.h"
+#include "scenes/HomeScene.h"
 #include "scenes/PausePopUp.h"
 #include "scenes/SettingsPopUp.h"
 
@@ -159,4 +161,71 @@ TEST(SettingsPopUp, WhenTheCommandLineChoseTheAdsTheSwitchIsOnlyStored) {
     AdmobController::SetFollowsAdsSetting(true);
     EXPECT_TRUE(videoReady);
     EXPECT_EQ(engine::Settings::Store().GetString(GameSettings::HouseAdsKey), "0");
+}
+
+TEST(SettingsPopUp, TheKeysReachTheSlidersAndSwitchesLeftAndRightMoveAVolumeByATenth) {
+    const TemporaryDirectory folder;
+    GameRun run(folder.Path());
+    GameSettings::Current().SetMusicVolume(25); // off the steps: the first step lands on one
+    run.Tap("Canvas", "SettingsButton");
+    run.headless.StepSeconds(0.3);
+    const auto* focus = engine::FindObjectOfType<HomeScene>()->GetSceneObject()->GetComponent<ButtonFocus>();
+    ASSERT_NE(focus, nullptr);
+    std::vector<std::string> names;
+    for (const engine::SceneObject* target : focus->Reachable()) {
+        names.push_back(target->GetName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         SettingsPopUp::MusicSliderName, SettingsPopUp::EffectsSliderName,
+                         SettingsPopUp::ReducedMotionButtonName, SettingsPopUp::HouseAdsButtonName,
+                         SettingsPopUp::HowToPlayButtonName, SettingsPopUp::DoneButtonName}));
+    const auto focusedName = [] {
+        const engine::SceneObject* ring = GameRun::Find("SettingsPopUp", "ButtonFocusRing");
+        return ring != nullptr && ring->ActiveInHierarchy() ? ring->GetParent()->GetName()
+                                                            : std::string("(none)");
+    };
+
+    const int clicks = ClicksHeard(run);
+    const struct {
+        engine::Key key;
+        const char* focused;
+        int music;   // stored
+        int effects; // stored
+    } steps[] = {
+        {engine::Key::Tab, SettingsPopUp::MusicSliderName, 25, 100}, // the first key shows the ring
+        {engine::Key::Right, SettingsPopUp::MusicSliderName, 30, 100},
+        {engine::Key::Right, SettingsPopUp::MusicSliderName, 40, 100},
+        {engine::Key::Left, SettingsPopUp::MusicSliderName, 30, 100},
+        {engine::Key::Down, SettingsPopUp::EffectsSliderName, 30, 100},
+        {engine::Key::Right, SettingsPopUp::EffectsSliderName, 30, 100}, // already at the top
+        {engine::Key::Left, SettingsPopUp::EffectsSliderName, 30, 90},
+        {engine::Key::Up, SettingsPopUp::MusicSliderName, 30, 90},
+        {engine::Key::Tab, SettingsPopUp::EffectsSliderName, 30, 90},
+        {engine::Key::Tab, SettingsPopUp::ReducedMotionButtonName, 30, 90},
+        {engine::Key::Right, SettingsPopUp::HouseAdsButtonName, 30, 90}, // on a button, Right moves on
+        {engine::Key::Left, SettingsPopUp::ReducedMotionButtonName, 30, 90},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.focused);
+        run.headless.TapKey(step.key);
+        EXPECT_EQ(focusedName(), step.focused);
+        EXPECT_EQ(GameSettings::Current().MusicVolume(), step.music);
+        EXPECT_EQ(GameSettings::Current().EffectsVolume(), step.effects);
+    }
+    EXPECT_FLOAT_EQ(MusicGroup(), 0.3f);
+    EXPECT_FLOAT_EQ(EffectsGroup(), 0.9f);
+    EXPECT_EQ(GameRun::TextOf("SettingsPopUp", "MusicValue"), "30 %");
+    EXPECT_EQ(engine::Settings::Store().GetString(GameSettings::EffectsVolumeKey), "90");
+    EXPECT_EQ(ClicksHeard(run), clicks + 1) << "the effects' one step down, heard at the new level";
+
+    // Enter and Space press the switches, as taps do.
+    run.headless.TapKey(engine::Key::Enter);
+    run.headless.StepSeconds(GameRun::ButtonActionSeconds);
+    EXPECT_TRUE(GameSettings::Current().ReducedMotion());
+    EXPECT_EQ(GameRun::TextOf(SettingsPopUp::ReducedMotionButtonName, "Caption"), "On");
+    run.headless.TapKey(engine::Key::Tab);
+    run.headless.TapKey(engine::Key::Space);
+    run.headless.StepSeconds(GameRun::ButtonActionSeconds);
+    EXPECT_FALSE(GameSettings::Current().HouseAds());
+    EXPECT_EQ(GameRun::TextOf(SettingsPopUp::HouseAdsButtonName, "Caption"), "Off");
 }

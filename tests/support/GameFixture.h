@@ -16,6 +16,7 @@
 #include "flow/GameplayManager.h"
 #include "persistence/GameSettings.h"
 #include "persistence/PlayerPrefsManager.h"
+#include "scenes/GameInPlay.h"
 #include "scenes/GameScene.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
@@ -139,7 +140,9 @@ public:
         headless.StepFrame();
         houseAds->WaitForIdle();
     }
+    // As the program's end: the last turn kept is written before the folder can go.
     ~GameRun() {
+        (void)GameInPlay::FinishWrites();
         AdmobController::SetAdsService(nullptr);
         GoogleServicesController::SetGamesService(nullptr);
     }

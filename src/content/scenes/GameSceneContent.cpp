@@ -305,11 +305,12 @@ GameOverPopUp* AddGameOverPopUp(const SceneContent& content, SceneObject* canvas
     over->_bestScoreText =
         IB::Label("Best", panel, {660.0f, 100.0f}, {0.0f, 66.0f}, "0", 84, IB::AccentTextColor);
 
-    // A ribbon across the panel's top edge, over its border: shown only when the game beat the
-    // best it started with. On the pop-up's root, after the panel, so it is drawn over it.
+    // A ribbon across the panel's top edge, over its border and clear of the title below it:
+    // shown only when the game beat the best it started with. On the pop-up's root, after the
+    // panel, so it is drawn over it.
     SceneObject* banner =
         IB::Place("NewBestBanner", panel->GetParent(), {0.5f, 0.5f}, {600.0f, 100.0f},
-                  {0.0f, GameOverPanelSize.y / 2.0f - IB::PanelBorder * GameOverPanelSize.y + 15.0f});
+                  {0.0f, GameOverPanelSize.y / 2.0f - IB::PanelBorder * GameOverPanelSize.y + 55.0f});
     constexpr std::array<engine::Color, 4> SparkColors{{{1.0f, 0.84f, 0.36f, 1.0f},
                                                         {0.45f, 0.85f, 1.0f, 1.0f},
                                                         {1.0f, 0.5f, 0.7f, 1.0f},

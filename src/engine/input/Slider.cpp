@@ -7,6 +7,7 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -14,6 +15,27 @@ namespace engine {
 void Slider::SetValue(float value) {
     _value = std::clamp(value, 0.0f, 1.0f);
     Show();
+}
+
+void Slider::StepFromKey(float step, int direction) {
+    if (!interactable || _dragging || step <= 0.0f || direction == 0) {
+        return;
+    }
+    // A little slack, so a value a hair off a multiple (0.3 kept as 0.29999) is on it.
+    constexpr float Slack = 1e-3f;
+    const float steps = _value / step;
+    const float next = direction > 0 ? std::floor(steps + Slack) + 1.0f : std::ceil(steps - Slack) - 1.0f;
+    const float value = std::clamp(next * step, 0.0f, 1.0f);
+    if (value == _value) {
+        return;
+    }
+    SetValue(value);
+    if (onValueChanged) {
+        onValueChanged(_value);
+    }
+    if (onReleased) {
+        onReleased(_value);
+    }
 }
 
 void Slider::Show() {

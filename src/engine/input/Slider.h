@@ -29,6 +29,9 @@ public:
     // Limited to 0 .. 1; shown at once, without a notice.
     void SetValue(float value);
     [[nodiscard]] bool IsDragging() const { return _dragging; }
+    // A key's step (not while dragged): the value goes to the next multiple of `step` up
+    // (direction > 0) or down, within 0 .. 1, and both notices fire, as for a drag let go there.
+    void StepFromKey(float step, int direction);
 
 protected:
     void Update() override;

@@ -4,6 +4,8 @@
 #include "engine/base/Utf8.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +26,8 @@ private:
     std::filesystem::path _path;
 };
 
-// String values under string keys. Main thread only. A write is durable once SetString returns.
+// String values under string keys, used by one thread (the engine's store: the main thread). A
+// write is durable once SetString returns.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -40,6 +43,11 @@ public:
     // durable already, and a log another program holds up stays until the next one. True once
     // the log is empty; a store that keeps no log has nothing to do.
     virtual bool Checkpoint() { return true; }
+    // What opens a second store on the same values, for another thread to own and use alone (its
+    // writes seen by this store's next read); empty when the values live in this store only. The
+    // opener may be called from any thread, and throws SettingsStoreError as the store's opening.
+    using Opener = std::function<std::unique_ptr<SettingsStore>()>;
+    [[nodiscard]] virtual Opener AnotherOpener() const { return {}; }
 };
 
 } // namespace engine

@@ -101,6 +101,12 @@ void SqliteSettingsStore::DeleteKey(const std::string& key) {
     WriteSucceeded();
 }
 
+SettingsStore::Opener SqliteSettingsStore::AnotherOpener() const {
+    return [dataDirectory = _filePath.parent_path()]() -> std::unique_ptr<SettingsStore> {
+        return std::make_unique<SqliteSettingsStore>(dataDirectory);
+    };
+}
+
 SqliteSettingsStore::FileIdentity SqliteSettingsStore::IdentityOf(const std::filesystem::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace engine {
 
@@ -43,6 +44,8 @@ public:
     // Truncates the log to nothing. Another program's read or write under way holds it up (false):
     // not waited for, so a game-over screen never stalls on another program's lock.
     bool Checkpoint() override;
+    // Opens another connection on the same file.
+    [[nodiscard]] Opener AnotherOpener() const override;
 
     [[nodiscard]] const std::filesystem::path& FilePath() const { return _filePath; }
 
