@@ -34,10 +34,10 @@ struct Refusal {
     int64_t retryAfter = 0;
 };
 
-int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+int64_t UnixSeconds(std::chrono::system_clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
 }
 
 void Answer(httplib::Response& response, int status, const json& body) {
@@ -199,6 +199,7 @@ void LeaderboardServer::Route() {
         }
     });
     Store& store = _store;
+    const Clock clock = _options.clock;
     const auto countAddress = [&store](const httplib::Request& request, int64_t now) {
         int64_t retryAfter = 0;
         if (!store.CountAddress(request.remote_addr, now, retryAfter)) {
@@ -216,8 +217,9 @@ void LeaderboardServer::Route() {
     // name_control_character, invalid_utf8.
     http.Post(
         "/v1/players",
-        Guarded([&store, countAddress](const httplib::Request& request, httplib::Response& response) {
-            const int64_t now = Now();
+        Guarded([&store, countAddress, clock](const httplib::Request& request, httplib::Response& response) {
+            const auto moment = clock();
+            const int64_t now = UnixSeconds(moment);
             countAddress(request, now);
             const std::string name = Cleaned(StringField(BodyObject(request), "name"));
             const Token token = NewToken();
@@ -228,30 +230,33 @@ void LeaderboardServer::Route() {
     // PUT /v1/players/{id}/name {"name"} -> 200 {"player_id", "name"}, the name cleaned as at
     // registration; the player's rows in this week's and today's windows show it too. Refused:
     // 401 unauthorized, 403 forbidden (another player's id), and the name's codes.
-    http.Put(R"(/v1/players/([^/]+)/name)",
-             Guarded([&store, countAddress](const httplib::Request& request, httplib::Response& response) {
-                 const int64_t now = Now();
-                 countAddress(request, now);
-                 const Caller caller = RequireCaller(request);
-                 if (request.matches[1].str() != caller.id) {
-                     throw Refusal{403, "forbidden", "a player can rename only themselves"};
-                 }
-                 const std::string name = Cleaned(StringField(BodyObject(request), "name"));
-                 int64_t retryAfter = 0;
-                 const Verdict verdict = store.Rename(caller.id, caller.digest, name, now, retryAfter);
-                 Check(verdict, retryAfter);
-                 for (const Window& window : WindowsAt(std::chrono::system_clock::now())) {
-                     store.RenameInWindow(window, caller.id, name);
-                 }
-                 Answer(response, 200, {{"player_id", caller.id}, {"name", name}});
-             }));
+    http.Put(
+        R"(/v1/players/([^/]+)/name)",
+        Guarded([&store, countAddress, clock](const httplib::Request& request, httplib::Response& response) {
+            const auto moment = clock();
+            const int64_t now = UnixSeconds(moment);
+            countAddress(request, now);
+            const Caller caller = RequireCaller(request);
+            if (request.matches[1].str() != caller.id) {
+                throw Refusal{403, "forbidden", "a player can rename only themselves"};
+            }
+            const std::string name = Cleaned(StringField(BodyObject(request), "name"));
+            int64_t retryAfter = 0;
+            const Verdict verdict = store.Rename(caller.id, caller.digest, name, now, retryAfter);
+            Check(verdict, retryAfter);
+            for (const Window& window : WindowsAt(moment)) {
+                store.RenameInWindow(window, caller.id, name);
+            }
+            Answer(response, 200, {{"player_id", caller.id}, {"name", name}});
+        }));
 
     // POST /v1/runs -> 201 {"run_id", "seed", "expires_at"}: a one-time game seed drawn by the
     // server, bound to the caller, for a week. Refused: 401 unauthorized, 429 runs_used_up.
     http.Post(
         "/v1/runs",
-        Guarded([&store, countAddress](const httplib::Request& request, httplib::Response& response) {
-            const int64_t now = Now();
+        Guarded([&store, countAddress, clock](const httplib::Request& request, httplib::Response& response) {
+            const auto moment = clock();
+            const int64_t now = UnixSeconds(moment);
             countAddress(request, now);
             const Caller caller = RequireCaller(request);
             const std::string runId = RandomHex(RunIdBytes);
@@ -271,139 +276,139 @@ void LeaderboardServer::Route() {
     // included); 409 run_used (another record took it); 410 run_expired; 400 malformed_record;
     // 422 seed_mismatch (not the run's seed), score_mismatch (the replay reaches another score),
     // illegal_move, unplayable_record.
-    http.Post("/v1/games",
-              Guarded([&store, countAddress](const httplib::Request& request, httplib::Response& response) {
-                  const int64_t now = Now();
-                  countAddress(request, now);
-                  const Caller caller = RequireCaller(request);
-                  const json body = BodyObject(request);
-                  const std::string runId = StringField(body, "run_id");
-                  const auto recordField = body.find("record");
-                  if (recordField == body.end() || !recordField->is_object()) {
-                      throw Refusal{400, "bad_request", "\"record\" must be a game record object"};
-                  }
-                  if (!IsHex(runId, RunIdBytes * 2)) {
-                      throw Refusal{404, "unknown_run", "no such run of this player"};
-                  }
-                  Player player;
-                  RunState run;
-                  int64_t retryAfter = 0;
-                  const Verdict verdict =
-                      store.ReadRun(caller.id, caller.digest, runId, now, player, run, retryAfter);
-                  Check(verdict, retryAfter);
-                  rules::GameRecord record;
-                  try {
-                      record = records::FromJson(recordField->dump());
-                  } catch (const records::MalformedRecord& malformed) {
-                      throw Refusal{400, "malformed_record", malformed.what()};
-                  }
-                  const std::string digest = Sha256Hex(records::ToJson(record));
-                  if (!run.recordDigest.empty()) {
-                      if (run.recordDigest != digest) {
-                          Check(Verdict::OtherRecord, 0);
-                      }
-                      if (!run.answer.empty()) {
-                          response.status = 200;
-                          response.set_content(run.answer, "application/json");
-                          return;
-                      }
-                      // Taken by this record but never answered (a server stopped halfway):
-                      // the writes below bear a second run, so they are made again.
-                  } else if (now >= run.expires) {
-                      throw Refusal{410, "run_expired", "the run expired at " + IsoTime(run.expires)};
-                  }
-                  if (record.gameSeed != run.seed) {
-                      throw Refusal{422, "seed_mismatch", "the record's seed is not the run's"};
-                  }
-                  const rules::ReplayResult replayed = rules::Replay(record);
-                  switch (replayed.outcome) {
-                  case rules::ReplayResult::Outcome::Matches:
-                      break;
-                  case rules::ReplayResult::Outcome::ScoreDiffers:
-                      throw Refusal{422, "score_mismatch", replayed.why};
-                  case rules::ReplayResult::Outcome::IllegalMove:
-                      throw Refusal{422, "illegal_move", replayed.why};
-                  case rules::ReplayResult::Outcome::Unplayable:
-                      throw Refusal{422, "unplayable_record", replayed.why};
-                  }
-                  if (replayed.score < 0 || replayed.score > HighestScore) {
-                      throw Refusal{422, "unplayable_record", "the score is out of the leaderboard's range"};
-                  }
-                  std::string answer;
-                  Check(store.ClaimRun(caller.id, runId, digest, answer), 0);
-                  if (!answer.empty()) {
-                      response.status = 200;
-                      response.set_content(answer, "application/json");
-                      return;
-                  }
-                  json ranks = json::object();
-                  int64_t allRank = 0;
-                  for (const Window& window : WindowsAt(std::chrono::system_clock::now())) {
-                      const int64_t rank = store.PostScore(window, player, replayed.score);
-                      ranks[window.name] = rank;
-                      if (window.kind == WindowKind::All) {
-                          allRank = rank;
-                      }
-                  }
-                  answer = json{
-                      {"run_id", runId},
-                      {"score", replayed.score},
-                      {"rank", allRank},
-                      {"window_ranks",
-                       ranks}}.dump();
-                  store.KeepAnswer(caller.id, runId, answer);
-                  response.status = 200;
-                  response.set_content(answer, "application/json");
-              }));
+    http.Post(
+        "/v1/games",
+        Guarded([&store, countAddress, clock](const httplib::Request& request, httplib::Response& response) {
+            const auto moment = clock();
+            const int64_t now = UnixSeconds(moment);
+            countAddress(request, now);
+            const Caller caller = RequireCaller(request);
+            const json body = BodyObject(request);
+            const std::string runId = StringField(body, "run_id");
+            const auto recordField = body.find("record");
+            if (recordField == body.end() || !recordField->is_object()) {
+                throw Refusal{400, "bad_request", "\"record\" must be a game record object"};
+            }
+            if (!IsHex(runId, RunIdBytes * 2)) {
+                throw Refusal{404, "unknown_run", "no such run of this player"};
+            }
+            Player player;
+            RunState run;
+            int64_t retryAfter = 0;
+            const Verdict verdict =
+                store.ReadRun(caller.id, caller.digest, runId, now, player, run, retryAfter);
+            Check(verdict, retryAfter);
+            rules::GameRecord record;
+            try {
+                record = records::FromJson(recordField->dump());
+            } catch (const records::MalformedRecord& malformed) {
+                throw Refusal{400, "malformed_record", malformed.what()};
+            }
+            const std::string digest = Sha256Hex(records::ToJson(record));
+            if (!run.recordDigest.empty()) {
+                if (run.recordDigest != digest) {
+                    Check(Verdict::OtherRecord, 0);
+                }
+                if (!run.answer.empty()) {
+                    response.status = 200;
+                    response.set_content(run.answer, "application/json");
+                    return;
+                }
+                // Taken by this record but never answered (a server stopped halfway):
+                // the writes below bear a second run, so they are made again.
+            } else if (now >= run.expires) {
+                throw Refusal{410, "run_expired", "the run expired at " + IsoTime(run.expires)};
+            }
+            if (record.gameSeed != run.seed) {
+                throw Refusal{422, "seed_mismatch", "the record's seed is not the run's"};
+            }
+            const rules::ReplayResult replayed = rules::Replay(record);
+            switch (replayed.outcome) {
+            case rules::ReplayResult::Outcome::Matches:
+                break;
+            case rules::ReplayResult::Outcome::ScoreDiffers:
+                throw Refusal{422, "score_mismatch", replayed.why};
+            case rules::ReplayResult::Outcome::IllegalMove:
+                throw Refusal{422, "illegal_move", replayed.why};
+            case rules::ReplayResult::Outcome::Unplayable:
+                throw Refusal{422, "unplayable_record", replayed.why};
+            }
+            if (replayed.score < 0 || replayed.score > HighestScore) {
+                throw Refusal{422, "unplayable_record", "the score is out of the leaderboard's range"};
+            }
+            std::string answer;
+            Check(store.ClaimRun(caller.id, runId, digest, answer), 0);
+            if (!answer.empty()) {
+                response.status = 200;
+                response.set_content(answer, "application/json");
+                return;
+            }
+            json ranks = json::object();
+            int64_t allRank = 0;
+            for (const Window& window : WindowsAt(moment)) {
+                const int64_t rank = store.PostScore(window, player, replayed.score);
+                ranks[window.name] = rank;
+                if (window.kind == WindowKind::All) {
+                    allRank = rank;
+                }
+            }
+            answer =
+                json{{"run_id", runId}, {"score", replayed.score}, {"rank", allRank}, {"window_ranks", ranks}}
+                    .dump();
+            store.KeepAnswer(caller.id, runId, answer);
+            response.status = 200;
+            response.set_content(answer, "application/json");
+        }));
 
     // GET /v1/leaderboards/{all|week|day}?limit=10 -> 200 {"window", "label", "entries": [{"rank",
     // "player_id", "name", "score"}], "me": {...}}: limit 1 to 100; "me" when a token is sent,
     // with rank and score null while the caller has no row there. Refused: 401 unauthorized
     // (a token that is sent must be valid), 404 not_found (another window).
-    http.Get(R"(/v1/leaderboards/([a-z]+))",
-             Guarded([&store, countAddress](const httplib::Request& request, httplib::Response& response) {
-                 const int64_t now = Now();
-                 countAddress(request, now);
-                 const std::optional<WindowKind> kind = WindowKindNamed(request.matches[1].str());
-                 if (!kind) {
-                     throw Refusal{404, "not_found", "the windows are all, week and day"};
-                 }
-                 int32_t limit = 10;
-                 if (request.has_param("limit")) {
-                     const std::string text = request.get_param_value("limit");
-                     char* end = nullptr;
-                     const long value = std::strtol(text.c_str(), &end, 10);
-                     if (text.empty() || *end != '\0' || value < 1 || value > MaxLimit) {
-                         throw Refusal{400, "bad_request", "limit must be a whole number from 1 to 100"};
-                     }
-                     limit = static_cast<int32_t>(value);
-                 }
-                 std::optional<Player> me;
-                 if (request.has_header("Authorization")) {
-                     const Caller caller = RequireCaller(request);
-                     Player player;
-                     int64_t retryAfter = 0;
-                     const Verdict verdict =
-                         store.Authenticate(caller.id, caller.digest, now, player, retryAfter);
-                     Check(verdict, retryAfter);
-                     me = player;
-                 }
-                 const Window window = WindowAt(*kind, std::chrono::system_clock::now());
-                 const Standings standings = store.Read(window, limit, me);
-                 json entries = json::array();
-                 for (const Row& row : standings.entries) {
-                     entries.push_back(RowJson(row));
-                 }
-                 json body{{"window", window.name}, {"label", window.label}, {"entries", entries}};
-                 if (me) {
-                     body["me"] = standings.me ? RowJson(*standings.me)
-                                               : json{{"rank", nullptr},
-                                                      {"player_id", me->id},
-                                                      {"name", me->name},
-                                                      {"score", nullptr}};
-                 }
-                 Answer(response, 200, body);
-             }));
+    http.Get(
+        R"(/v1/leaderboards/([a-z]+))",
+        Guarded([&store, countAddress, clock](const httplib::Request& request, httplib::Response& response) {
+            const auto moment = clock();
+            const int64_t now = UnixSeconds(moment);
+            countAddress(request, now);
+            const std::optional<WindowKind> kind = WindowKindNamed(request.matches[1].str());
+            if (!kind) {
+                throw Refusal{404, "not_found", "the windows are all, week and day"};
+            }
+            int32_t limit = 10;
+            if (request.has_param("limit")) {
+                const std::string text = request.get_param_value("limit");
+                char* end = nullptr;
+                const long value = std::strtol(text.c_str(), &end, 10);
+                if (text.empty() || *end != '\0' || value < 1 || value > MaxLimit) {
+                    throw Refusal{400, "bad_request", "limit must be a whole number from 1 to 100"};
+                }
+                limit = static_cast<int32_t>(value);
+            }
+            std::optional<Player> me;
+            if (request.has_header("Authorization")) {
+                const Caller caller = RequireCaller(request);
+                Player player;
+                int64_t retryAfter = 0;
+                const Verdict verdict = store.Authenticate(caller.id, caller.digest, now, player, retryAfter);
+                Check(verdict, retryAfter);
+                me = player;
+            }
+            const Window window = WindowAt(*kind, moment);
+            const Standings standings = store.Read(window, limit, me);
+            json entries = json::array();
+            for (const Row& row : standings.entries) {
+                entries.push_back(RowJson(row));
+            }
+            json body{{"window", window.name}, {"label", window.label}, {"entries", entries}};
+            if (me) {
+                body["me"] = standings.me ? RowJson(*standings.me)
+                                          : json{{"rank", nullptr},
+                                                 {"player_id", me->id},
+                                                 {"name", me->name},
+                                                 {"score", nullptr}};
+            }
+            Answer(response, 200, body);
+        }));
 }
 
 int LeaderboardServer::Start() {

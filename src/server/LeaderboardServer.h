@@ -4,7 +4,9 @@
 
 #include "server/Store.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +24,11 @@ struct ServerOptions {
     int port = 8765;
     int threads = 16;
     StoreOptions store;
+    // The time of day every request is taken at (UTC): its windows, its minute of the rate
+    // limits, its runs' expiry. The system clock; the tests hold it to a moment of their own.
+    std::function<std::chrono::system_clock::time_point()> clock = [] {
+        return std::chrono::system_clock::now();
+    };
 };
 
 // The largest request body: a game of several thousand moves fits.

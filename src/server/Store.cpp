@@ -248,16 +248,22 @@ redis::Reply Store::Script(int script, const std::vector<std::string>& keys,
 
 bool Store::HasReplicas(const std::string& key) {
     redis::Client& client = Redis();
-    const redis::Endpoint node = client.NodeOfKey(key);
-    ThreadClients::Replicas& known = Threads.replicas[node.ToString()];
     const auto now = std::chrono::steady_clock::now();
-    if (known.checked == std::chrono::steady_clock::time_point{} ||
-        now - known.checked > ReplicaCheckInterval) {
-        const redis::Reply info = client.CommandOnNode(node, {"INFO", "replication"});
-        const size_t at = info.text.find("connected_slaves:");
-        known.any = at != std::string::npos && std::atoi(info.text.c_str() + at + 17) > 0;
-        known.checked = now;
+    const auto fresh = [&now](const ThreadClients::Replicas& known) {
+        return known.checked != std::chrono::steady_clock::time_point{} &&
+               now - known.checked <= ReplicaCheckInterval;
+    };
+    if (const auto found = Threads.replicas.find(client.NodeOfKey(key).ToString());
+        found != Threads.replicas.end() && fresh(found->second)) {
+        return found->second.any;
     }
+    // Asked through the key, not the node this thread last knew: a thread that sat idle through
+    // a failover still holds the dead master in its map, and the key's routing finds the new one.
+    const redis::Reply info = client.CommandOnKey(key, {"INFO", "replication"});
+    ThreadClients::Replicas& known = Threads.replicas[client.NodeOfKey(key).ToString()];
+    const size_t at = info.text.find("connected_slaves:");
+    known.any = at != std::string::npos && std::atoi(info.text.c_str() + at + 17) > 0;
+    known.checked = now;
     return known.any;
 }
 

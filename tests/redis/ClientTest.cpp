@@ -103,7 +103,8 @@ TEST(SingleRedis, ConnectionKilledByTheServerIsOpenedAgain) {
 }
 
 TEST(SingleRedis, NothingListeningIsUnavailableWithinItsBound) {
-    const int port = redis_test::FreeLoopbackPort();
+    const redis_test::RefusingPort refusing;
+    const int port = refusing.Port();
     redis::Client client({{"127.0.0.1", port}});
     const auto start = std::chrono::steady_clock::now();
     try {

@@ -14,6 +14,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -102,6 +103,13 @@ std::string Code(const Answer& answer) {
                                                                     : "(no error body: " + answer.text + ")";
 }
 
+// Noon (UTC) of the day the test runs: a moment far from the turn of a day or a week, so that
+// a post and the reads after it fall in the same windows however slowly the test goes, and
+// still ahead of the keys' expiry (the end of the day or week, plus an hour).
+std::chrono::system_clock::time_point NoonToday() {
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()) + std::chrono::hours(12);
+}
+
 // One Redis and one server for the suite; every test starts from an empty Redis.
 class LeaderboardServer : public testing::Test {
 protected:
@@ -131,6 +139,7 @@ protected:
         options.store.addressLimit = addressLimit;
         options.store.playerLimit = playerLimit;
         options.store.runsPerDay = runsPerDay;
+        options.clock = NoonToday;
         return options;
     }
     // Writes one field of a run straight into Redis, as time or another server would have.
@@ -169,8 +178,10 @@ TEST_F(LeaderboardServer, RegisterRenameRunPostAndReadEveryWindowWithMe) {
     ASSERT_EQ(run.id.size(), 32u);
     ASSERT_LT(run.seed, uint64_t{1} << 53);
     const json record = RecordOf(run.seed);
+    // Whatever game the drawn seed gives: a few seeds in a hundred give one that never clears a
+    // row, and its 0 ranks like any other score.
     const int64_t score = record["finalScore"];
-    ASSERT_GT(score, 0);
+    ASSERT_GE(score, 0);
     const Answer posted = _api.Post(ann, run.id, record);
     ASSERT_EQ(posted.status, 200) << posted.text;
     EXPECT_EQ(posted.body, (json{{"run_id", run.id},
@@ -320,7 +331,8 @@ TEST_F(LeaderboardServer, CheatsAreRefusedWithTheirCodes) {
         {"an altered final score", "/v1/games",
          altered([](json& r) { r["finalScore"] = r["finalScore"].get<int64_t>() + 10; }), cheat.token, 422,
          "score_mismatch"},
-        {"an altered move", "/v1/games", altered([](json& r) { r["moves"][1]["columns"] = 7; }), cheat.token,
+        // A slide of 8 columns leaves the 8 columns of the board whatever the block and the seed.
+        {"an altered move", "/v1/games", altered([](json& r) { r["moves"][1]["columns"] = 8; }), cheat.token,
          422, "illegal_move"},
         {"a seed the server did not issue", "/v1/games",
          json{{"run_id", run.id}, {"record", RecordOf(run.seed ^ 1)}}.dump(), cheat.token, 422,
@@ -418,6 +430,45 @@ TEST_F(LeaderboardServer, FloodsPastTheLimitsAreRefusedWithRetryAfter) {
     EXPECT_GT(firstRefused, 1);
 }
 
+// A post in the last second of a Sunday counts in that day and week; a second later, on the
+// Monday, both are new and empty while all time keeps it, and the Sunday's rows stay put.
+TEST_F(LeaderboardServer, TheDayAndTheWeekTurnAtMidnightUtc) {
+    // The coming Sunday (a week ahead at least, so that its keys have not expired yet).
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const auto sunday = today + std::chrono::days{14 - std::chrono::weekday{today}.iso_encoding()};
+    const auto lastSecond = sunday + std::chrono::hours(24) - std::chrono::seconds(1);
+    auto moment = std::make_shared<std::atomic<int64_t>>(
+        std::chrono::duration_cast<std::chrono::seconds>(lastSecond.time_since_epoch()).count());
+    server::ServerOptions options = Options(100000, 100000, 100);
+    options.clock = [moment] {
+        return std::chrono::system_clock::time_point(std::chrono::seconds(moment->load()));
+    };
+    server::LeaderboardServer turning(options);
+    ASSERT_GT(turning.Start(), 0);
+    Api api(turning.Port());
+
+    const Api::Player ann = api.Register("Ann");
+    const Api::Run run = api.StartRun(ann);
+    const Answer posted = api.Post(ann, run.id, RecordOf(run.seed));
+    ASSERT_EQ(posted.status, 200) << posted.text;
+    const server::Window sundayWeek = server::WindowAt(server::WindowKind::Week, lastSecond);
+    const server::Window sundayDay = server::WindowAt(server::WindowKind::Day, lastSecond);
+    EXPECT_EQ(api.Send("GET", "/v1/leaderboards/week").body["label"], sundayWeek.label);
+    EXPECT_EQ(api.Send("GET", "/v1/leaderboards/day").body["entries"].size(), 1u);
+
+    ++*moment;
+    for (const auto& [window, rows] :
+         std::vector<std::pair<std::string, size_t>>{{"all", 1}, {"week", 0}, {"day", 0}}) {
+        const Answer read = api.Send("GET", "/v1/leaderboards/" + window);
+        ASSERT_EQ(read.status, 200) << window << ": " << read.text;
+        EXPECT_EQ(read.body["entries"].size(), rows) << window;
+    }
+    EXPECT_NE(api.Send("GET", "/v1/leaderboards/week").body["label"], sundayWeek.label);
+    redis::Client admin({_redis->Address()});
+    EXPECT_EQ(admin.Command({"ZCARD", sundayWeek.key}).integer, 1);
+    EXPECT_EQ(admin.Command({"ZCARD", sundayDay.key}).integer, 1);
+}
+
 TEST(LeaderboardServerWithoutRedis, AnswersUnavailableWithRetryAfter) {
     SKIP_WITHOUT_REDIS();
     auto redis = std::make_unique<redis_test::RedisSingle>();
@@ -427,6 +478,7 @@ TEST(LeaderboardServerWithoutRedis, AnswersUnavailableWithRetryAfter) {
     options.store.seeds = {redis->Address()};
     options.store.redis.maxRetries = 1;
     options.store.redis.retryPause = std::chrono::milliseconds(10);
+    options.clock = NoonToday;
     server::LeaderboardServer leaderboard(options);
     ASSERT_GT(leaderboard.Start(), 0);
     Api api(leaderboard.Port());
@@ -450,6 +502,7 @@ TEST(LeaderboardServerOnCluster, MainPathWithReplicas) {
     options.port = 0;
     options.threads = 2;
     options.store.seeds = cluster.Seeds();
+    options.clock = NoonToday;
     server::LeaderboardServer leaderboard(options);
     ASSERT_GT(leaderboard.Start(), 0);
     Api api(leaderboard.Port());
@@ -470,7 +523,7 @@ TEST(LeaderboardServerOnCluster, MainPathWithReplicas) {
     EXPECT_EQ(read.body["entries"][0]["score"], std::max(scores[0], scores[1]));
     EXPECT_EQ(read.body["me"]["score"], scores[1]);
     // The windows' keys are on more than one master.
-    const std::array<server::Window, 3> windows = server::WindowsAt(std::chrono::system_clock::now());
+    const std::array<server::Window, 3> windows = server::WindowsAt(NoonToday());
     EXPECT_TRUE(cluster.MasterOf(windows[0].key) != cluster.MasterOf(windows[1].key) ||
                 cluster.MasterOf(windows[1].key) != cluster.MasterOf(windows[2].key));
 }

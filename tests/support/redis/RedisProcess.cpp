@@ -75,6 +75,24 @@ int FreeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
+RefusingPort::RefusingPort() : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (_socket < 0) {
+        throw std::runtime_error("cannot open a socket to hold a port");
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(_socket);
+        throw std::runtime_error("cannot bind a loopback socket to hold a port");
+    }
+    _port = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort() { ::close(_socket); }
+
 RedisServer::RedisServer(std::filesystem::path folder, ServerOptions options)
     : _folder(std::move(folder)), _options(std::move(options)) {
     std::filesystem::create_directories(_folder);
@@ -89,6 +107,8 @@ RedisServer::RedisServer(std::filesystem::path folder, ServerOptions options)
 RedisServer::~RedisServer() { Stop(); }
 
 bool RedisServer::Start() {
+    // Each start writes a log of its own: it tells whether this process took the port.
+    std::filesystem::remove(_folder / "redis.log");
     _port = FreeLoopbackPort();
     _busPort = _options.cluster ? FreeLoopbackPort() : 0;
     std::vector<std::string> words = {"redis-server",
@@ -155,9 +175,11 @@ bool RedisServer::Start() {
             return false;
         }
         try {
-            // A server that asks for a password answers NOAUTH: it is up all the same.
+            // A server that asks for a password answers NOAUTH: it is up all the same. The
+            // answer may come from another test's server that took the same free port first
+            // (ours then exits, failing to bind): only our own log saying it listens tells.
             const redis::Reply pong = probe.CommandOnNode(Address(), {"PING"});
-            if (pong.text == "PONG" || pong.ErrorCode() == "NOAUTH") {
+            if ((pong.text == "PONG" || pong.ErrorCode() == "NOAUTH") && Listening()) {
                 return true;
             }
         } catch (const redis::Unavailable&) {
@@ -210,6 +232,17 @@ void RedisServer::Stop() {
         std::this_thread::sleep_for(5ms);
     }
     Kill();
+}
+
+bool RedisServer::Listening() const {
+    std::ifstream log(_folder / "redis.log");
+    std::string line;
+    while (std::getline(log, line)) {
+        if (line.find("Ready to accept connections") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string RedisServer::LogTail() const {

@@ -37,6 +37,21 @@ inline constexpr const char* RedisMissing = "redis-server is not installed: scri
 // A loopback port that nothing listens on at the time of the call.
 [[nodiscard]] int FreeLoopbackPort();
 
+// A loopback port held bound and never listened on, for as long as this lives: a connection to
+// it is refused, and no other process (another test's server, say) can take it meanwhile.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    [[nodiscard]] int Port() const { return _port; }
+
+private:
+    int _socket = -1;
+    int _port = 0;
+};
+
 struct ServerOptions {
     bool cluster = false;
     // cluster-node-timeout: how long a master may be silent before its replica takes over.
@@ -69,6 +84,8 @@ public:
 
 private:
     bool Start();
+    // Whether this start's log says the server listens on its port.
+    [[nodiscard]] bool Listening() const;
 
     std::filesystem::path _folder;
     ServerOptions _options;
