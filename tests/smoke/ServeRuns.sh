@@ -34,6 +34,20 @@ request() {
   exec 3>&-
 }
 
+# The same, again after each 503 for as long as its Retry-After says, a few times: a store whose
+# replicas are still catching up (a cluster just started on a busy machine) answers so, and a
+# client is to try again.
+request_answered() {
+  local answer="" wait
+  for _ in 1 2 3 4 5 6 7 8; do
+    answer="$(request "$@")"
+    [[ "$answer" == "HTTP/1."?" 503"* ]] || break
+    wait="$(sed -n 's/^Retry-After: *\([0-9]*\).*/\1/p' <<<"$answer" | head -n 1)"
+    sleep "${wait:-1}"
+  done
+  printf '%s' "$answer"
+}
+
 serve_pid=""
 start() {
   # Emptied here, not by the redirection below: that one happens in the background job, maybe
@@ -66,7 +80,7 @@ stop() {
 trap '[ -z "$serve_pid" ] || kill -TERM "$serve_pid" 2>/dev/null || true' EXIT
 
 start
-answer="$(request POST /v1/players '{"name":"Ada"}')"
+answer="$(request_answered POST /v1/players '{"name":"Ada"}')"
 [[ "$answer" == "HTTP/1."?" 201"* ]] || { echo "registering: $answer"; exit 1; }
 token="$(sed -n 's/.*"token":"\([^"]*\)".*/\1/p' <<<"$answer")"
 [ -n "$token" ] || { echo "no token in: $answer"; exit 1; }
@@ -78,7 +92,7 @@ err="$(GLOWTILE_SERVER="$server" "$root/scripts/serve" --port "$port" --data "$w
 
 stop
 start
-answer="$(request GET /v1/leaderboards/all "" "$token")"
+answer="$(request_answered GET /v1/leaderboards/all "" "$token")"
 [[ "$answer" == "HTTP/1."?" 200"* ]] && [[ "$answer" == *'"name":"Ada"'* ]] ||
   { echo "the player did not survive the restart: $answer"; exit 1; }
 stop
