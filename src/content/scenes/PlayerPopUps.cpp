@@ -71,6 +71,19 @@ engine::Slider* VolumeSlider(const SceneContent& content, SceneObject* panel, co
     return slider;
 }
 
+// A volume's row: its caption, its value ("100 %") at the row's right end, its slider under them.
+struct VolumeRowParts {
+    engine::Text* value;
+    engine::Slider* slider;
+};
+VolumeRowParts VolumeRow(const SceneContent& content, SceneObject* panel, const std::string& name,
+                         const std::string& caption, const std::string& sliderName, float y) {
+    RowLabel(panel, name + "Label", y, caption);
+    engine::Text* value = IB::Label(name + "Value", panel, {180.0f, 70.0f}, {RowWidth / 2.0f - 90.0f, y},
+                                    "100 %", 44, IB::AccentTextColor);
+    return {value, VolumeSlider(content, panel, sliderName, y - 90.0f)};
+}
+
 AnimatedButton* SwitchRow(const SceneContent& content, SceneObject* panel, const std::string& name,
                           const std::string& label, float y) {
     RowLabel(panel, name + "Label", y, label);
@@ -220,20 +233,18 @@ SettingsPopUp* PlayerPopUps::SettingsPanel(const SceneContent& content, SceneObj
     SceneObject* panel = IB::PopUpPanel(content, "SettingsPopUp", canvas, SettingsSize, settings);
     IB::Title(panel, "Settings");
 
-    RowLabel(panel, "MusicLabel", 400.0f, "Music volume");
-    settings->_musicValueText =
-        IB::Label("MusicValue", panel, {180.0f, 70.0f}, {RowWidth / 2.0f - 90.0f, 400.0f}, "100 %", 44,
-                  IB::AccentTextColor);
-    engine::Slider* music = VolumeSlider(content, panel, SettingsPopUp::MusicSliderName, 310.0f);
+    const VolumeRowParts musicRow =
+        VolumeRow(content, panel, "Music", "Music volume", SettingsPopUp::MusicSliderName, 400.0f);
+    settings->_musicValueText = musicRow.value;
+    engine::Slider* music = musicRow.slider;
     music->onValueChanged = [settings](float share) { settings->ChangeMusicVolume(share); };
     music->onReleased = [settings](float share) { settings->StoreMusicVolume(share); };
     settings->_musicSlider = music;
 
-    RowLabel(panel, "EffectsLabel", 190.0f, "Effects volume");
-    settings->_effectsValueText =
-        IB::Label("EffectsValue", panel, {180.0f, 70.0f}, {RowWidth / 2.0f - 90.0f, 190.0f}, "100 %", 44,
-                  IB::AccentTextColor);
-    engine::Slider* effects = VolumeSlider(content, panel, SettingsPopUp::EffectsSliderName, 100.0f);
+    const VolumeRowParts effectsRow =
+        VolumeRow(content, panel, "Effects", "Effects volume", SettingsPopUp::EffectsSliderName, 190.0f);
+    settings->_effectsValueText = effectsRow.value;
+    engine::Slider* effects = effectsRow.slider;
     effects->onValueChanged = [settings](float share) { settings->ChangeEffectsVolume(share); };
     effects->onReleased = [settings](float share) { settings->StoreEffectsVolume(share); };
     settings->_effectsSlider = effects;
