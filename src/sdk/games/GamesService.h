@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ public:
     // a signed-out player gets none.
     virtual void LoadUsers(std::vector<std::string> userIds,
                            std::function<void(std::vector<UserProfile>)> onLoaded) = 0;
+
+    // An online board ranks only games started on a seed it issued (one of its runs). The seed
+    // for the next game, taken so that no other game gets it, or nullopt when the service has
+    // none at hand: that game is then kept on this device only. A local board ranks every
+    // game and issues none. Main thread; answers at once, never waiting on a network.
+    [[nodiscard]] virtual std::optional<uint64_t> TakeRankedGameSeed() { return std::nullopt; }
+    // Whether a game started from this seed is ranked when it ends (for a resumed game too).
+    [[nodiscard]] virtual bool RanksGameSeed(uint64_t /*gameSeed*/) const { return true; }
 };
 
 } // namespace sdk::games

@@ -48,6 +48,11 @@ struct LeaderboardScoreData {
     std::string leaderboardId;
     std::vector<LeaderboardScore> scores; // highest value first
     LeaderboardScore playerScore;
+    // An online board that could not be reached answers with the last page it fetched, as it
+    // was then: offline is set and fetchedAt tells when (seconds since 1970, UTC). A fresh
+    // answer has fetchedAt of now, a local board's 0.
+    bool offline = false;
+    int64_t fetchedAt = 0;
 };
 
 // A player as the service shows them to others.
