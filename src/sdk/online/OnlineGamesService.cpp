@@ -342,7 +342,11 @@ void OnlineGamesService::Fault(const std::string& line) { _settings.reportFault(
 // [SECTION] sign-in
 
 bool OnlineGamesService::Register(const char* why) {
-    const std::string name = _pendingName.value_or(_settings.displayName.value_or(DefaultPlayerName));
+    // A name the server refused (too long, say) is not sent again: the player is registered under
+    // the default and can rename later.
+    const std::string name = _nameRefused
+                                 ? DefaultPlayerName
+                                 : _pendingName.value_or(_settings.displayName.value_or(DefaultPlayerName));
     const LeaderboardReply reply = _client->Send(
         "POST", "/v1/players", json{{"name", name.empty() ? DefaultPlayerName : name}}, std::nullopt);
     const bool shaped = reply.Ok() && reply.body.value("player_id", json()).is_string() &&
@@ -357,6 +361,14 @@ bool OnlineGamesService::Register(const char* why) {
         } else if (reply.Transient()) {
             NetworkFault(reply);
         } else {
+            if (!_nameRefused &&
+                (reply.errorCode.rfind("name_", 0) == 0 || reply.errorCode == "invalid_utf8")) {
+                Fault("the online leaderboard at " + _url + " refused the name \"" + Printable(name) +
+                      "\" (" + reply.errorCode + "); registering the player as " + DefaultPlayerName);
+                _nameRefused = true;
+                _pendingName.reset();
+                return Register(why);
+            }
             LeaderboardReply refused = reply;
             refused.detail = "refused to register the player (" + std::to_string(reply.status) + " " +
                              reply.errorCode + "), trying again later";

@@ -194,7 +194,7 @@ private:
     std::optional<std::string> _pendingName;
     std::unordered_map<std::string, std::string> _names;
     bool _tokenChecked = false;
-    bool _needsRegistration = false;
+    bool _nameRefused = false; // registration refused the name: register as DefaultPlayerName
     int64_t _registerAttempts = 0, _runAttempts = 0, _nameAttempts = 0;
     Clock::time_point _registerDue{}, _runsDue{}, _postDue{}, _nameDue{};
 

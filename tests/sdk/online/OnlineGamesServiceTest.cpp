@@ -599,6 +599,25 @@ TEST_F(OnlineGamesServiceTest, ARefusedGameIsDroppedWithOneLineAndAGameOnNoRunSt
     EXPECT_EQ(records.ColumnInteger(0), 2);
 }
 
+TEST_F(OnlineGamesServiceTest, ANameTheServerRefusesRegistersThePlayerUnderTheDefault) {
+    const std::unique_ptr<server::LeaderboardServer> leaderboard = StartServer();
+    ASSERT_NE(leaderboard, nullptr);
+    auto service = Open(annFolder.Path(), Url(leaderboard->Port()), ann, "Annabel the Great");
+    ASSERT_EQ(SignIn(*service), SignInStatus::Success);
+    ASSERT_TRUE(ann.Kept().has_value());
+    std::optional<std::vector<UserProfile>> users;
+    service->LoadUsers({ann.Kept()->playerId},
+                       [&](std::vector<UserProfile> found) { users = std::move(found); });
+    EXPECT_EQ(Await(*service, users), (std::vector<UserProfile>{{ann.Kept()->playerId, "Player"}}));
+    EXPECT_EQ(faults.Count(), 1u) << faults.Describe();
+    EXPECT_EQ(LinesWith("refused the name \"Annabel the Great\" (name_too_long)"), 1u) << faults.Describe();
+    // A rename the server refuses is answered false, and the name stays.
+    std::optional<bool> renamed;
+    service->SetPlayerName(std::string(13, 'a'), [&](bool ok) { renamed = ok; });
+    EXPECT_FALSE(Await(*service, renamed));
+    EXPECT_EQ(LinesWith("refused the name (400 name_too_long)"), 1u) << faults.Describe();
+}
+
 TEST_F(OnlineGamesServiceTest, AForgottenPlayerRegistersAgainAndTheOutboxIsKept) {
     const std::unique_ptr<server::LeaderboardServer> leaderboard = StartServer();
     ASSERT_NE(leaderboard, nullptr);
