@@ -439,16 +439,29 @@ TEST_F(OnlineGamesServiceTest, ASilentServerGivesTheLastPageOfflineAndDoesNotHol
     EXPECT_FALSE(Load(*service, LeaderboardTimeSpan::Daily).valid);
     EXPECT_EQ(LinesWith("answers nothing within 0.3 s"), 1u) << faults.Describe();
 
-    // Closing with a request in flight: aborted, not waited out.
-    std::optional<LeaderboardScoreData> never;
-    service->LoadScores(Board, LeaderboardStart::TopScores, 10, LeaderboardCollection::Public,
-                        LeaderboardTimeSpan::AllTime, [&](LeaderboardScoreData data) { never = data; });
-    std::this_thread::sleep_for(milliseconds(50));
-    const Clock::time_point closing = Clock::now();
     service.reset();
-    EXPECT_LT(Clock::now() - closing, milliseconds(250));
+
+    // Closing with a request in flight (5 s to wait for its answer): aborted, not waited out.
+    auto closing = Open(annFolder.Path(), Url(silent.Port()), ann, "Ann", std::chrono::seconds(5));
+    closing->Initialize(sdk::games::ClientConfiguration::Default());
+    std::optional<SignInStatus> status;
+    closing->Authenticate(true, [&](SignInStatus s) { status = s; });
+    // Not WaitForIdle: that would wait out the worker's own request to the silent server.
+    for (int frame = 0; frame < 200 && !status; ++frame) {
+        std::this_thread::sleep_for(milliseconds(5));
+        queue->Drain();
+    }
+    ASSERT_EQ(status, SignInStatus::Success);
+    std::optional<LeaderboardScoreData> never;
+    closing->LoadScores(Board, LeaderboardStart::TopScores, 10, LeaderboardCollection::Public,
+                        LeaderboardTimeSpan::AllTime, [&](LeaderboardScoreData data) { never = data; });
+    std::this_thread::sleep_for(milliseconds(100));
+    const Clock::time_point closed = Clock::now();
+    closing.reset();
+    EXPECT_LT(Clock::now() - closed, std::chrono::seconds(1));
     queue->Drain();
     EXPECT_FALSE(never.has_value()) << "an answer of a service gone is dropped";
+    EXPECT_EQ(LinesWith("answers nothing"), 1u) << "closing is not a fault\n" << faults.Describe();
 }
 
 TEST_F(OnlineGamesServiceTest, AServerSpeakingHtmlIsOneLineAndTheGamePlaysOn) {
