@@ -95,7 +95,8 @@ public:
     void Activate() override;
     // Kept credentials: Success at once (online or not). None: the worker registers the player,
     // answering Success, or Offline when the server cannot be reached; it then goes on trying in
-    // the background, and IsAuthenticated turns true once it has registered.
+    // the background, and IsAuthenticated turns true (from the frame after) once it has
+    // registered. A display name the server refuses registers the player as DefaultPlayerName.
     void Authenticate(bool allowPrompt, std::function<void(games::SignInStatus)> onSignIn) override;
     [[nodiscard]] bool IsAuthenticated() const override;
     void SetNotificationPosition(games::NotificationPosition position) override;
@@ -108,7 +109,8 @@ public:
     void ReportScore(int64_t score, const std::string& leaderboardId,
                      std::function<void(bool)> onReported) override;
     // Keeps the record, and when its "gameSeed" is a taken run's seed, the post of it, in one
-    // transaction; the worker then sends the outbox, oldest first.
+    // transaction (a game killed meanwhile keeps both or neither); the worker then sends the
+    // outbox, oldest first. onStored: whether the record was kept (false when signed out).
     void StoreGameRecord(const std::string& record, std::function<void(bool)> onStored) override;
     // The public top page of a window (all time, this week, today, in UTC). When the server cannot
     // give it, the last page fetched for that window, offline and with its time; none kept: not valid.
@@ -130,7 +132,8 @@ public:
     }
 
     // Blocks until the worker has run every task asked so far and the errand under way (if any)
-    // has ended; the answers are then in the main-thread queue. Tests and tools only.
+    // has ended (up to the read time-out, when the server answers nothing); the answers are then
+    // in the main-thread queue. Tests and tools only.
     void WaitForIdle();
     // Blocks until `count` unused runs are at hand, or the timeout. The pool's mirror is updated by
     // the worker itself, under a lock, so the caller need pump no frame: TakeRankedGameSeed reads it.
