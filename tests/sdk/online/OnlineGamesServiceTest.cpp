@@ -26,7 +26,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -405,6 +408,58 @@ TEST_F(OnlineGamesServiceTest, AGameStoredWhileTheServerIsDownReachesTheBoardOnc
         std::this_thread::sleep_for(milliseconds(20));
     }
     EXPECT_EQ(names, (std::vector<UserProfile>{{ann.Kept()->playerId, "Ann (train)"}}));
+}
+
+// The game killed (SIGKILL) once it has stored its last game and before the post got through:
+// the post is in the outbox at the next start, and reaches the board once.
+TEST_F(OnlineGamesServiceTest, AGameKilledAfterStoringItsLastGameLosesNoPost) {
+    std::unique_ptr<server::LeaderboardServer> leaderboard = StartServer();
+    ASSERT_NE(leaderboard, nullptr);
+    const int port = leaderboard->Port();
+    std::string game;
+    {
+        auto service = Open(annFolder.Path(), Url(port), ann);
+        ASSERT_EQ(SignIn(*service), SignInStatus::Success);
+        game = PlayRanked(*service);
+        service->WaitForIdle();
+    }
+    // Down, so that the post cannot get through before the kill; and no thread of the server is
+    // left in this process to be copied half-way by the fork.
+    leaderboard.reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto service = Open(annFolder.Path(), Url(port), ann);
+        const bool signedIn = SignIn(*service) == SignInStatus::Success;
+        const bool stored = signedIn && Store(*service, game);
+        if (!stored) {
+            ::_exit(11);
+        }
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(12);
+    }
+    int status = 0;
+    pid_t waited = 0;
+    for (int tries = 0; tries < 1000 && (waited = ::waitpid(child, &status, WNOHANG)) == 0; ++tries) {
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    if (waited == 0) {
+        ::kill(child, SIGKILL);
+        (void)::waitpid(child, &status, 0);
+        FAIL() << "the child did not end within 10 s";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status) << " (11: not stored)";
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(OutboxRows(annFolder.Path()), 1);
+
+    leaderboard = StartServer(port);
+    ASSERT_NE(leaderboard, nullptr);
+    auto service = Open(annFolder.Path(), Url(port), ann);
+    ASSERT_EQ(SignIn(*service), SignInStatus::Success);
+    ASSERT_TRUE(service->WaitForOutboxEmpty(std::chrono::seconds(10)));
+    EXPECT_EQ(service->Stats().postsAccepted, 1);
+    EXPECT_EQ(Load(*service).scores,
+              (std::vector<LeaderboardScore>{{ann.Kept()->playerId, ScoreOf(game), 1}}));
 }
 
 TEST_F(OnlineGamesServiceTest, ASilentServerGivesTheLastPageOfflineAndDoesNotHoldUpClosing) {
