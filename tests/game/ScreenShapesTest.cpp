@@ -161,8 +161,9 @@ TEST(ScreenShapes, ThePopUpPanelsStayOnTheScreen) {
 
 // Every piece of every pop-up (the title, the labels, the buttons, the leaderboard's rows) lies
 // inside the panel's glowing border with room to spare, pictures clear of its rounded corners too,
-// and no two pieces cover each other. The close button sits on the leaderboard's corner on
-// purpose; the loading panel covers the rows while they load.
+// and no two pieces cover each other. The close button sits on the leaderboard's corner and its
+// window tabs on its top edge on purpose, clear of each other; the loading panel covers the rows
+// while they load.
 TEST(ScreenShapes, ThePopUpsHoldTheirPiecesInsideTheirBorderAndApart) {
     const TemporaryDirectory folder;
     GameRun run(folder.Path());
@@ -184,6 +185,13 @@ TEST(ScreenShapes, ThePopUpsHoldTheirPiecesInsideTheirBorderAndApart) {
             const std::string& name = child->GetName();
             if (name == "Backing" || name == "BackingAcross" || name == "Frame" ||
                 name == RankPopUp::CloseButtonName) {
+                continue;
+            }
+            if (name == RankPopUp::WindowTabsName) {
+                const engine::SceneObject* close = plate->FindInChildren(RankPopUp::CloseButtonName);
+                ASSERT_NE(close, nullptr);
+                EXPECT_FALSE(Overlap(engine::RectTransform::ResolveFrame(*child)->CanvasRect(),
+                                     engine::RectTransform::ResolveFrame(*close)->CanvasRect()));
                 continue;
             }
             const engine::UIRect rect = engine::RectTransform::ResolveFrame(*child)->CanvasRect();
