@@ -71,6 +71,8 @@ glowtile_layer(platform_headless PATHS platform/headless/ USES engine)
 glowtile_layer(platform_sdl PATHS platform/sdl/ USES engine)
 glowtile_layer(sdk_ads PATHS sdk/ads/ USES engine)
 glowtile_layer(sdk_games PATHS sdk/games/ USES engine_storage engine_core engine_base)
+# The online games service, speaking to glowtile-server over HTTP (never in a page).
+glowtile_layer(sdk_online PATHS sdk/online/ USES sdk_games engine_storage engine_core engine_base)
 
 # The game's subsystems, each over what it needs.
 glowtile_layer_group(model LAYERS rules generation board board_types random)

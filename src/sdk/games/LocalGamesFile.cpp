@@ -68,7 +68,10 @@ void LocalGamesFile::OpenChecked() {
         {{"players", {"id", "name"}},
          {"devices", {"device", "player_id"}},
          {"scores", {"leaderboard", "player_id", "score", "reached"}, {"scores_by_value"}},
-         {"records", {"id", "finished", "record"}}});
+         {"records", {"id", "finished", "record"}},
+         {"runs", {"run_id", "seed", "expires_at", "taken"}},
+         {"outbox", {"id", "run_id", "record", "attempts", "next_attempt"}},
+         {"pages", {"window", "fetched_at", "body"}}});
     database.Execute("PRAGMA journal_mode=WAL");
     database.Execute("PRAGMA synchronous=NORMAL");
     database.Execute("PRAGMA foreign_keys=ON");
@@ -82,6 +85,16 @@ void LocalGamesFile::OpenChecked() {
         "CREATE INDEX IF NOT EXISTS scores_by_value ON scores(leaderboard, score DESC, reached)");
     database.Execute("CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY, finished TEXT NOT NULL, "
                      "record TEXT NOT NULL)");
+    // The online service's tables, in the same file so that a game's record and its post are
+    // written in one transaction: the runs it was issued (seeds of ranked games), the posts not
+    // yet answered, and the last page fetched per window, shown while the board is out of reach.
+    database.Execute("CREATE TABLE IF NOT EXISTS runs(run_id TEXT PRIMARY KEY, seed INTEGER NOT NULL, "
+                     "expires_at INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0)");
+    database.Execute("CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY, run_id TEXT NOT NULL, "
+                     "record TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, "
+                     "next_attempt INTEGER NOT NULL DEFAULT 0)");
+    database.Execute("CREATE TABLE IF NOT EXISTS pages(window TEXT PRIMARY KEY, fetched_at INTEGER NOT NULL, "
+                     "body TEXT NOT NULL)");
 
     // Sign-in writes after it reads, so it takes the write lock at once; loads only read.
     _begin = database.Prepare("BEGIN IMMEDIATE");

@@ -20,6 +20,9 @@ namespace sdk::games {
 // players(id, name), devices(device, player_id), scores(leaderboard, player_id, score, reached),
 // records(id, finished, record): each finished game's record, with the UTC time it was stored
 // ("2027-01-03T12:08:45Z"). A file made before the records came opens as it is and gains the table.
+// The online service's runs(run_id, seed, expires_at, taken), outbox(id, run_id, record, attempts,
+// next_attempt) and pages(window, fetched_at, body) are made here too (empty for a local board),
+// so that either service opens a file the other has used.
 // Every query is a prepared statement. Ranks are standard competition ranks (1, 2, 2, 4); equal
 // scores list the one reached first first.
 //

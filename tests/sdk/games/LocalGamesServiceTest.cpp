@@ -292,6 +292,16 @@ TEST_F(LocalGamesServiceTest, AFileWithoutTheRecordsTableOpensAndGainsIt) {
     }
     EXPECT_EQ(StoredRecords(File()).size(), 1u);
     EXPECT_TRUE(faults.Lines().empty());
+    // The online service's tables come with it, empty, so either service opens the file.
+    engine::SqliteDatabase database(File(), "games database", 0);
+    engine::SqliteStatement tables =
+        database.Prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    std::vector<std::string> names;
+    while (tables.Step() == engine::SqliteStep::Row) {
+        names.push_back(tables.ColumnText(0));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"devices", "outbox", "pages", "players", "records", "runs",
+                                               "scores"}));
 }
 
 TEST_F(LocalGamesServiceTest, ProfilesComeInTheOrderAskedWithoutUnknownPlayers) {
