@@ -343,7 +343,7 @@ GameOverPopUp* AddGameOverPopUp(const SceneContent& content, SceneObject* canvas
     IB::Label("RankCaption", panel, {200.0f, 46.0f}, {0.0f, RowY - 108.0f}, "Leaders", 36, IB::DimTextColor);
     IB::Label("RateCaption", panel, {200.0f, 46.0f}, {230.0f, RowY - 108.0f}, "Rate", 36, IB::DimTextColor);
     // Under the buttons, in the bend of the bottom corners.
-    engine::Text* unranked = IB::Label("UnrankedLine", panel, {560.0f, 44.0f}, {0.0f, RowY - 162.0f},
+    engine::Text* unranked = IB::Label("UnrankedLine", panel, {560.0f, 44.0f}, {0.0f, RowY - 180.0f},
                                        "This game is not ranked", 36, {1.0f, 0.62f, 0.45f, 1.0f});
     unranked->GetSceneObject()->SetActive(false);
     over->_unrankedLine = unranked->GetSceneObject();
