@@ -4,10 +4,11 @@
 // leaderboard with the longest names and names the game must cut or mend, the leaderboard with
 // names in other scripts, and its rename field as the player types, the statistics with games
 // and without, the settings, the three how-to-play panels, the keys' focus on the home screen,
-// the board and the pause pop-up, the home screen with a kept game and that game resumed, and the
-// settings by keys. The real scenes are built from the scene data and driven through their
-// controllers, on the SDL software renderer, at the given screen size; each moment is written as a
-// PNG into the given folder.
+// the board and the pause pop-up, the home screen with a kept game and that game resumed, the
+// settings by keys, and the leaderboard of a board that keeps this week's and today's too: each
+// window, the board out of reach, the keys on its tabs, and a game it does not rank. The real scenes are
+// built from the scene data and driven through their controllers, on the SDL software renderer, at the given
+// screen size; each moment is written as a PNG into the given folder.
 #include "board/types/BlockType.h"
 #include "bus/EventManager.h"
 #include "content/art/ArtLibrary.h"
@@ -29,12 +30,14 @@
 #include "sdk/ads/HouseAdButton.h"
 #include "sdk/ads/HouseAdViews.h"
 #include "sdk/ads/HouseAds.h"
+#include "sdk/games/GamesService.h"
 #include "sdk/games/LocalGamesService.h"
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
 #include "services/HouseAdTips.h"
 #include "services/RankPopUp.h"
 
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputField.h"
 #include "engine/input/InputSystem.h"
@@ -48,9 +51,12 @@
 #include "random/Random.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +201,89 @@ rules::SavedTurn KeptGame(int32_t moves) {
     }
     return kept;
 }
+
+// The tool's own stand-in for an online board, answering from fixed pages a frame later: one
+// that keeps this week's and today's boards and, when told it is offline, answers with the last
+// page it fetched. It talks to no server.
+class ShotsBoard final : public sdk::games::GamesService {
+public:
+    using Span = sdk::games::LeaderboardTimeSpan;
+
+    explicit ShotsBoard(std::shared_ptr<engine::MainThreadQueue> mainThread)
+        : _mainThread(std::move(mainThread)) {
+        _pages[Span::AllTime] = Page({{"a", 6400, 1},
+                                      {"b", 5120, 2},
+                                      {"me", 4980, 3},
+                                      {"c", 3300, 4},
+                                      {"d", 2980, 5},
+                                      {"e", 1875, 6},
+                                      {"f", 640, 7}},
+                                     {"me", 4980, 3});
+        _pages[Span::Weekly] =
+            Page({{"b", 2410, 1}, {"me", 1980, 2}, {"e", 1200, 3}, {"d", 610, 4}}, {"me", 1980, 2});
+        _pages[Span::Daily] = Page({{"e", 880, 1}, {"d", 420, 2}}, {"me", 0, -1});
+    }
+    // Later pages are the last ones fetched, at `fetchedAt`.
+    void GoOffline(int64_t fetchedAt) {
+        for (auto& [span, page] : _pages) {
+            page.offline = true;
+            page.fetchedAt = fetchedAt;
+        }
+    }
+
+    void Initialize(const sdk::games::ClientConfiguration&) override {}
+    void Activate() override {}
+    void Authenticate(bool, std::function<void(sdk::games::SignInStatus)> onSignIn) override {
+        Later([onSignIn = std::move(onSignIn)] { onSignIn(sdk::games::SignInStatus::Success); });
+    }
+    [[nodiscard]] bool IsAuthenticated() const override { return true; }
+    // It issues no seeds here, so it ranks none of the games played on it.
+    [[nodiscard]] bool RanksGameSeed(uint64_t) const override { return false; }
+    void SetNotificationPosition(sdk::games::NotificationPosition) override {}
+    void SetPlayerName(const std::string&, std::function<void(bool)> onSet) override {
+        Later([onSet = std::move(onSet)] { onSet(true); });
+    }
+    void ReportScore(int64_t, const std::string&, std::function<void(bool)> onReported) override {
+        Later([onReported = std::move(onReported)] { onReported(true); });
+    }
+    void StoreGameRecord(const std::string&, std::function<void(bool)> onStored) override {
+        Later([onStored = std::move(onStored)] { onStored(true); });
+    }
+    void LoadScores(const std::string& leaderboardId, sdk::games::LeaderboardStart, int32_t,
+                    sdk::games::LeaderboardCollection, Span timeSpan,
+                    std::function<void(sdk::games::LeaderboardScoreData)> onLoaded) override {
+        sdk::games::LeaderboardScoreData data = _pages[timeSpan];
+        data.leaderboardId = leaderboardId;
+        Later([data = std::move(data), onLoaded = std::move(onLoaded)] { onLoaded(data); });
+    }
+    void LoadUsers(std::vector<std::string> userIds,
+                   std::function<void(std::vector<sdk::games::UserProfile>)> onLoaded) override {
+        static const std::map<std::string, std::string> names{
+            {"a", "Marguerite"}, {"b", "Jonas"}, {"c", "Ayumi"}, {"d", "Oskar"},
+            {"e", "Priya"},      {"f", "Tomas"}, {"me", "Me"}};
+        std::vector<sdk::games::UserProfile> profiles;
+        for (const std::string& id : userIds) {
+            if (const auto name = names.find(id); name != names.end()) {
+                profiles.push_back({id, name->second});
+            }
+        }
+        Later([profiles = std::move(profiles), onLoaded = std::move(onLoaded)] { onLoaded(profiles); });
+    }
+
+private:
+    static sdk::games::LeaderboardScoreData Page(std::vector<sdk::games::LeaderboardScore> rows,
+                                                 sdk::games::LeaderboardScore own) {
+        sdk::games::LeaderboardScoreData data;
+        data.valid = true;
+        data.scores = std::move(rows);
+        data.playerScore = std::move(own);
+        return data;
+    }
+    void Later(std::function<void()> work) { _mainThread->Post(std::move(work)); }
+
+    std::shared_ptr<engine::MainThreadQueue> _mainThread;
+    std::map<Span, sdk::games::LeaderboardScoreData> _pages;
+};
 
 } // namespace
 
@@ -482,6 +571,59 @@ int main(int argc, char** argv) {
     tap(engine::Key::Left);
     shots.Seconds(0.3);
     shots.Take("31-settings-keys");
+
+    // A board online that keeps this week's and today's boards as well: a new run signs in to it,
+    // and the leaderboard shows its tabs. Each window, then the board out of
+    // reach, showing the last page fetched with its time (in UTC here, read at a fixed moment, so
+    // every run takes the same picture), and the keys on its tabs.
+    engine::FindObjectOfType<HomeScene>()->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    GoogleServicesController::Instance().GetSceneObject()->Destroy();
+    shots.Step(1);
+    const auto board = std::make_shared<ShotsBoard>(engine.GetMainThreadQueue());
+    shots.SetBeforeFrame(nullptr);
+    GoogleServicesController::SetGamesService(board);
+    engine::SceneManager::LoadSceneNow(content::Scenes::Home);
+    shots.Seconds(0.5);
+    HomeScene* online = engine::FindObjectOfType<HomeScene>();
+    online->OpenRankPopUp();
+    shots.Seconds(1.0);
+    shots.Take("32-leaderboard-all-time");
+    RankPopUp* windows = online->_rankPopUp->GetComponent<RankPopUp>();
+    windows->ShowWindow(sdk::games::LeaderboardTimeSpan::Weekly);
+    shots.Seconds(0.5);
+    shots.Take("33-leaderboard-this-week");
+    windows->ShowWindow(sdk::games::LeaderboardTimeSpan::Daily);
+    shots.Seconds(0.5);
+    shots.Take("34-leaderboard-today");
+    online->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    constexpr int64_t ShotNow = 1'798'988'400; // 3 Jan 2027, 15:00 UTC
+    setenv("TZ", "UTC", 1);
+    tzset();
+    RankPopUp::wallClock = [] { return ShotNow; };
+    board->GoOffline(ShotNow - 55 * 60);
+    online->OpenRankPopUp();
+    shots.Seconds(1.0);
+    shots.Take("35-leaderboard-offline");
+    // The keys: the ring from the first tab to the next.
+    tap(engine::Key::Tab);
+    tap(engine::Key::Right);
+    shots.Seconds(0.3);
+    shots.Take("36-leaderboard-tab-keys");
+    // A game on a seed the board did not issue: its game-over pop-up says it is not ranked.
+    online->CloseTopmostPopup();
+    shots.Seconds(0.6);
+    engine::SceneManager::LoadSceneNow(content::Scenes::Game);
+    shots.Seconds(1.0);
+    ads->WaitForIdle();
+    shots.Step(1);
+    EventManager::Publish<GameEventType::GameOver>();
+    shots.Seconds(2.5);
+    CloseInterstitial();
+    shots.Seconds(0.5);
+    shots.Take("37-game-over-unranked");
+    RankPopUp::wallClock = nullptr;
 
     AdmobController::SetAdsService(nullptr);
     shots.SetBeforeFrame(nullptr);

@@ -29,7 +29,7 @@ constexpr float CueVolume = 1.0f;
 
 GameplayManager::GameplayManager(const GameplayManager& other)
     : engine::Behaviour<GameplayManager>(other), _isPlaying(other._isPlaying),
-      _startingLevel(other._startingLevel), _keeper(other._keeper) {}
+      _startingLevel(other._startingLevel), _gameSeedQuery(other._gameSeedQuery), _keeper(other._keeper) {}
 
 GameplayManager::~GameplayManager() = default;
 
@@ -54,10 +54,17 @@ void GameplayManager::Awake() {
 void GameplayManager::Start() {
     // Drawn (or the given one taken) even for a resumed game, so the games after it get the
     // seeds they would have had.
+    const bool seedGiven = engine::Random::HasGivenGameSeed();
     _gameSeed = engine::Random::StartGame();
     if (_keeper.take) {
         if (const std::optional<rules::SavedTurn> kept = _keeper.take(); kept && ResumeFrom(*kept)) {
             return;
+        }
+    }
+    if (!seedGiven && _gameSeedQuery) {
+        if (const std::optional<uint64_t> seed = _gameSeedQuery()) {
+            _gameSeed = *seed;
+            engine::Random::SeedGame(_gameSeed);
         }
     }
     // The generator's counters carry on from the last game; from here on the game keeps them.

@@ -45,6 +45,12 @@ public:
     // [Scene data] The player's level when the game starts (the saved one), read once, when the
     // game is laid out. Unset: level 1.
     void SetStartingLevelQuery(std::function<int32_t()> level) { _startingLevel = std::move(level); }
+    // [Scene data] Asked once when a new game is laid out on a drawn seed (not for a resumed
+    // game, nor for one whose seed was given, engine::Random::GiveNextGameSeed): a seed to play
+    // instead, or nullopt to keep the drawn one. The drawn seed is taken from the run's stream
+    // either way, so the games after this one get the seeds they would have had. Unset: the
+    // drawn seed.
+    void SetGameSeedQuery(std::function<std::optional<uint64_t>()> seed) { _gameSeedQuery = std::move(seed); }
 
     // [Scene data] Where the game in play is kept between runs; each hook may be left unset.
     struct Keeper {
@@ -129,6 +135,7 @@ private:
     engine::Handle<BoardSuggestionManager> _boardSuggestionManager;
     std::function<bool()> _isPlaying;
     std::function<int32_t()> _startingLevel;
+    std::function<std::optional<uint64_t>()> _gameSeedQuery;
     Keeper _keeper;
 
     // Kept across the routines' waits: the advisor's move, and what the last move or

@@ -73,6 +73,8 @@ uint64_t Random::StartGame() {
 
 void Random::GiveNextGameSeed(uint64_t gameSeed) { State().givenGameSeed = gameSeed; }
 
+bool Random::HasGivenGameSeed() { return State().givenGameSeed.has_value(); }
+
 void Random::SeedGame(uint64_t gameSeed) {
     GlobalState& state = State();
     state.gameSeed = gameSeed;

@@ -33,6 +33,8 @@ public:
     static uint64_t StartGame();
     // The next StartGame takes this seed and draws none (a game played again from its record).
     static void GiveNextGameSeed(uint64_t gameSeed);
+    // True while a seed given through GiveNextGameSeed waits for the next StartGame.
+    [[nodiscard]] static bool HasGivenGameSeed();
     // The deal and advisor streams from a game seed, the run's stream untouched: for tests and
     // tools that deal without the game scene.
     static void SeedGame(uint64_t gameSeed);

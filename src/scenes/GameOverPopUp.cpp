@@ -86,6 +86,17 @@ bool GameOverPopUp::IsCelebrating() const {
     return banner != nullptr && banner->ActiveInHierarchy();
 }
 
+void GameOverPopUp::SetRanked(bool ranked) {
+    if (engine::SceneObject* line = _unrankedLine.Get()) {
+        line->SetActive(!ranked);
+    }
+}
+
+bool GameOverPopUp::SaysUnranked() const {
+    const engine::SceneObject* line = _unrankedLine.Get();
+    return line != nullptr && line->ActiveSelf();
+}
+
 engine::Routine GameOverPopUp::Celebrate() {
     // Seen, not hidden: the interstitial that opens with it goes first.
     while (AdmobController::HasInstance() && AdmobController::Instance().IsInterstitialShowing()) {

@@ -24,6 +24,8 @@ public:
     // The "New best!" banner, hidden until a game beats the best; its children named "Spark" fly
     // out of it when it shows.
     engine::Handle<engine::SceneObject> _newBestBanner;
+    // One short line, hidden unless the game ended is one the leaderboard does not rank.
+    engine::Handle<engine::SceneObject> _unrankedLine;
     std::string _appRateLink;
     // Fraction of the way per second of both count-ups: they run 1 / speed seconds.
     float _scoreTextTransformingSpeed = 1.2f;
@@ -38,6 +40,9 @@ public:
     // scoring's, played when the score passed the best). Set before UpdateData.
     void SetNewBest(bool newBest) { _newBest = newBest; }
     [[nodiscard]] bool IsCelebrating() const;
+    // Whether the leaderboard ranks the game just ended; the unranked line shows when not.
+    void SetRanked(bool ranked);
+    [[nodiscard]] bool SaysUnranked() const;
 
     // Seconds of the banner's growing in and of the sparks' flight; how far they fly (canvas units).
     static constexpr float BannerGrowSeconds = 0.35f;

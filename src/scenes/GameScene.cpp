@@ -108,10 +108,15 @@ void GameScene::OpenGameOverPopUp() {
     // a page for each of them, is folded into the file now, between games, where no write waits.
     (void)engine::Settings::Store().Checkpoint();
     const int64_t bestBefore = _bestBefore;
-    OpenPopup<GameOverPopUp>(true, _gameOverPopUp.Get(), [bestBefore](GameOverPopUp& popUp) {
+    // A resumed game asks about the seed it was kept with, which is the one it plays.
+    const GameplayManager* gameplay = engine::FindObjectOfType<GameplayManager>();
+    const bool ranked =
+        gameplay == nullptr || !GoogleServicesController::IsUnrankedGame(gameplay->GameSeed());
+    OpenPopup<GameOverPopUp>(true, _gameOverPopUp.Get(), [bestBefore, ranked](GameOverPopUp& popUp) {
         const int64_t score = UI::ScoreManager::Instance().CurrentScore();
         // A first game that ends on 0 beats nothing.
         popUp.SetNewBest(score > bestBefore);
+        popUp.SetRanked(ranked);
         popUp.UpdateData(score, PlayerPrefsManager::Instance().savedData().BestScore());
     });
 }

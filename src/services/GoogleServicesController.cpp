@@ -106,30 +106,58 @@ void GoogleServicesController::OnSignIn(sdk::games::SignInStatus status) {
     EventManager::Subscribe<GameEventType::LoadLeaderboardSucceeded>(
         this, &GoogleServicesController::OnFirstLeaderboardLoad);
     LoadLeaderBoard();
+    AskForTimeWindows();
 }
 
-void GoogleServicesController::LoadLeaderBoard() {
+void GoogleServicesController::LoadLeaderBoard(sdk::games::LeaderboardTimeSpan timeSpan) {
     const std::shared_ptr<sdk::games::GamesService>& service = Service();
     if (!service) {
         // No service is a load that failed, so whoever waits for the answer is not left waiting.
         EventManager::Publish<GameEventType::LoadLeaderboardFailed>();
         return;
     }
-    PostToLeaderboard(PlayerPrefsManager::Instance().savedData().BestScore());
+    // The best is the all-time board's: posting it again for a week's page would add nothing.
+    if (timeSpan == sdk::games::LeaderboardTimeSpan::AllTime) {
+        PostToLeaderboard(PlayerPrefsManager::Instance().savedData().BestScore());
+    }
     const engine::Handle<GoogleServicesController> self(this);
     service->LoadScores(leaderboardHighScoreID, sdk::games::LeaderboardStart::TopScores, LeaderboardRowCount,
-                        sdk::games::LeaderboardCollection::Public, sdk::games::LeaderboardTimeSpan::AllTime,
-                        [self](const sdk::games::LeaderboardScoreData& data) {
+                        sdk::games::LeaderboardCollection::Public, timeSpan,
+                        [self, timeSpan](const sdk::games::LeaderboardScoreData& data) {
                             if (GoogleServicesController* controller = self.Get()) {
-                                controller->OnScoresLoaded(data);
+                                controller->OnScoresLoaded(data, timeSpan);
                             }
                         });
 }
 
-void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScoreData& data) {
+void GoogleServicesController::AskForTimeWindows() {
+    const engine::Handle<GoogleServicesController> self(this);
+    Service()->LoadScores(
+        leaderboardHighScoreID, sdk::games::LeaderboardStart::TopScores, LeaderboardRowCount,
+        sdk::games::LeaderboardCollection::Public, sdk::games::LeaderboardTimeSpan::Weekly,
+        [self](const sdk::games::LeaderboardScoreData& data) {
+            if (GoogleServicesController* controller = self.Get(); controller && data.valid) {
+                controller->_offersTimeWindows = true;
+            }
+        });
+}
+
+std::optional<uint64_t> GoogleServicesController::TakeRankedGameSeed() {
+    return Service() ? Service()->TakeRankedGameSeed() : std::nullopt;
+}
+
+bool GoogleServicesController::IsUnrankedGame(uint64_t gameSeed) {
+    return Service() && !Service()->RanksGameSeed(gameSeed);
+}
+
+void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScoreData& data,
+                                              sdk::games::LeaderboardTimeSpan timeSpan) {
     if (!data.valid || !Service()) {
         EventManager::Publish<GameEventType::LoadLeaderboardFailed>();
         return;
+    }
+    if (timeSpan != sdk::games::LeaderboardTimeSpan::AllTime) {
+        _offersTimeWindows = true;
     }
     std::vector<std::string> userIds;
     userIds.reserve(data.scores.size());
@@ -137,18 +165,23 @@ void GoogleServicesController::OnScoresLoaded(const sdk::games::LeaderboardScore
         userIds.push_back(score.userId);
     }
     const engine::Handle<GoogleServicesController> self(this);
-    Service()->LoadUsers(std::move(userIds), [self,
-                                              data](const std::vector<sdk::games::UserProfile>& profiles) {
-        if (self) {
-            EventManager::Publish<GameEventType::LoadLeaderboardSucceeded>(BuildUserScores(data, profiles));
-        }
-    });
+    Service()->LoadUsers(std::move(userIds),
+                         [self, data, timeSpan](const std::vector<sdk::games::UserProfile>& profiles) {
+                             if (self) {
+                                 EventManager::Publish<GameEventType::LoadLeaderboardSucceeded>(
+                                     BuildUserScores(data, profiles, timeSpan));
+                             }
+                         });
 }
 
 UserScoreManager
 GoogleServicesController::BuildUserScores(const sdk::games::LeaderboardScoreData& data,
-                                          const std::vector<sdk::games::UserProfile>& profiles) {
+                                          const std::vector<sdk::games::UserProfile>& profiles,
+                                          sdk::games::LeaderboardTimeSpan timeSpan) {
     UserScoreManager manager;
+    manager.timeSpan = timeSpan;
+    manager.offline = data.offline;
+    manager.fetchedAt = data.fetchedAt;
     manager.SetLocalUserScore(NamedEntry(data.playerScore, profiles));
     for (const sdk::games::LeaderboardScore& score : data.scores) {
         manager.AddInternetUserScore(NamedEntry(score, profiles));
@@ -161,6 +194,10 @@ GoogleServicesController::BuildUserScores(const sdk::games::LeaderboardScoreData
 // By value: the bus takes a handler only with the exact argument type its event declares.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void GoogleServicesController::OnFirstLeaderboardLoad(UserScoreManager userScoreManager) {
+    // A week's or a day's best and rank are not the player's best and rank.
+    if (userScoreManager.timeSpan != sdk::games::LeaderboardTimeSpan::AllTime) {
+        return;
+    }
     SavedData& savedData = PlayerPrefsManager::Instance().savedData();
     if (userScoreManager.localUserScore.score > savedData.BestScore()) {
         savedData.SetBestScore(userScoreManager.localUserScore.score);

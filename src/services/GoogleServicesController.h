@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,24 +44,42 @@ public:
     // Hands a finished game's record (its JSON) to the games service to keep; the result is
     // ignored, and without a service it goes nowhere.
     static void PostGameRecord(const std::string& record);
-    // Posts the stored best score, then loads the top 10 public all-time rows with profiles.
-    void LoadLeaderBoard();
+    // Loads the top 10 public rows of the window with profiles; an all-time load first posts
+    // the stored best score. The event's UserScoreManager names the window it answers.
+    void LoadLeaderBoard(sdk::games::LeaderboardTimeSpan timeSpan = sdk::games::LeaderboardTimeSpan::AllTime);
+    // True once the service answered a load of this week's or today's board as valid in this
+    // run: it keeps more than the all-time board. The controller asks for this week's page once
+    // after sign-in to find out; the local board keeps no dates and never answers one.
+    [[nodiscard]] bool OffersTimeWindows() const { return _offersTimeWindows; }
+
+    // The seed the next new game is to be played on so that the board ranks it, or nullopt
+    // (no service, or none at hand): GamesService::TakeRankedGameSeed.
+    [[nodiscard]] static std::optional<uint64_t> TakeRankedGameSeed();
+    // True when the service will not rank a game started from this seed (GamesService::
+    // RanksGameSeed); without a service there is no board to leave it off.
+    [[nodiscard]] static bool IsUnrankedGame(uint64_t gameSeed);
 
     // The result of a load: the own entry and every row named from the first profile with the
     // same identifier, the name cleaned (PlayerName::Clean); a player without a profile, or
     // whose name has nothing left to show, keeps their identifier and is named "Player".
+    // The manager carries the window asked for and the answer's offline state and time.
     [[nodiscard]] static UserScoreManager
     BuildUserScores(const sdk::games::LeaderboardScoreData& data,
-                    const std::vector<sdk::games::UserProfile>& profiles);
+                    const std::vector<sdk::games::UserProfile>& profiles,
+                    sdk::games::LeaderboardTimeSpan timeSpan = sdk::games::LeaderboardTimeSpan::AllTime);
 
 protected:
     void Start() override;
 
 private:
     void OnSignIn(sdk::games::SignInStatus status);
-    void OnScoresLoaded(const sdk::games::LeaderboardScoreData& data);
-    // Subscribed for the first load after sign-in only.
+    void OnScoresLoaded(const sdk::games::LeaderboardScoreData& data,
+                        sdk::games::LeaderboardTimeSpan timeSpan);
+    // Subscribed for the first all-time load after sign-in only.
     void OnFirstLeaderboardLoad(UserScoreManager userScoreManager);
+    // Asks for this week's page, only to learn whether the service keeps one.
+    void AskForTimeWindows();
 
     bool _signInTried = false;
+    bool _offersTimeWindows = false;
 };

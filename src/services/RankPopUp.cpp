@@ -12,6 +12,7 @@
 #include "engine/render/UIImage.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -28,6 +29,17 @@ SavedData& Saved() { return PlayerPrefsManager::Instance().savedData(); }
 // Ranks start at 1; the stored -1 of a player never ranked is no position to show, so the label
 // shows a dash instead of a number that reads like one.
 std::string RankText(int32_t rank) { return rank >= 1 ? std::to_string(rank) : "-"; }
+
+using sdk::games::LeaderboardTimeSpan;
+
+// The tabs' order, that of their parts.
+constexpr std::array<LeaderboardTimeSpan, 3> TabWindows{
+    LeaderboardTimeSpan::AllTime, LeaderboardTimeSpan::Weekly, LeaderboardTimeSpan::Daily};
+
+constexpr std::array<const char*, 12> MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 } // namespace
 
@@ -53,6 +65,19 @@ void RankPopUp::FindParts() {
             field->onValueChanged = [this](const std::string& text) { OnNameEdited(text); };
             field->onCharacterLimitReached = [this] { ShowMessage(LongNameMessage); };
         }
+        if (engine::SceneObject* label = self->FindInChildren(OwnCaptionName)) {
+            _ownCaption = label->GetComponent<engine::Text>();
+        }
+        if (engine::SceneObject* label = self->FindInChildren(OfflineTextName)) {
+            _offlineText = label->GetComponent<engine::Text>();
+        }
+        _windowTabs = self->FindInChildren(WindowTabsName);
+        if (engine::SceneObject* tabs = _windowTabs.Get()) {
+            const std::array<const char*, 3> names{AllTimeTabName, WeeklyTabName, DailyTabName};
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                _tabs[i] = tabs->FindInChildren(names[i]);
+            }
+        }
         _loadingPanel = self->FindInChildren(LoadingPanelName);
         _localScorePanel = self->FindInChildren(LocalScorePanelName);
         if (engine::SceneObject* rows = self->FindInChildren(InternetScorePanelsName)) {
@@ -75,6 +100,15 @@ void RankPopUp::FindParts() {
                 button->onClick().AddListener(*this, [this] { Close(); });
             }
         }
+        // The tabs may be hidden now: a button is hooked whether or not it is awake.
+        for (std::size_t i = 0; i < _tabs.size(); ++i) {
+            if (engine::SceneObject* tab = _tabs[i].Get()) {
+                if (auto* button = tab->GetComponent<NormalButton>()) {
+                    const LeaderboardTimeSpan window = TabWindows[i];
+                    button->onClick().AddListener(*this, [this, window] { ShowWindow(window); });
+                }
+            }
+        }
     }
 }
 
@@ -86,11 +120,24 @@ void RankPopUp::Init(BaseScene& parentScene) {
         OnNameEdited(field->GetText());
     }
     HideMessage();
+    // Every opening starts on the all-time board; rows of another window left on show at the
+    // last closing go.
+    if (_window != LeaderboardTimeSpan::AllTime) {
+        _window = LeaderboardTimeSpan::AllTime;
+        for (const engine::Handle<engine::SceneObject>& row : _internetScorePanels) {
+            if (engine::SceneObject* object = row.Get()) {
+                object->SetActive(false);
+            }
+        }
+    }
+    ShowOfflineLine(false, 0);
+    ShowOwnCaption();
     LoadDefaultData();
     // The name label shows the stored name from the start, not only after a rename.
     if (engine::Text* name = _userNameText.Get()) {
         name->text = Saved().UserName();
     }
+    UpdateTabs();
     GoogleServicesController& services = GoogleServicesController::Instance();
     if (!services.CanUseServices()) {
         return;
@@ -108,6 +155,109 @@ void RankPopUp::Init(BaseScene& parentScene) {
         if (engine::SceneObject* loading = _loadingPanel.Get()) {
             loading->SetActive(true);
         }
+    }
+}
+
+void RankPopUp::Update() { UpdateTabs(); }
+
+void RankPopUp::UpdateTabs() {
+    engine::SceneObject* tabs = _windowTabs.Get();
+    if (tabs == nullptr) {
+        return;
+    }
+    const GoogleServicesController* services =
+        GoogleServicesController::HasInstance() ? &GoogleServicesController::Instance() : nullptr;
+    const bool offered = services != nullptr && services->CanUseServices() && services->OffersTimeWindows();
+    if (tabs->ActiveSelf() != offered) {
+        tabs->SetActive(offered);
+    }
+    for (std::size_t i = 0; i < _tabs.size(); ++i) {
+        if (engine::SceneObject* tab = _tabs[i].Get()) {
+            if (auto* image = tab->GetComponent<engine::UIImage>()) {
+                image->color = TabWindows[i] == _window ? ChosenTabColor : OtherTabColor;
+            }
+        }
+    }
+}
+
+void RankPopUp::ShowWindow(LeaderboardTimeSpan timeSpan) {
+    GoogleServicesController& services = GoogleServicesController::Instance();
+    // Without tabs there is no other window to show.
+    if (timeSpan == _window || !services.CanUseServices() || !services.OffersTimeWindows()) {
+        return;
+    }
+    _window = timeSpan;
+    UpdateTabs();
+    ShowOwnCaption();
+    ShowOfflineLine(false, 0);
+    // Another window's rows must not stand under this one's tab while it loads.
+    for (const engine::Handle<engine::SceneObject>& row : _internetScorePanels) {
+        if (engine::SceneObject* object = row.Get()) {
+            object->SetActive(false);
+        }
+    }
+    if (timeSpan == LeaderboardTimeSpan::AllTime) {
+        const SavedData& saved = Saved();
+        UpdateLocalUserScoreData(UserScore("", saved.UserName(), saved.BestScore(), saved.Rank()));
+    } else if (engine::SceneObject* own = _localScorePanel.Get()) {
+        own->SetActive(false);
+    }
+    if (engine::SceneObject* loading = _loadingPanel.Get()) {
+        loading->SetActive(true);
+    }
+    services.LoadLeaderBoard(timeSpan);
+}
+
+std::string RankPopUp::OwnCaptionText(LeaderboardTimeSpan timeSpan) {
+    switch (timeSpan) {
+    case LeaderboardTimeSpan::Weekly:
+        return "Your best this week";
+    case LeaderboardTimeSpan::Daily:
+        return "Your best today";
+    case LeaderboardTimeSpan::AllTime:
+        break;
+    }
+    return "Your best";
+}
+
+void RankPopUp::ShowOwnCaption() {
+    if (engine::Text* caption = _ownCaption.Get()) {
+        caption->text = OwnCaptionText(_window);
+    }
+}
+
+std::string RankPopUp::OfflineLineText(const std::optional<std::tm>& fetched, const std::tm& now) {
+    if (!fetched) {
+        return "Offline";
+    }
+    std::string when = TwoDigits(fetched->tm_hour) + ":" + TwoDigits(fetched->tm_min);
+    const bool today = fetched->tm_year == now.tm_year && fetched->tm_yday == now.tm_yday;
+    if (!today && fetched->tm_mon >= 0 && fetched->tm_mon < 12) {
+        when = std::to_string(fetched->tm_mday) + " " +
+               MonthNames[static_cast<std::size_t>(fetched->tm_mon)] + " " + when;
+    }
+    return "Offline - as of " + when;
+}
+
+std::string RankPopUp::OfflineLineText(int64_t fetchedAt) {
+    const auto now = wallClock ? static_cast<std::time_t>(wallClock()) : std::time(nullptr);
+    std::tm nowLocal{};
+    (void)localtime_r(&now, &nowLocal);
+    std::optional<std::tm> fetched;
+    if (fetchedAt > 0) {
+        const auto at = static_cast<std::time_t>(fetchedAt);
+        std::tm local{};
+        if (localtime_r(&at, &local) != nullptr) {
+            fetched = local;
+        }
+    }
+    return OfflineLineText(fetched, nowLocal);
+}
+
+void RankPopUp::ShowOfflineLine(bool offline, int64_t fetchedAt) {
+    if (engine::Text* label = _offlineText.Get()) {
+        label->text = offline ? OfflineLineText(fetchedAt) : std::string();
+        label->GetSceneObject()->SetActive(offline);
     }
 }
 
@@ -153,7 +303,10 @@ void RankPopUp::UpdateLocalUserScoreData(const UserScore& userScore) {
         name->text = Saved().UserName();
     }
     row->SetActive(true);
-    Saved().SetRank(userScore.rank);
+    // The stored rank is the all-time board's.
+    if (_window == LeaderboardTimeSpan::AllTime) {
+        Saved().SetRank(userScore.rank);
+    }
 }
 
 void RankPopUp::UpdateInternetUserScoreData(engine::SceneObject& row, const UserScore& userScore,
@@ -173,7 +326,12 @@ void RankPopUp::UpdateInternetUserScoreData(engine::SceneObject& row, const User
 }
 
 void RankPopUp::OnLoadLeaderboardSucceeded(UserScoreManager userScoreManager) {
+    // An answer for a window left before it came (a quick switch of tabs) is not shown.
+    if (userScoreManager.timeSpan != _window) {
+        return;
+    }
     UpdateLocalUserScoreData(userScoreManager.localUserScore);
+    ShowOfflineLine(userScoreManager.offline, userScoreManager.fetchedAt);
     // Never more rows than the pop-up has panels for, whatever the answer holds.
     const std::size_t shown =
         std::min({userScoreManager.internetUserScores.size(),
@@ -184,10 +342,9 @@ void RankPopUp::OnLoadLeaderboardSucceeded(UserScoreManager userScoreManager) {
                                         userScoreManager.localUserScore);
         }
     }
-    if (!HasLoadedLeaderboardOnce) {
-        if (engine::SceneObject* loading = _loadingPanel.Get()) {
-            loading->SetActive(false);
-        }
+    // Shown for the first load of the scene, or for a window just chosen.
+    if (engine::SceneObject* loading = _loadingPanel.Get()) {
+        loading->SetActive(false);
     }
     HasLoadedLeaderboardOnce = true;
 }
@@ -261,6 +418,6 @@ void RankPopUp::Rename() {
     if (services.CanUseServices()) {
         // The service renames the player's rows before the load that redraws them.
         services.PostPlayerName();
-        services.LoadLeaderBoard();
+        services.LoadLeaderBoard(_window);
     }
 }

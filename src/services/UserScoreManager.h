@@ -3,6 +3,9 @@
 
 #include "services/UserScore.h"
 
+#include "sdk/games/GamesTypes.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,12 @@ class UserScoreManager {
 public:
     UserScore localUserScore;
     std::vector<UserScore> internetUserScores; // in the order the service returned them, top first
+    // The board's window these rows are of.
+    sdk::games::LeaderboardTimeSpan timeSpan = sdk::games::LeaderboardTimeSpan::AllTime;
+    // The board could not be reached: these are the rows of its last page fetched, at fetchedAt
+    // (seconds since 1970, UTC; 0 when unknown).
+    bool offline = false;
+    int64_t fetchedAt = 0;
 
     UserScoreManager() = default;
     UserScoreManager(UserScore localUserScore, std::vector<UserScore> internetUserScores);

@@ -84,8 +84,11 @@ TEST(Random, AGivenGameSeedTakesThePlaceOfTheNextDrawnOne) {
     const uint64_t secondDrawn = Random::StartGame();
 
     Random::InitState(9);
+    EXPECT_FALSE(Random::HasGivenGameSeed());
     Random::GiveNextGameSeed(555);
+    EXPECT_TRUE(Random::HasGivenGameSeed());
     EXPECT_EQ(Random::StartGame(), 555u);
+    EXPECT_FALSE(Random::HasGivenGameSeed()) << "taken by the game it started";
     EXPECT_EQ(Random::GameSeed(), 555u);
     const std::vector<int32_t> given = Draws(Random::Deal(), 5);
     // Only once, and no draw of the run's stream was spent on it.
@@ -97,6 +100,7 @@ TEST(Random, AGivenGameSeedTakesThePlaceOfTheNextDrawnOne) {
     // A new run forgets a seed given in the last one.
     Random::GiveNextGameSeed(555);
     Random::InitState(9);
+    EXPECT_FALSE(Random::HasGivenGameSeed());
     EXPECT_EQ(Random::StartGame(), firstDrawn);
 }
 

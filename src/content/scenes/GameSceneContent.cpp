@@ -342,6 +342,11 @@ GameOverPopUp* AddGameOverPopUp(const SceneContent& content, SceneObject* canvas
     IB::Label("HomeCaption", panel, {200.0f, 46.0f}, {-230.0f, RowY - 108.0f}, "Home", 36, IB::DimTextColor);
     IB::Label("RankCaption", panel, {200.0f, 46.0f}, {0.0f, RowY - 108.0f}, "Leaders", 36, IB::DimTextColor);
     IB::Label("RateCaption", panel, {200.0f, 46.0f}, {230.0f, RowY - 108.0f}, "Rate", 36, IB::DimTextColor);
+    // Under the buttons, in the bend of the bottom corners.
+    engine::Text* unranked = IB::Label("UnrankedLine", panel, {560.0f, 44.0f}, {0.0f, RowY - 180.0f},
+                                       "This game is not ranked", 36, {1.0f, 0.62f, 0.45f, 1.0f});
+    unranked->GetSceneObject()->SetActive(false);
+    over->_unrankedLine = unranked->GetSceneObject();
 
     over->_appRateLink = std::string(AppRateLink);
     over->_scoreTextTransformingSpeed = GameSceneContent::ScoreTextTransformingSpeed;
@@ -403,6 +408,8 @@ GameplayManager* GameSceneContent::Build(const SceneContent& content) {
     GameplayManager* gameplay = BuildBoard(content);
     // The level the score and level pieces start from too.
     gameplay->SetStartingLevelQuery([] { return PlayerPrefsManager::Instance().savedData().Level(); });
+    // A new game plays on a seed the leaderboard issued, when the games service has one at hand.
+    gameplay->SetGameSeedQuery([] { return GoogleServicesController::TakeRankedGameSeed(); });
     // The game in play is kept at every turn; Continue on the home screen asks for it back.
     GameplayManager::Keeper keeper;
     keeper.take = [] { return GameInPlay::TakeAsked(); };

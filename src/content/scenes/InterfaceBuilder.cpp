@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace content {
 
@@ -217,6 +218,26 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
     constexpr Vector2 PanelSize{940.0f, 1600.0f};
     SceneObject* panel = PopUpPanel(content, "RankPopUp", canvas, PanelSize, rank);
     Title(panel, "Leaderboard");
+    // The board's windows, on the panel's top edge where the border glows; hidden unless the
+    // service keeps more than the all-time board.
+    {
+        // As wide as three can be beside the close button, with room for "This week".
+        constexpr Vector2 TabSize{206.0f, 72.0f};
+        constexpr float TabGap = 8.0f;
+        SceneObject* tabs = Place(RankPopUp::WindowTabsName, panel, {0.5f, 0.5f},
+                                  {3.0f * TabSize.x + 2.0f * TabGap, TabSize.y},
+                                  {0.0f, PanelSize.y / 2.0f - PanelBorder * PanelSize.y + 55.0f});
+        const std::array<std::pair<const char*, const char*>, 3> windows{
+            {{RankPopUp::AllTimeTabName, "All time"},
+             {RankPopUp::WeeklyTabName, "This week"},
+             {RankPopUp::DailyTabName, "Today"}}};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            TextButton(content, windows[i].first, tabs, TabSize,
+                       {(static_cast<float>(i) - 1.0f) * (TabSize.x + TabGap), 0.0f}, "Secondary",
+                       windows[i].second);
+        }
+        tabs->SetActive(false);
+    }
     rank->SetTopSprites(
         {content.sprites->Get("Medal/1"), content.sprites->Get("Medal/2"), content.sprites->Get("Medal/3")});
 
@@ -257,11 +278,17 @@ RankPopUp* InterfaceBuilder::RankPopUpPanel(const SceneContent& content, SceneOb
             -RowHeight / 2.0f - static_cast<float>(i) * (RowHeight + RowGap), {1.0f, 1.0f, 1.0f, shade});
     }
     const float captionDepth = rowsTop + RowsSize.y + 28.0f;
-    AddLabel(Place("YouCaption", panel, {0.5f, 1.0f}, {RowWidth, 44.0f}, {0.0f, -captionDepth}), "Your best",
-             34, DimTextColor);
+    AddLabel(Place(RankPopUp::OwnCaptionName, panel, {0.5f, 1.0f}, {RowWidth, 44.0f}, {0.0f, -captionDepth}),
+             RankPopUp::OwnCaptionText(sdk::games::LeaderboardTimeSpan::AllTime), 34, DimTextColor);
     SceneObject* own = row(RankPopUp::LocalScorePanelName, panel, -(captionDepth + 26.0f + RowHeight / 2.0f),
                            {1.0f, 0.84f, 0.36f, 0.18f});
     own->SetActive(false);
+    // Under the own row, while the rows are the last page fetched before the board went out of
+    // reach.
+    SceneObject* offline = Place(RankPopUp::OfflineTextName, panel, {0.5f, 1.0f}, {RowWidth, 40.0f},
+                                 {0.0f, -(captionDepth + 26.0f + RowHeight + 34.0f)});
+    AddLabel(offline, "", 30, {1.0f, 0.62f, 0.45f, 1.0f});
+    offline->SetActive(false);
 
     // The player's name, and in its place while it shows, why a name was not taken.
     SceneObject* nameLine = Place("NameLine", panel, {0.5f, 1.0f}, {RowWidth, 50.0f}, {0.0f, -nameDepth});
