@@ -52,14 +52,15 @@ trap '[ -z "$serve_pid" ] || kill -TERM "$serve_pid" 2>/dev/null || true' EXIT
 query() {
   sqlite3 "$data/games.sqlite3" "$1"
 }
-# The Redis under serve's data folder: its port, from its command line.
+# The Redis under serve's data folder: the process working there, its port from the title Redis
+# gives itself ("redis-server 127.0.0.1:PORT").
 redis_port() {
-  local line
-  for cmd in /proc/[0-9]*/cmdline; do
-    line="$(tr '\0' ' ' <"$cmd" 2>/dev/null || true)"
-    case "$line" in
-      redis-server*"--dir $serving/redis"*) sed -n 's/.*--port \([0-9]*\).*/\1/p' <<<"$line"; return 0 ;;
-    esac
+  local pid
+  for cwd in /proc/[0-9]*/cwd; do
+    [ "$(readlink "$cwd" 2>/dev/null)" = "$serving/redis" ] || continue
+    pid="${cwd%/cwd}"
+    tr '\0' ' ' <"$pid/cmdline" 2>/dev/null | sed -n 's/^redis-server [^ ]*:\([0-9]*\).*/\1/p'
+    return 0
   done
   return 1
 }
