@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -88,13 +88,17 @@ void SqliteDatabase::CheckBeforeUse(const std::vector<SqliteTable>& tables) {
         throw SettingsStoreError(_path, "the " + _name + " is damaged (it is left as it is): " + verdict);
     }
     // A header that asks for a newer writer leaves the file readable but not writable: every
-    // store would fail later, after the game had started on what it read.
-    {
-        std::ifstream header(_path, std::ios::binary);
-        char bytes[20] = {};
-        if (header.read(bytes, sizeof bytes) &&
-            std::string(bytes, 16) == std::string("SQLite format 3\0", 16) &&
-            static_cast<unsigned char>(bytes[18]) > 2) {
+    // store would fail later, after the game had started on what it read. Read through SQLite's
+    // own handle of the file: a second handle of this process, once closed, would drop the locks
+    // SQLite holds on it (POSIX locks belong to the process, not to the handle), and another
+    // program opening the file then would think itself alone with it and delete the log the
+    // game is writing into.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(_connection.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+        file != nullptr && file->pMethods != nullptr) {
+        unsigned char bytes[20] = {};
+        if (file->pMethods->xRead(file, bytes, sizeof bytes, 0) == SQLITE_OK &&
+            std::memcmp(bytes, "SQLite format 3\0", 16) == 0 && bytes[18] > 2) {
             throw SettingsStoreError(
                 _path, "the " + _name + " is in a format this game cannot write (it is left as it is)");
         }

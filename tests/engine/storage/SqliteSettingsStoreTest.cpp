@@ -13,10 +13,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -130,6 +133,54 @@ TEST(SqliteSettingsStore, KeepsEveryReturnedWriteWhenTheGameIsKilled) {
     if (reopened.HasKey("key " + std::to_string(lastReported + 1))) {
         EXPECT_EQ(reopened.GetString("key " + std::to_string(lastReported + 1)), ValueFor(lastReported + 1));
     }
+}
+
+// Another program (a second game, a tool) reads the file while the game has it open, then
+// closes it: it must find the game there, so it leaves the write-ahead log alone, and the game's
+// later writes reach the file for every program to read. The other program is SQLite's own
+// shell, a process of its own from the start (a forked copy of this one would share this
+// process's idea of its locks). Answers the value it read under `key`, or nullopt when it could
+// not run.
+std::optional<std::string> ReadInAnotherProgram(const std::filesystem::path& file, const std::string& key) {
+    const std::string command =
+        "sqlite3 -batch '" + file.string() + "' \"SELECT value FROM prefs WHERE key = '" + key + "'\" 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    if (::pclose(pipe) != 0) {
+        return std::nullopt;
+    }
+    while (!output.empty() && output.back() == '\n') {
+        output.pop_back();
+    }
+    return output;
+}
+
+TEST(SqliteSettingsStore, AnotherProgramReadingTheFileLeavesTheGamesLogInPlace) {
+    if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    const TemporaryDirectory directory;
+    const auto file = directory.Path() / "settings.sqlite3";
+    // A file of an earlier run: it opens in WAL mode, where a connection keeps its lock on the
+    // file from its first read to its close.
+    SqliteSettingsStore(directory.Path()).SetString("first", "1");
+    SqliteSettingsStore store(directory.Path());
+    // A second store on the file in this process (as the kept game's writer has) checks it too.
+    const std::unique_ptr<engine::SettingsStore> second = store.AnotherOpener()();
+    store.SetString("second", "2");
+    ASSERT_EQ(ReadInAnotherProgram(file, "second"), "2");
+    EXPECT_TRUE(std::filesystem::exists(directory.Path() / "settings.sqlite3-wal"));
+    store.SetString("later", "3");
+    second->SetString("from the second", "4");
+    EXPECT_EQ(ReadInAnotherProgram(file, "later"), "3");
+    EXPECT_EQ(ReadInAnotherProgram(file, "from the second"), "4");
 }
 
 void ExpectOpenFails(const std::filesystem::path& dataDirectory, const std::filesystem::path& namedPath) {
