@@ -104,7 +104,8 @@ glowtile_layer(content PATHS content/scenes/ USES content_art content_sound scen
 glowtile_layer(server PATHS server/ USES redis records model)
 
 glowtile_layer(app PATHS app/
-  USES records content content_art content_sound scenes subsystems platform_headless platform_sdl engine model)
+  USES records content content_art content_sound scenes subsystems sdk_online platform_headless platform_sdl engine
+       model)
 
 # The layer of a path relative to src/ ("board/Board.h"), or an empty string for none.
 function(glowtile_layer_of path out)

@@ -131,6 +131,50 @@ public:
 
 } // namespace
 
+std::optional<std::string> LeaderboardUrl(std::string_view text) {
+    constexpr std::string_view scheme = "http://";
+    if (!text.starts_with(scheme)) {
+        return std::nullopt;
+    }
+    std::string_view address = text.substr(scheme.size());
+    if (address.ends_with('/')) {
+        address.remove_suffix(1);
+    }
+    // HOST, then :PORT or nothing.
+    std::string_view host;
+    std::string_view rest;
+    if (address.starts_with('[')) {
+        const size_t close = address.find(']');
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        host = address.substr(1, close - 1);
+        rest = address.substr(close + 1);
+        if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.';
+            })) {
+            return std::nullopt;
+        }
+    } else {
+        const size_t colon = address.find(':');
+        host = address.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : address.substr(colon);
+        if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.';
+            })) {
+            return std::nullopt;
+        }
+    }
+    if (!rest.empty()) {
+        const std::optional<int64_t> port =
+            rest.front() == ':' ? Digits(std::string(rest.substr(1)), 5) : std::nullopt;
+        if (!port || *port < 1 || *port > 65535) {
+            return std::nullopt;
+        }
+    }
+    return std::string(scheme) + std::string(address);
+}
+
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     CLI::App cli{"Glow Tile Cascade: slide blocks, clear rows, chain combos.", "glowtile"};
     auto formatter = std::make_shared<PlainFormatter>();
@@ -250,6 +294,18 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                                : "expected a whole number from 0 to " + std::to_string(MaxGameSeed);
                 },
                 ""));
+    std::string leaderboardText;
+    CLI::Option* leaderboardOption =
+        cli.add_option(
+               "--leaderboard", leaderboardText,
+               "Rank games on the online leaderboard server at URL (http://HOST:PORT); with --simulate, "
+               "each game is played on a run of the server and posted")
+            ->type_name("URL")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return LeaderboardUrl(value) ? std::string{} : std::string("expected http://HOST:PORT");
+                },
+                ""));
     CLI::Option* replayOption =
         cli.add_option("--replay", options.replay,
                        "Play a game's record by the rules alone, print the score it reaches and stop: exit "
@@ -281,6 +337,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     if (*gameSeedOption) {
         options.gameSeed = GameSeed(gameSeedText);
     }
+    if (*leaderboardOption) {
+        options.leaderboardUrl = LeaderboardUrl(leaderboardText);
+    }
     if (*seedOption) {
         options.seed = static_cast<uint32_t>(*Digits(seedText, 10));
     }
@@ -297,8 +356,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     options.adsFixed = *adsOption || *simulateOption;
     if (*simulateOption) {
         options.simulate = games;
-        // Self-play answers no offer of a video and posts to no leaderboard of the network.
-        options.offline = true;
+        // Self-play answers no offer of a video and posts to no leaderboard of the network but
+        // the one asked for.
+        options.offline = !*leaderboardOption;
         if (!*adsOption) {
             options.ads = AdsMode::Off;
         }

@@ -37,7 +37,15 @@ struct AppOptions {
     std::string replay;               // --replay FILE: play a game's record by the rules and stop
     std::string records;              // --records DIR, for --simulate: each game's record as DIR/game-K.json
     std::optional<uint64_t> gameSeed; // --game-seed S: the first game of the run starts from S
+    // --leaderboard URL: the online leaderboard server ("http://HOST:PORT"); absent: the board
+    // kept on this machine, unless GLOWTILE_LEADERBOARD_URL names one (main reads it).
+    std::optional<std::string> leaderboardUrl;
 };
+
+// A leaderboard server's address as the game speaks to it: "http://HOST[:PORT][/]", HOST a name,
+// an IPv4 address or a bracketed IPv6 one, PORT 1 to 65535. Answers it without the closing
+// slash, or nullopt for anything else (another scheme, a path, a user or a query).
+[[nodiscard]] std::optional<std::string> LeaderboardUrl(std::string_view text);
 
 class CommandLine {
 public:

@@ -19,6 +19,7 @@
 #include "app/EventLog.h"
 #include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
+#include "app/LeaderboardAccount.h"
 #include "app/PageEvents.h"
 #include "app/Simulation.h"
 #include "app/StartUp.h"
@@ -34,6 +35,12 @@
 #include "scenes/GameInPlay.h"
 #include "sdk/ads/HouseAds.h"
 #include "sdk/games/LocalGamesService.h"
+#if !defined(__EMSCRIPTEN__)
+#include "sdk/online/OnlineGamesService.h"
+#define GLOWTILE_HAS_ONLINE_BOARD 1
+#else
+#define GLOWTILE_HAS_ONLINE_BOARD 0
+#endif
 #include "services/AdmobController.h"
 #include "services/GoogleServicesController.h"
 #include "services/HouseAdTips.h"
@@ -50,6 +57,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "random/Random.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +79,8 @@
 namespace {
 
 constexpr int StartFailureExitCode = app::TopLevel::FailureExitCode;
+// The leaderboard server of a played run when its command line names none.
+constexpr const char* LeaderboardVariable = "GLOWTILE_LEADERBOARD_URL";
 // Window managers scale the window's icon down for title bars and task switchers.
 constexpr int32_t WindowIconPixels = 128;
 
@@ -105,10 +115,65 @@ void OpenSettings(const app::AppOptions& options) {
     engine::Settings::SetStore(std::make_shared<engine::SqliteSettingsStore>(DataDirectory(options)));
 }
 
+#if GLOWTILE_HAS_ONLINE_BOARD
+// The leaderboard server the run ranks its games on: --leaderboard, else the environment's
+// GLOWTILE_LEADERBOARD_URL for a played run (self-play stays offline unless asked on its command
+// line). An address the environment holds that is no server's is one line, and the board kept
+// on this machine is used.
+std::optional<std::string> LeaderboardServer(const app::AppOptions& options) {
+    if (options.leaderboardUrl || options.simulate) {
+        return options.leaderboardUrl;
+    }
+    const char* variable = std::getenv(LeaderboardVariable);
+    if (variable == nullptr || *variable == '\0') {
+        return std::nullopt;
+    }
+    std::optional<std::string> url = app::LeaderboardUrl(variable);
+    if (!url) {
+        std::fprintf(stderr,
+                     "glowtile: %s is no http://HOST:PORT address; the leaderboard on this machine is used\n",
+                     LeaderboardVariable);
+    }
+    return url;
+}
+
+// The online service's account, read and kept through a store of the worker's own on the saved
+// data's file. A store that cannot be opened is one line (its file named) and no account.
+void ConnectAccount(sdk::online::OnlineGamesServiceSettings& online, const std::string& url) {
+    const engine::SettingsStore::Opener open = engine::Settings::SharedStore()->AnotherOpener();
+    if (!open) {
+        return;
+    }
+    online.loadCredentials = [open, url]() -> std::optional<sdk::online::Credentials> {
+        try {
+            const std::unique_ptr<engine::SettingsStore> store = open();
+            if (const std::optional<app::LeaderboardAccount> account =
+                    app::LeaderboardAccounts::Find(*store, url)) {
+                return sdk::online::Credentials{account->playerId, account->token};
+            }
+        } catch (const engine::SettingsStoreError& error) {
+            std::fprintf(stderr, "glowtile: the leaderboard account cannot be read: %s\n", error.what());
+        }
+        return std::nullopt;
+    };
+    online.saveCredentials = [open, url](const sdk::online::Credentials& credentials) {
+        try {
+            const std::unique_ptr<engine::SettingsStore> store = open();
+            return app::LeaderboardAccounts::Keep(*store, url, {credentials.playerId, credentials.token});
+        } catch (const engine::SettingsStoreError& error) {
+            std::fprintf(stderr, "glowtile: the leaderboard account cannot be kept: %s\n", error.what());
+        }
+        return false;
+    };
+}
+
+#endif
+
 // The services the run-long controllers use, for as long as it lives: the house ads (or none
-// with --ads off) and the local games service in the data folder (signed out with --offline),
-// each working on a thread of its own. Without --ads the player's setting turns the house ads
-// on and off, at once; with it, the command line decides for the whole run.
+// with --ads off) and the games service (signed out with --offline), each working on a thread of
+// its own: the online one on a leaderboard server when the run names one, else the local one in
+// the data folder. Without --ads the player's setting turns the house ads on and off, at once;
+// with it, the command line decides for the whole run.
 class Services {
 public:
     Services(const app::AppOptions& options, engine::Engine& engine, const content::SpriteLibrary& sprites) {
@@ -120,19 +185,62 @@ public:
         _ads = std::make_shared<sdk::ads::HouseAds>(engine.GetMainThreadQueue(), ads);
         AdmobController::SetAdsService(_ads);
         AdmobController::SetFollowsAdsSetting(!options.adsFixed);
-        sdk::games::LocalGamesServiceSettings games;
-        games.offline = options.offline;
         // A leaderboard file that cannot be used loses nothing the player keeps (the best is in
         // the saved data), so the game plays on signed out, with one line for each fault.
-        games.reportFault = [](const std::string& line) {
+        const auto reportFault = [](const std::string& line) {
             std::fprintf(stderr, "glowtile: %s\n", line.c_str());
         };
+#if GLOWTILE_HAS_ONLINE_BOARD
+        if (const std::optional<std::string> url = LeaderboardServer(options); url && !options.offline) {
+            sdk::online::OnlineGamesServiceSettings online;
+            online.url = *url;
+            online.reportFault = reportFault;
+            ConnectAccount(online, *url);
+            if (options.simulate) {
+                // Self-play starts its games back to back: the runs for them are fetched first.
+                online.runPoolSize = std::clamp(*options.simulate, online.runPoolSize, SelfPlayRunPool);
+            }
+            _online = std::make_shared<sdk::online::OnlineGamesService>(DataDirectory(options),
+                                                                        engine.GetMainThreadQueue(), online);
+            GoogleServicesController::SetGamesService(_online);
+            if (options.simulate) {
+                _reportPosts = true;
+                _online->Initialize(sdk::games::ClientConfiguration::Default());
+                _online->Authenticate(false, nullptr);
+                if (!_online->WaitForRuns(std::min(*options.simulate, online.runPoolSize), SelfPlayWait)) {
+                    std::fprintf(stderr,
+                                 "glowtile: the leaderboard server gave no runs in %lld s; games without "
+                                 "one are played unranked\n",
+                                 static_cast<long long>(SelfPlayWait.count() / 1000));
+                }
+            }
+            return;
+        }
+#endif
+        sdk::games::LocalGamesServiceSettings games;
+        games.offline = options.offline;
+        games.reportFault = reportFault;
         GoogleServicesController::SetGamesService(std::make_shared<sdk::games::LocalGamesService>(
             DataDirectory(options), engine.GetMainThreadQueue(), games));
     }
     // The worker threads end before the engine they report to; the games service's finishes the
     // posts still queued first.
     ~Services() {
+#if GLOWTILE_HAS_ONLINE_BOARD
+        if (_reportPosts) {
+            // Self-play's games are posted before it stops, as far as the server lets them be.
+            _online->WaitForIdle();
+            (void)_online->WaitForOutboxEmpty(SelfPlayWait);
+            const sdk::online::OnlineStats stats = _online->Stats();
+            std::fprintf(
+                stderr,
+                "leaderboard: %lld posts sent, %lld accepted, %lld failed and kept to try again, %lld "
+                "refused, %lld still waiting\n",
+                static_cast<long long>(stats.postsSent), static_cast<long long>(stats.postsAccepted),
+                static_cast<long long>(stats.postsRetried), static_cast<long long>(stats.postsDropped),
+                static_cast<long long>(_online->OutboxSize()));
+        }
+#endif
         AdmobController::SetAdsService(nullptr);
         AdmobController::SetFollowsAdsSetting(true);
         GoogleServicesController::SetGamesService(nullptr);
@@ -142,6 +250,13 @@ public:
 
 private:
     std::shared_ptr<sdk::ads::HouseAds> _ads;
+#if GLOWTILE_HAS_ONLINE_BOARD
+    // Self-play's run pool at most, and how long it waits for the runs and for its posts.
+    static constexpr int32_t SelfPlayRunPool = 50;
+    static constexpr std::chrono::milliseconds SelfPlayWait{20000};
+    std::shared_ptr<sdk::online::OnlineGamesService> _online;
+    bool _reportPosts = false;
+#endif
 };
 
 platform::SdlPlatform::StartResult StartPlatform(const platform::SdlOptions& sdl) {

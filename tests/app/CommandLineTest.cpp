@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -336,3 +338,41 @@ TEST(CommandLine, HelpReadsCleanly) {
 }
 
 } // namespace
+
+TEST(CommandLine, LeaderboardTakesOnlyAPlainHttpAddress) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"http://127.0.0.1:8765", "http://127.0.0.1:8765"},
+        {"http://127.0.0.1:8765/", "http://127.0.0.1:8765"},
+        {"http://board.example", "http://board.example"},
+        {"http://[::1]:80", "http://[::1]:80"},
+        {"https://127.0.0.1:8765", std::nullopt},
+        {"http://", std::nullopt},
+        {"http://:8765", std::nullopt},
+        {"http://host:", std::nullopt},
+        {"http://host:0", std::nullopt},
+        {"http://host:65536", std::nullopt},
+        {"http://host:80/v1", std::nullopt},
+        {"http://user@host", std::nullopt},
+        {"http://host?x=1", std::nullopt},
+        {"http://[::1", std::nullopt},
+        {"http://[]:80", std::nullopt},
+        {"127.0.0.1:8765", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(app::LeaderboardUrl(text), expected) << text;
+    }
+    const Parsed good = ParseArguments({"--leaderboard", "http://127.0.0.1:9/"});
+    ASSERT_TRUE(good.result.options) << good.err;
+    EXPECT_EQ(good.result.options->leaderboardUrl, "http://127.0.0.1:9");
+    const Parsed bad = ParseArguments({"--leaderboard", "ftp://x"});
+    EXPECT_FALSE(bad.result.options);
+    EXPECT_EQ(bad.result.exitCode, app::CommandLine::BadUsageExitCode);
+    EXPECT_NE(bad.err.find("http://HOST:PORT"), std::string::npos) << bad.err;
+    // Self-play with a board plays online; without one it stays offline.
+    const Parsed online = ParseArguments({"--simulate", "2", "--leaderboard", "http://127.0.0.1:9"});
+    ASSERT_TRUE(online.result.options) << online.err;
+    EXPECT_FALSE(online.result.options->offline);
+    const Parsed offline = ParseArguments({"--simulate", "2"});
+    ASSERT_TRUE(offline.result.options) << offline.err;
+    EXPECT_TRUE(offline.result.options->offline);
+}
