@@ -86,7 +86,9 @@ std::string HeaderOf(const std::string& version, int32_t part, int32_t cellPixel
 // Reads a file front to back, hashing what it reads, never past its end.
 class Reader {
 public:
-    explicit Reader(const std::filesystem::path& path) : _fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    // Not blocking: a pipe put in the file's place would otherwise hold the start until written to.
+    explicit Reader(const std::filesystem::path& path)
+        : _fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
         struct stat status {};
         if (_fd >= 0 && ::fstat(_fd, &status) == 0 && S_ISREG(status.st_mode)) {
             _left = static_cast<uint64_t>(status.st_size);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,6 +162,11 @@ TEST(ArtCache, AFileThatCannotBeTrustedWholeIsDrawnAgainAndWrittenAnew) {
              fs::remove(file);
              fs::create_directory(file);
              fs::create_directory(file / "inside");
+         }},
+        {"a pipe in its place",
+         [](const fs::path& file, const fs::path&) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          }},
         {"of another version", [](const fs::path&, const fs::path&) {}, "an older art"},
     };
