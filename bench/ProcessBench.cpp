@@ -2,8 +2,11 @@
 // run: `glowtile --headless --frames 1` (a fresh data folder each time) and the floor program
 // (bench/floor/StartFloor.cpp: SDL without video, an offscreen surface, the software renderer,
 // fontconfig, one blended text) are run in turn, a pair at a time, and each figure is the median
-// over the pairs: the process's wall time and its peak resident memory, and the game's over the
-// floor's. And self-play: the turns a second `glowtile --simulate` reports, against its goal.
+// over the pairs: the game's start to its first frame (against the floor's whole run, which is
+// its one frame), the process's wall time and its peak resident memory, and the game's over the
+// floor's, with the art drawn at every start, drawn and kept in an empty cache folder, and read
+// from the folder a start before filled. And self-play: the turns a second `glowtile --simulate` reports,
+// against its goal.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,10 +18,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ; // NOLINT: POSIX names it so
@@ -29,7 +34,30 @@ struct Run {
     double milliseconds = 0.0;
     double peakMegabytes = 0.0;
     bool ok = false;
+    long long spawnedAt = 0; // the wall clock at the spawn, in nanoseconds
 };
+
+long long WallClockNow() {
+    timespec now{};
+    (void)clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The milliseconds from the spawn to the first frame's end, as the game printed it on its
+// standard error (GLOWTILE_FIRST_FRAME_STAMP); negative if it printed none.
+double FirstFrameMilliseconds(const Run& run, const std::string& errors) {
+    std::ifstream in(errors);
+    std::string line;
+    constexpr std::string_view Stamp = "glowtile: first frame ";
+    while (std::getline(in, line)) {
+        if (line.rfind(Stamp, 0) == 0) {
+            return static_cast<double>(std::strtoll(line.c_str() + Stamp.size(), nullptr, 10) -
+                                       run.spawnedAt) /
+                   1e6;
+        }
+    }
+    return -1.0;
+}
 
 // One run of the command to its end; its wall time from the spawn to the reaping, and the peak
 // resident memory the kernel kept for it. What it prints is thrown away; what it writes to its
@@ -41,6 +69,7 @@ Run RunOnce(std::vector<std::string> arguments, const std::string& errors = {}) 
     }
     argv.push_back(nullptr);
     Run run;
+    run.spawnedAt = WallClockNow();
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     posix_spawn_file_actions_t actions;
@@ -79,11 +108,30 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// How the game's starts meet the art kept between runs (the second argument of the case).
+enum ArtKept : int64_t {
+    NoCache = 0, // the art drawn at every start, as with GLOWTILE_NO_ART_CACHE
+    Cold = 1,    // a cache folder emptied before each start: drawn, then kept
+    Warm = 2,    // the art kept by the start before: read
+};
+
 void StartUpAgainstFloor(benchmark::State& state) {
     Quiet();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("glowtile-start-bench-" + std::to_string(getpid()));
+    const std::filesystem::path cacheHome = folder.string() + "-cache";
+    const auto kept = static_cast<ArtKept>(state.range(1));
+    if (kept == NoCache) {
+        setenv("GLOWTILE_NO_ART_CACHE", "1", 1);
+    } else {
+        unsetenv("GLOWTILE_NO_ART_CACHE");
+        setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    }
+    std::filesystem::remove_all(cacheHome);
+    setenv("GLOWTILE_FIRST_FRAME_STAMP", "1", 1);
+    const std::string errors = folder.string() + ".err";
     const auto pairs = static_cast<size_t>(state.range(0));
+    std::vector<double> firstFrames;
     std::vector<double> gameTimes;
     std::vector<double> floorTimes;
     std::vector<double> gamePeaks;
@@ -91,17 +139,25 @@ void StartUpAgainstFloor(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t pair = 0; pair <= pairs; ++pair) {
             std::filesystem::remove_all(folder);
-            const Run game =
-                RunOnce({GLOWTILE_BINARY, "--headless", "--frames", "1", "--data-dir", folder.string()});
+            if (kept == Cold) {
+                std::filesystem::remove_all(cacheHome);
+            }
+            const Run game = RunOnce(
+                {GLOWTILE_BINARY, "--headless", "--frames", "1", "--data-dir", folder.string()}, errors);
             const Run floor = RunOnce({START_FLOOR_BINARY});
-            if (!game.ok || !floor.ok) {
-                state.SkipWithError("the game or the floor did not run to its end");
+            const double firstFrame = FirstFrameMilliseconds(game, errors);
+            if (!game.ok || !floor.ok || firstFrame < 0.0) {
+                state.SkipWithError(
+                    "the game or the floor did not run to its end, or no first frame was stamped");
                 std::filesystem::remove_all(folder);
+                std::filesystem::remove_all(cacheHome);
+                std::filesystem::remove(errors);
                 return;
             }
             if (pair == 0) {
                 continue; // the first pair warms the caches of the file system
             }
+            firstFrames.push_back(firstFrame);
             gameTimes.push_back(game.milliseconds);
             floorTimes.push_back(floor.milliseconds);
             gamePeaks.push_back(game.peakMegabytes);
@@ -109,10 +165,17 @@ void StartUpAgainstFloor(benchmark::State& state) {
         }
     }
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(cacheHome);
+    std::filesystem::remove(errors);
+    unsetenv("GLOWTILE_FIRST_FRAME_STAMP");
+    const double firstFrame = Median(firstFrames);
     const double gameTime = Median(gameTimes);
     const double floorTime = Median(floorTimes);
     const double gamePeak = Median(gamePeaks);
     const double floorPeak = Median(floorPeaks);
+    // The floor draws its one frame and ends: its whole run is its start to its first frame.
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["first_frame_ratio"] = firstFrame / floorTime;
     state.counters["game_ms"] = gameTime;
     state.counters["floor_ms"] = floorTime;
     state.counters["wall_ratio"] = gameTime / floorTime;
@@ -161,5 +224,12 @@ void SelfPlayTurnsPerSecond(benchmark::State& state) {
 
 // Pairs counted after one that warms up: 7 by default; `--benchmark_filter` and the test's short
 // run keep it to this one case.
-BENCHMARK(StartUpAgainstFloor)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The art: drawn at every start, drawn and kept (a first start), read from the cache.
+BENCHMARK(StartUpAgainstFloor)
+    ->ArgNames({"pairs", "art_kept"})
+    ->Args({7, NoCache})
+    ->Args({7, Cold})
+    ->Args({7, Warm})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SelfPlayTurnsPerSecond)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -41,7 +42,22 @@ std::span<const StartUp::FrameStep> StartUp::FrameSteps() {
     return Steps;
 }
 
-StartUp::StartUp(engine::Engine& engine) : _engine(engine) {}
+StartUp::StartUp(engine::Engine& engine, std::optional<std::filesystem::path> artCache) : _engine(engine) {
+    if (artCache) {
+        _artCache =
+            std::make_shared<const content::ArtCache>(std::move(*artCache), [](const std::string& line) {
+                std::fprintf(stderr, "glowtile: %s\n", line.c_str());
+            });
+    }
+}
+
+std::optional<std::filesystem::path> StartUp::DefaultArtCacheFolder() {
+#if defined(__EMSCRIPTEN__)
+    return std::nullopt; // a page's files are gone with it
+#else
+    return content::ArtCache::DefaultFolder();
+#endif
+}
 
 StartUp::~StartUp() {
     if (_hook != 0) {
@@ -54,8 +70,9 @@ void StartUp::FindFont(platform::SdlOptions& sdl) {
 }
 
 void StartUp::MakeHomeArt(engine::PixelSize output) {
-    _homeArt = engine::StartWork(
-        [output] { return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output)); });
+    _homeArt = engine::StartWork([output, cache = _artCache] {
+        return content::SpriteLibrary::HomeFirst(content::Scenes::CellPixelsFor(output), cache);
+    });
 }
 
 std::string StartUp::AwaitFont(platform::SdlPlatform& platform) {

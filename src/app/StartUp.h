@@ -2,6 +2,7 @@
 // behind one frame hook that goes once the last stage is over.
 #pragma once
 
+#include "content/art/ArtCache.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/sound/BackgroundMusicLoader.h"
 #include "content/sound/SoundLibrary.h"
@@ -10,8 +11,10 @@
 #include "engine/runtime/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
 
+#include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,7 +28,9 @@ namespace app {
 //   HomeArt       the home screen's art, made on a worker thread for the output's pixels (so the
 //                 board's art is shown at its own size) while the saved data opens: offscreen the
 //                 output is the asked size, known before the platform starts; a window's is known
-//                 once it is open. The home scene is built from it.
+//                 once it is open. The home scene is built from it. This art and the rest are read
+//                 from the player's cache folder where an earlier start kept them at this size
+//                 (content::ArtCache), and kept there once drawn otherwise.
 //   FirstFrame    as frame 1 starts, the heap's freed blocks are handed back (the atlas's first
 //                 upload, the run's largest moment, comes in that frame); as it ends, with
 //                 GLOWTILE_FIRST_FRAME_STAMP set, the wall clock is printed for start-up timing.
@@ -46,8 +51,14 @@ class StartUp {
 public:
     enum class Stage { Font, HomeArt, FirstFrame, RestOfTheArt, Sounds, Music, Done };
 
-    // The frame stages hook into this engine, which must outlive the start-up.
-    explicit StartUp(engine::Engine& engine);
+    // The frame stages hook into this engine, which must outlive the start-up. `artCache`: the
+    // folder the art is kept in between runs, or none to draw it at every start (the browser
+    // build keeps none). A folder that cannot be written costs one line on the standard error,
+    // and the art is drawn.
+    explicit StartUp(engine::Engine& engine,
+                     std::optional<std::filesystem::path> artCache = DefaultArtCacheFolder());
+    // The player's cache folder for the art (content::ArtCache::DefaultFolder), none in a browser.
+    [[nodiscard]] static std::optional<std::filesystem::path> DefaultArtCacheFolder();
     // Removes the hook; waits for the work still under way on worker threads.
     ~StartUp();
     StartUp(const StartUp&) = delete;
@@ -98,6 +109,7 @@ private:
     void HookInto(engine::FramePhase phase);
 
     engine::Engine& _engine;
+    std::shared_ptr<const content::ArtCache> _artCache;
     Stage _stage = Stage::Font;
     std::future<std::shared_ptr<content::SpriteLibrary>> _homeArt;
     // Weak: the library lives as long as the run's scenes hold it, not the start-up.

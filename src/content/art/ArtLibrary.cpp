@@ -1,6 +1,8 @@
 // Every image of the game, made once at start-up and looked up by name.
 #include "content/art/ArtLibrary.h"
 
+#include "content/art/ArtCache.h"
+
 #include "board/BlockShapes.h"
 #include "content/art/BlockArt.h"
 #include "content/art/BlockPalette.h"
@@ -92,8 +94,22 @@ bool ArtLibrary::Holds(Part part, bool home, bool boardScale) {
     return false;
 }
 
-ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPixels(cellPixels) {
+ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding, const ArtCache* cache)
+    : _cellPixels(cellPixels) {
     _otherCellPixels.emplace("WarningLayer", WarningLayerCellPixels(cellPixels));
+    const bool runs = holding == Holding::Runs;
+    const auto partNumber = static_cast<int32_t>(part);
+    if (cache != nullptr) {
+        const auto hold = [runs](engine::Image&& image) {
+            return runs ? HeldAsRuns(image) : std::move(image);
+        };
+        if (auto kept = cache->Load(partNumber, cellPixels, hold); kept && !kept->empty()) {
+            for (ArtCache::Entry& entry : *kept) {
+                Add(std::move(entry.name), std::move(entry.image), entry.boardScale);
+            }
+            return;
+        }
+    }
     // The images are independent, so groups of them are drawn on worker threads at once; they are
     // added in a fixed order afterwards, so the library is the same whatever the timing. A part
     // holds the same images as the whole library, in the same order, less those of other parts.
@@ -104,7 +120,6 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
     };
     using Named = std::vector<Made>;
     // Keeps a drawn image as the library holds it, on the thread that drew it.
-    const bool runs = holding == Holding::Runs;
     auto put = [runs](Named& named, std::string name, engine::Image image, bool boardScale) {
         named.push_back({std::move(name), runs ? HeldAsRuns(image) : std::move(image), boardScale});
     };
@@ -231,6 +246,18 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
             groups[group].wait();
         }
     }
+    // Drawn now, the art is also kept in the cache for the next start, in the library's order, an
+    // image at a time (one held as runs is painted back for it alone).
+    const std::unique_ptr<ArtCache::Writer> writer =
+        cache != nullptr ? cache->Write(partNumber, cellPixels) : nullptr;
+    auto keep = [this, &writer, runs](Made& made) {
+        if (writer && runs) {
+            writer->Add(made.name, made.image.WithPixels(), made.boardScale);
+        } else if (writer) {
+            writer->Add(made.name, made.image, made.boardScale);
+        }
+        Add(std::move(made.name), std::move(made.image), made.boardScale);
+    };
     // The blocks come back shape by shape; they are listed colour by colour.
     std::vector<Named> blockGroups;
     blockGroups.reserve(blockShapes.size());
@@ -239,14 +266,16 @@ ArtLibrary::ArtLibrary(int32_t cellPixels, Part part, Holding holding) : _cellPi
     }
     for (int32_t color = 0; color < ColorCount; ++color) {
         for (Named& blocks : blockGroups) {
-            Made& made = blocks[static_cast<size_t>(color)];
-            Add(std::move(made.name), std::move(made.image), made.boardScale);
+            keep(blocks[static_cast<size_t>(color)]);
         }
     }
     for (size_t group = blockShapes.size(); group < groups.size(); ++group) {
         for (Made& made : groups[group].get()) {
-            Add(std::move(made.name), std::move(made.image), made.boardScale);
+            keep(made);
         }
+    }
+    if (writer) {
+        (void)writer->Commit();
     }
 }
 

@@ -17,6 +17,7 @@
 
 namespace content {
 
+class ArtCache;
 using ImagePtr = std::shared_ptr<const engine::Image>;
 
 class ArtLibrary {
@@ -44,8 +45,10 @@ public:
     // as it is drawn, for art that waits long before it is copied anywhere; such images have no
     // pixels of their own but paint them (Image::paint).
     enum class Holding { Pixels, Runs };
+    // cache: where the part is read from when it was kept at this cell size by this version of
+    // the art, and where it is kept once drawn otherwise; null, drawn every time.
     explicit ArtLibrary(int32_t cellPixels = DefaultCellPixels, Part part = Part::Everything,
-                        Holding holding = Holding::Pixels);
+                        Holding holding = Holding::Pixels, const ArtCache* cache = nullptr);
 
     [[nodiscard]] int32_t CellPixels() const { return _cellPixels; }
     // Pixels per world unit of every board-scale image: one square is 1.05 units wide.

@@ -54,9 +54,10 @@ struct Recipe {
     int32_t cellPixels = ArtLibrary::DefaultCellPixels;
     ArtLibrary::Part part = ArtLibrary::Part::Everything;
     Scale scale = Scale::Any;
+    std::shared_ptr<const ArtCache> cache;
 
     [[nodiscard]] std::vector<engine::Image> Pages() const {
-        ArtLibrary art(cellPixels, part);
+        ArtLibrary art(cellPixels, part, ArtLibrary::Holding::Pixels, cache.get());
         return PackTaking(art, NamesOf(art, scale)).pages;
     }
 };
@@ -165,6 +166,7 @@ struct SpriteLibrary::Part {
     }
 
     ArtLibrary::Part artPart = ArtLibrary::Part::Everything; // the art's part, for the recipes
+    std::shared_ptr<const ArtCache> cache;                   // and where they read it from
 
 private:
     // Pages without pixels that copy the images into the memory they are handed (PagePixels).
@@ -183,8 +185,8 @@ private:
         const AtlasPacker::Layout layout = AtlasPacker::Plan(sizes);
         std::vector<std::shared_ptr<PagePixels>> sources;
         for (size_t index = 0; index < layout.pages.size(); ++index) {
-            sources.push_back(std::make_shared<PagePixels>(Recipe{art.CellPixels(), artPart, scale}, index,
-                                                           layout.pages[index]));
+            sources.push_back(std::make_shared<PagePixels>(Recipe{art.CellPixels(), artPart, scale, cache},
+                                                           index, layout.pages[index]));
         }
         const size_t first = pages.size();
         for (size_t index = 0; index < images.size(); ++index) {
@@ -236,12 +238,15 @@ SpriteLibrary::SpriteLibrary(ArtLibrary&& art) : _cellPixels(art.CellPixels()) {
     Place(part);
 }
 
-std::shared_ptr<SpriteLibrary> SpriteLibrary::HomeFirst(int32_t cellPixels) {
+std::shared_ptr<SpriteLibrary> SpriteLibrary::HomeFirst(int32_t cellPixels,
+                                                        std::shared_ptr<const ArtCache> cache) {
     std::shared_ptr<SpriteLibrary> library(new SpriteLibrary());
     library->_cellPixels = cellPixels;
-    ArtLibrary home(cellPixels, ArtLibrary::Part::Home);
+    library->_cache = cache;
+    ArtLibrary home(cellPixels, ArtLibrary::Part::Home, ArtLibrary::Holding::Pixels, cache.get());
     Part part;
     part.artPart = ArtLibrary::Part::Home;
+    part.cache = std::move(cache);
     part.Pack(home, {Scale::Any}, true);
     library->Place(part);
     library->_complete = false;
@@ -268,11 +273,12 @@ void SpriteLibrary::MakeRest() const {
         return;
     }
     _restStarted = true;
-    _rest = engine::StartWork([cellPixels = _cellPixels] {
+    _rest = engine::StartWork([cellPixels = _cellPixels, cache = _cache] {
                 auto rest = std::make_shared<Part>();
                 // Shown only once a game starts, so held as runs until then.
-                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest, ArtLibrary::Holding::Runs);
+                ArtLibrary art(cellPixels, ArtLibrary::Part::Rest, ArtLibrary::Holding::Runs, cache.get());
                 rest->artPart = ArtLibrary::Part::Rest;
+                rest->cache = cache;
                 rest->Pack(art, {Scale::Interface, Scale::Board}, true);
 #if defined(__GLIBC__)
                 // The art's pixels, freed as each image went into runs, lie between live blocks,

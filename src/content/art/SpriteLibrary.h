@@ -2,6 +2,7 @@
 // interface images show, looked up by the image's name.
 #pragma once
 
+#include "content/art/ArtCache.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/AtlasPacker.h"
 
@@ -41,8 +42,10 @@ public:
     // board-scale ones, so that art made again at another cell size leaves no page behind).
     // Looking up anything outside the home screen's art before the rest is ready (Find, Get,
     // Block, Names, Pages) starts it if need be and waits for it: a scene is never short of a
-    // sprite. Pages as with ArtLibrary&&.
-    [[nodiscard]] static std::shared_ptr<SpriteLibrary> HomeFirst(int32_t cellPixels);
+    // sprite. Pages as with ArtLibrary&&. `cache`, if given, is where both parts are read from
+    // and kept (ArtLibrary's cache), the pages' later remaking included.
+    [[nodiscard]] static std::shared_ptr<SpriteLibrary>
+    HomeFirst(int32_t cellPixels, std::shared_ptr<const ArtCache> cache = nullptr);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
@@ -105,6 +108,7 @@ private:
     mutable std::vector<std::string> _names;
     mutable std::vector<std::shared_ptr<const engine::Image>> _pages;
     int32_t _cellPixels = ArtLibrary::DefaultCellPixels;
+    std::shared_ptr<const ArtCache> _cache;
 
     // A library made HomeFirst until its rest is placed.
     mutable std::mutex _restMutex;

@@ -1,0 +1,20 @@
+# cmake -DOUTPUT=file.cpp -DSOURCES=a|b|... -DROOT=dir -P ArtDigest.cmake
+# Writes content::ArtSourcesDigest: the SHA-256 over each source's path (below ROOT) and contents.
+string(REPLACE "|" ";" sources "${SOURCES}")
+set(all "")
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH name "${ROOT}" "${source}")
+  file(SHA256 "${source}" digest)
+  string(APPEND all "${name} ${digest}\n")
+endforeach()
+string(SHA256 digest "${all}")
+set(text "// Made by cmake/ArtDigest.cmake: the digest of the sources that draw the art.\nnamespace content {\nextern const char* const ArtSourcesDigest;\nconst char* const ArtSourcesDigest = \"${digest}\";\n} // namespace content\n")
+# Unchanged text leaves the file alone, so nothing is built again for nothing.
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  get_filename_component(folder "${OUTPUT}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(WRITE "${OUTPUT}" "${text}")
+endif()
