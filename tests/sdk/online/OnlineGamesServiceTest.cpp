@@ -308,9 +308,9 @@ TEST_F(OnlineGamesServiceTest, TwoPlayersSeeBothGamesInOrderOnEveryWindow) {
     const std::string annId = ann.Kept()->playerId;
     const std::string bobId = bob.Kept()->playerId;
     const bool annAhead = ScoreOf(annGame) >= ScoreOf(bobGame);
-    const std::vector<LeaderboardScore> expected =
-        annAhead ? std::vector<LeaderboardScore>{{annId, ScoreOf(annGame), 1}, {bobId, ScoreOf(bobGame), 2}}
-                 : std::vector<LeaderboardScore>{{bobId, ScoreOf(bobGame), 1}, {annId, ScoreOf(annGame), 2}};
+    std::vector<LeaderboardScore> expected;
+    expected.push_back({annAhead ? annId : bobId, ScoreOf(annAhead ? annGame : bobGame), 1});
+    expected.push_back({annAhead ? bobId : annId, ScoreOf(annAhead ? bobGame : annGame), 2});
     for (const LeaderboardTimeSpan window : Windows) {
         for (OnlineGamesService* service : {annService.get(), bobService.get()}) {
             const int64_t before = UnixNow();
