@@ -301,7 +301,7 @@ void LeaderboardServer::Route() {
             Check(verdict, retryAfter);
             rules::GameRecord record;
             try {
-                record = records::FromJson(recordField->dump());
+                record = records::FromDocument(*recordField);
             } catch (const records::MalformedRecord& malformed) {
                 throw Refusal{400, "malformed_record", malformed.what()};
             }
