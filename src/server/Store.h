@@ -1,5 +1,6 @@
 // What the leaderboard keeps in Redis, one call per step of a request, each on one key's node
-// (a Lua script over the keys of one hash tag where a step reads and writes together).
+// (a Lua script over the keys of one hash tag where a step reads and writes together) but the
+// ranking of a score, which sends one script to each window's node at once.
 //
 // Keys (every one with a hash tag, so that a cluster keeps a player's keys on one master and
 // spreads the windows over the masters):
