@@ -334,6 +334,10 @@ struct Client::State {
         int nextNode = -1;
         bool nextAsking = false;
         bool followMoved = false;
+        // The node whose redirect this try follows: a MOVED straight back to it is two nodes
+        // that each name the other while a slot's new owner is being told to them one by one
+        // (each with its own SETSLOT NODE), a change under way to wait for, not to follow.
+        int redirectedFrom = -1;
         while (true) {
             if (!mapLoaded || (mapStale && !followMoved)) {
                 // A stale map still routes: a refresh that fails keeps the one there is.
@@ -347,6 +351,8 @@ struct Client::State {
             const bool asking = nextNode >= 0 && nextAsking;
             const int node =
                 nextNode >= 0 ? nextNode : (slot < 0 ? AnyNode() : slots[static_cast<size_t>(slot)]);
+            const int cameFrom = nextNode >= 0 ? redirectedFrom : -1;
+            redirectedFrom = -1;
             nextNode = -1;
             nextAsking = false;
             followMoved = false;
@@ -378,7 +384,14 @@ struct Client::State {
                             continue;
                         }
                         const int index = NodeIndex(*target);
+                        if (code == "MOVED" && index == cameFrom) {
+                            lastFailure = nodes[static_cast<size_t>(node)].ToString() + " and " +
+                                          target->ToString() + " each named the other for a slot";
+                            transient = true;
+                            break;
+                        }
                         nextNode = index;
+                        redirectedFrom = node;
                         if (code == "MOVED") {
                             ++stats.moved;
                             const long movedSlot = std::strtol(reply.text.c_str() + 6, nullptr, 10);

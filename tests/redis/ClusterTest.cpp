@@ -164,6 +164,34 @@ TEST(RedisCluster, AskDuringASlotMigrationAndMovedAfterIt) {
     EXPECT_EQ(moved[1][1].text, "C");
     EXPECT_EQ(second.Stats().moved, 1u);
     EXPECT_EQ(second.NodeOfKey("{mig}b"), to);
+
+    // A slot's new owner told to the old owner before the new one: each names the other. The
+    // client waits for the change with its bounded retries instead of following them round.
+    const std::string emptySlot = std::to_string(redis::KeySlot("{pp}"));
+    const int owner = cluster.MasterOf("{pp}");
+    const int heir = (owner + 1) % 3;
+    redis::Options brief;
+    brief.maxRetries = 2;
+    redis::Client third(cluster.Seeds(), brief);
+    ASSERT_TRUE(third.Command({"GET", "{pp}x"}).IsNil());
+    ASSERT_FALSE(
+        cluster.Call(heir, {"CLUSTER", "SETSLOT", emptySlot, "IMPORTING", cluster.NodeId(owner)}).IsError());
+    ASSERT_FALSE(
+        cluster.Call(owner, {"CLUSTER", "SETSLOT", emptySlot, "NODE", cluster.NodeId(heir)}).IsError());
+    try {
+        (void)third.Command({"GET", "{pp}x"});
+        ADD_FAILURE() << "answered while two nodes named each other";
+    } catch (const redis::Unavailable& unavailable) {
+        EXPECT_NE(std::string(unavailable.what()).find("each named the other"), std::string::npos)
+            << unavailable.what();
+    }
+    EXPECT_GE(third.Stats().retries, 1u);
+    for (const int node : {heir, (owner + 2) % 3}) {
+        ASSERT_FALSE(
+            cluster.Call(node, {"CLUSTER", "SETSLOT", emptySlot, "NODE", cluster.NodeId(heir)}).IsError());
+    }
+    EXPECT_TRUE(third.Command({"GET", "{pp}x"}).IsNil());
+    EXPECT_EQ(third.NodeOfKey("{pp}x"), cluster.Node(heir).Address());
 }
 
 // Slow: about 3 to 5 s for the replica to take over (node time-out 1.5 s).
