@@ -47,6 +47,7 @@ void BM_ReplayGames(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayGames)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Repetitions as the command line asks (--benchmark_repetitions=7 for a median of seven).
+BENCHMARK(BM_ReplayGames)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly(true);
 
 } // namespace

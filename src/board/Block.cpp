@@ -17,8 +17,10 @@
 thread_local int32_t Block::IDCounter = 0;
 
 Block::Block(int32_t id, BlockColorAndType colorAndType, SquareCoordinate lastPosition,
-             SquareCoordinate position)
-    : ID(id), blockColorAndType(colorAndType), lastWorldCoordinate(lastPosition), worldCoordinate(position) {}
+             SquareCoordinate position, std::span<const SquareCoordinate> cells,
+             std::span<const SquareCoordinate> bottomCells)
+    : ID(id), blockColorAndType(colorAndType), lastWorldCoordinate(lastPosition), worldCoordinate(position),
+      _cells(cells), _bottomCells(bottomCells) {}
 
 int32_t Block::GetID() { return IDCounter++; }
 
@@ -128,9 +130,35 @@ void Block::UpdateHorizontalDraggableCoordinates(const Grid& squareStatuses) {
         GT_CHECK(_horizontalDraggableCount < _horizontalDraggableCoordinates.size(), "a row holds the range");
         _horizontalDraggableCoordinates[_horizontalDraggableCount++] = position;
     };
+    // BoardUtils::CanPlaceBlock on the rows' masks: the shape's cells in its two rows as bits
+    // from column 0, shifted to each position; a cell past the right edge or above the top row,
+    // or on an occupied square, stops the side.
+    uint32_t lowCells = 0;
+    uint32_t highCells = 0;
+    for (const SquareCoordinate& cell : _cells) {
+        GT_CHECK(cell.y == 0 || cell.y == 1, "every shape is at most two rows high");
+        GT_CHECK(cell.x >= 0 && cell.x < BoardDefinition::Width, "a shape's cells lie right of its corner");
+        (cell.y == 0 ? lowCells : highCells) |= 1u << static_cast<uint32_t>(cell.x);
+    }
+    // A block off the grid's rows (no landed one) is tested square by square, as ever.
+    const int32_t row = worldCoordinate.y;
+    const bool onRows = row >= 0 && row < BoardDefinition::Height;
+    const uint32_t lowRow = onRows ? squareStatuses.RowMask(row) : 0u;
+    const bool highFits = highCells == 0 || row + 1 < BoardDefinition::Height;
+    const uint32_t highRow = onRows && highCells != 0 && highFits ? squareStatuses.RowMask(row + 1) : 0u;
+    const auto fits = [&](int32_t column) {
+        if (!onRows) {
+            return BoardUtils::CanPlaceBlock(*this, SquareCoordinate(row, column), squareStatuses,
+                                             BoardDefinition::Height);
+        }
+        const uint32_t low = lowCells << static_cast<uint32_t>(column);
+        const uint32_t high = highCells << static_cast<uint32_t>(column);
+        return highFits && ((low | high) & ~uint32_t{Grid::FullRowMask}) == 0 && (low & lowRow) == 0 &&
+               (high & highRow) == 0;
+    };
     for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, -1); position.x >= 0;
          position = position + SquareCoordinate(0, -1)) {
-        if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
+        if (!fits(position.x)) {
             break;
         }
         add(position);
@@ -141,7 +169,7 @@ void Block::UpdateHorizontalDraggableCoordinates(const Grid& squareStatuses) {
     const size_t leftCount = _horizontalDraggableCount;
     for (SquareCoordinate position = worldCoordinate + SquareCoordinate(0, 1);
          position.x < BoardDefinition::Width; position = position + SquareCoordinate(0, 1)) {
-        if (!BoardUtils::CanPlaceBlock(*this, position, squareStatuses, BoardDefinition::Height)) {
+        if (!fits(position.x)) {
             break;
         }
         add(position);

@@ -32,8 +32,10 @@ using BlockPtr = std::shared_ptr<Block>;
 // state and the combo cells are written after creation.
 class Block {
 public:
+    // `cells` and `bottomCells` are the shape's (see LocalCells), held by the shape's table.
     Block(int32_t id, BlockColorAndType colorAndType, SquareCoordinate lastPosition,
-          SquareCoordinate position);
+          SquareCoordinate position, std::span<const SquareCoordinate> cells,
+          std::span<const SquareCoordinate> bottomCells);
     virtual ~Block() = default;
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
@@ -62,10 +64,11 @@ public:
     [[nodiscard]] virtual int32_t ColumnsCount() const = 0;
     // From the centre of the worldCoordinate square to the centre of the shape's graphic.
     [[nodiscard]] virtual WorldVector OffsetWorldPosition() const = 0;
-    // The cells relative to worldCoordinate, in the shape's fixed order, without a copy.
-    [[nodiscard]] virtual std::span<const SquareCoordinate> LocalCells() const = 0;
+    // The cells relative to worldCoordinate, in the shape's fixed order, without a copy. Not
+    // virtual: gravity and the grids ask for them at every square, so the block holds them.
+    [[nodiscard]] std::span<const SquareCoordinate> LocalCells() const { return _cells; }
     // The lowest cell of each column relative to worldCoordinate; gravity tests from these.
-    [[nodiscard]] virtual std::span<const SquareCoordinate> LocalBottomCells() const = 0;
+    [[nodiscard]] std::span<const SquareCoordinate> LocalBottomCells() const { return _bottomCells; }
     // Where the top or bottom leftover block goes; empty when the shape leaves none.
     [[nodiscard]] virtual std::optional<SquareCoordinate> TopLeftoverWorldCoordinate() const = 0;
     [[nodiscard]] virtual std::optional<SquareCoordinate> BottomLeftoverWorldCoordinate() const = 0;
@@ -144,6 +147,8 @@ private:
     // each game's blocks numbered as a game alone would number them.
     static thread_local int32_t IDCounter;
 
+    std::span<const SquareCoordinate> _cells;
+    std::span<const SquareCoordinate> _bottomCells;
     int32_t _draggingSquaresCount = 0;
     std::array<SquareCoordinate, BoardDefinition::Width> _horizontalDraggableCoordinates{};
     size_t _horizontalDraggableCount = 0;

@@ -37,12 +37,6 @@ public:
     [[nodiscard]] BlockType BottomLeftoverType() const final { return _shape.bottomLeftoverType; }
     [[nodiscard]] int32_t ColumnsCount() const final { return _shape.columnsCount; }
     [[nodiscard]] WorldVector OffsetWorldPosition() const final { return _shape.offsetWorldPosition; }
-    [[nodiscard]] std::span<const SquareCoordinate> LocalCells() const final {
-        return {_shape.cells.data(), _shape.cellCount};
-    }
-    [[nodiscard]] std::span<const SquareCoordinate> LocalBottomCells() const final {
-        return {_shape.bottomCells.data(), _shape.bottomCellCount};
-    }
     [[nodiscard]] std::optional<SquareCoordinate> TopLeftoverWorldCoordinate() const final;
     [[nodiscard]] std::optional<SquareCoordinate> BottomLeftoverWorldCoordinate() const final;
     [[nodiscard]] WorldVector CenterPosition() const final;
@@ -50,7 +44,9 @@ public:
 protected:
     ShapedBlock(const BlockShape& shape, int32_t id, BlockColorAndType colorAndType,
                 SquareCoordinate lastPosition, SquareCoordinate position)
-        : Block(id, colorAndType, lastPosition, position), _shape(shape) {}
+        : Block(id, colorAndType, lastPosition, position, {shape.cells.data(), shape.cellCount},
+                {shape.bottomCells.data(), shape.bottomCellCount}),
+          _shape(shape) {}
 
 private:
     const BlockShape& _shape;

@@ -121,14 +121,19 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
     // a square another block overlaps marked (as a board rebuilt from the rest would), and the
     // result only ever grows.
     SquareCounts remaining;
-    std::vector<Unplaced> unplaced;
+    // The working lists keep their room from call to call (gravity runs several times a move).
+    thread_local std::vector<Unplaced> unplaced;
+    thread_local std::vector<int32_t> ids;
+    thread_local std::vector<uint32_t> waiting;
+    unplaced.clear();
+    ids.clear();
+    waiting.clear();
     unplaced.reserve(allBlocks.size());
     for (const BlockPtr& block : allBlocks) {
         remaining.Add(*block);
         unplaced.push_back(Unplaced::Of(block));
     }
     // Only a list that holds one block twice needs the look-ups by ID below.
-    std::vector<int32_t> ids;
     ids.reserve(allBlocks.size());
     for (const BlockPtr& block : allBlocks) {
         ids.push_back(block->ID);
@@ -144,7 +149,6 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
     // first of them with nothing under it is the lowest free block, the first in list order on a
     // tie (BlockUtils::GetBlockWithHighMoveablePriority), so the search mostly ends at once.
     // An insertion in order, as the lists are short and mostly sorted already.
-    std::vector<uint32_t> waiting;
     waiting.reserve(unplaced.size());
     for (size_t index = 0; index < unplaced.size(); ++index) {
         auto at = waiting.end();
@@ -189,9 +193,11 @@ Board BlockSolver::MoveBlocksDown(std::vector<BlockPtr>& allBlocks) const {
         waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(first));
     }
     allBlocks.clear();
+    unplaced.clear(); // its blocks are not held past the call
 
-    // Not const: the board is returned by moving it, not by copying its list of blocks.
-    Board result(std::move(placed));
+    // Not const: the board is returned by moving it, not by copying its list of blocks. The
+    // placed blocks' grid is the board's (it was rebuilt whenever a block left the list).
+    Board result(std::move(placed), placedGrid);
     // Each block's drag range is worked out on the squares of the others. When no two blocks of
     // the result share a square, those are the result's squares without the block's own.
     size_t cells = 0;

@@ -48,6 +48,10 @@ private:
     Grid _squareStatuses;
     std::vector<BlockPtr> _blocks;
 
+    // Gravity has the grid of its result already: these blocks' squares, not worked out again.
+    Board(std::vector<BlockPtr> blocks, const Grid& squareStatuses)
+        : _squareStatuses(squareStatuses), _blocks(std::move(blocks)) {}
+
     [[nodiscard]] static Grid InitSquareStatuses(const std::vector<BlockPtr>& blocks);
     // Whether some row from startRowIndex up to endRowIndex - 1 is full; false for an empty range.
     [[nodiscard]] bool HasACombo(int32_t startRowIndex, int32_t endRowIndex) const;

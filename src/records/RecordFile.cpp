@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -53,14 +54,13 @@ std::string Path(const std::string& where, const char* key) {
     return where.empty() ? key : where + "." + key;
 }
 
+// The value as a whole number from `least` to `most`, or nothing: no message is made here.
 template <class Integer>
-Integer Number(const json& value, const std::string& at, Integer least, Integer most) {
-    const std::string expected =
-        "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+std::optional<Integer> InRange(const json& value, Integer least, Integer most) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<uint64_t>();
         if (number > static_cast<uint64_t>(most) || (least > 0 && number < static_cast<uint64_t>(least))) {
-            Fail(at, expected);
+            return std::nullopt;
         }
         return static_cast<Integer>(number);
     }
@@ -72,7 +72,38 @@ Integer Number(const json& value, const std::string& at, Integer least, Integer 
             }
         }
     }
-    Fail(at, expected);
+    return std::nullopt;
+}
+
+template <class Integer>
+Integer Number(const json& value, const std::string& at, Integer least, Integer most) {
+    if (const std::optional<Integer> number = InRange(value, least, most)) {
+        return *number;
+    }
+    Fail(at, "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+}
+
+// A move as every game writes it (an object of exactly its four keys, each a whole number in
+// range), read without making the names of places that only a malformed move needs; nothing
+// for any other value, which the long way reads again to name what is wrong.
+std::optional<rules::RecordedMove> WellFormedMove(const json& move) {
+    constexpr int32_t Least = std::numeric_limits<int32_t>::min();
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max();
+    if (!move.is_object() || move.size() != 4) {
+        return std::nullopt;
+    }
+    const auto field = [&move](const char* key, int32_t least) -> std::optional<int32_t> {
+        const auto found = move.find(key);
+        return found == move.end() ? std::nullopt : InRange<int32_t>(*found, least, Most);
+    };
+    const std::optional<int32_t> turn = field("turn", 1);
+    const std::optional<int32_t> x = field("x", Least);
+    const std::optional<int32_t> y = field("y", Least);
+    const std::optional<int32_t> columns = field("columns", Least);
+    if (!turn || !x || !y || !columns) {
+        return std::nullopt;
+    }
+    return rules::RecordedMove{*turn, *x, *y, *columns};
 }
 
 template <class Integer>
@@ -138,9 +169,14 @@ rules::GameRecord RecordFrom(const json& document, const std::string& where) {
     record.generator.rainbowColorWaitingTurns =
         WholeNumber<int32_t>(start, startAt, "colourDrawsSinceRainbow", 0);
     const json& moves = List(document, where, "moves");
+    record.moves.reserve(moves.size());
     for (size_t index = 0; index < moves.size(); ++index) {
-        const std::string at = Path(where, "moves") + "[" + std::to_string(index) + "]";
         const json& move = moves[index];
+        if (const std::optional<rules::RecordedMove> wellFormed = WellFormedMove(move)) {
+            record.moves.push_back(*wellFormed);
+            continue;
+        }
+        const std::string at = Path(where, "moves") + "[" + std::to_string(index) + "]";
         ExpectObject(move, at, {"turn", "x", "y", "columns"});
         record.moves.push_back({WholeNumber<int32_t>(move, at, "turn", 1),
                                 WholeNumber<int32_t>(move, at, "x"), WholeNumber<int32_t>(move, at, "y"),
@@ -198,9 +234,63 @@ std::string StreamFrom(const json& streams, const char* key) {
 
 } // namespace
 
-std::string ToJson(const rules::GameRecord& record) { return RecordDocument(record).dump(2) + "\n"; }
+// The layout nlohmann-json gives RecordDocument with an indent of two spaces, written straight
+// out: a record is written for every game, and the server takes its digest at every post.
+std::string ToJson(const rules::GameRecord& record) {
+    std::string text;
+    text.reserve(200 + record.moves.size() * 70 + record.continuedAtTurns.size() * 8);
+    const auto number = [&text](auto value) { text += std::to_string(value); };
+    text += "{\n  \"rulesVersion\": ";
+    number(record.rulesVersion);
+    text += ",\n  \"gameSeed\": ";
+    number(record.gameSeed);
+    text += ",\n  \"start\": {\n    \"level\": ";
+    number(record.level);
+    text += ",\n    \"experience\": ";
+    number(record.experience);
+    text += ",\n    \"shapeDraws\": ";
+    number(record.generator.blocksSpawningTurns);
+    text += ",\n    \"colourDrawsSinceRainbow\": ";
+    number(record.generator.rainbowColorWaitingTurns);
+    text += "\n  },\n  \"moves\": ";
+    if (record.moves.empty()) {
+        text += "[]";
+    } else {
+        text += "[";
+        for (size_t at = 0; at < record.moves.size(); ++at) {
+            const rules::RecordedMove& move = record.moves[at];
+            text += at == 0 ? "\n    {\n      \"turn\": " : ",\n    {\n      \"turn\": ";
+            number(move.turn);
+            text += ",\n      \"x\": ";
+            number(move.x);
+            text += ",\n      \"y\": ";
+            number(move.y);
+            text += ",\n      \"columns\": ";
+            number(move.columns);
+            text += "\n    }";
+        }
+        text += "\n  ]";
+    }
+    text += ",\n  \"continuedAtTurns\": ";
+    if (record.continuedAtTurns.empty()) {
+        text += "[]";
+    } else {
+        text += "[";
+        for (size_t at = 0; at < record.continuedAtTurns.size(); ++at) {
+            text += at == 0 ? "\n    " : ",\n    ";
+            number(record.continuedAtTurns[at]);
+        }
+        text += "\n  ]";
+    }
+    text += ",\n  \"finalScore\": ";
+    number(record.finalScore);
+    text += "\n}\n";
+    return text;
+}
 
 rules::GameRecord FromJson(std::string_view text) { return RecordFrom(Parsed(text), ""); }
+
+rules::GameRecord FromDocument(const nlohmann::json& document) { return RecordFrom(document, ""); }
 
 std::string SavedTurnToJson(const rules::SavedTurn& turn) {
     const nlohmann::ordered_json document = {

@@ -4,6 +4,8 @@
 #include "rules/GameRecord.h"
 #include "rules/SavedTurn.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ public:
 [[nodiscard]] std::string ToJson(const rules::GameRecord& record);
 // Every key above must be there with a value of its kind, and no other; throws MalformedRecord.
 [[nodiscard]] rules::GameRecord FromJson(std::string_view text);
+// The same from a document parsed already (the record inside a request's body), with the same
+// messages.
+[[nodiscard]] rules::GameRecord FromDocument(const nlohmann::json& document);
 
 // The same through a file; a file that cannot be read or written throws std::runtime_error,
 // a malformed one MalformedRecord, each message starting with the file's name.

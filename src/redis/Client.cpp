@@ -334,6 +334,10 @@ struct Client::State {
         int nextNode = -1;
         bool nextAsking = false;
         bool followMoved = false;
+        // The node whose redirect this try follows: a MOVED straight back to it is two nodes
+        // that each name the other while a slot's new owner is being told to them one by one
+        // (each with its own SETSLOT NODE), a change under way to wait for, not to follow.
+        int redirectedFrom = -1;
         while (true) {
             if (!mapLoaded || (mapStale && !followMoved)) {
                 // A stale map still routes: a refresh that fails keeps the one there is.
@@ -347,6 +351,8 @@ struct Client::State {
             const bool asking = nextNode >= 0 && nextAsking;
             const int node =
                 nextNode >= 0 ? nextNode : (slot < 0 ? AnyNode() : slots[static_cast<size_t>(slot)]);
+            const int cameFrom = nextNode >= 0 ? redirectedFrom : -1;
+            redirectedFrom = -1;
             nextNode = -1;
             nextAsking = false;
             followMoved = false;
@@ -378,7 +384,14 @@ struct Client::State {
                             continue;
                         }
                         const int index = NodeIndex(*target);
+                        if (code == "MOVED" && index == cameFrom) {
+                            lastFailure = nodes[static_cast<size_t>(node)].ToString() + " and " +
+                                          target->ToString() + " each named the other for a slot";
+                            transient = true;
+                            break;
+                        }
                         nextNode = index;
+                        redirectedFrom = node;
                         if (code == "MOVED") {
                             ++stats.moved;
                             const long movedSlot = std::strtol(reply.text.c_str() + 6, nullptr, 10);
@@ -417,6 +430,108 @@ struct Client::State {
                                   " tries: " + lastFailure);
             }
         }
+    }
+
+    // The pipelines' commands sent to their nodes, each node's at once, then every reply read;
+    // what comes back redirected, transient or broken goes through Route alone.
+    std::vector<std::vector<Reply>>
+    Scatter(const std::vector<int>& slotsOf,
+            const std::vector<const std::vector<std::vector<std::string>>*>& commands) {
+        std::vector<std::vector<Reply>> results(commands.size());
+        std::vector<bool> answered(commands.size(), false);
+        if (mapLoaded && !mapStale) {
+            // The nodes in the order first named, each with its pipelines in order.
+            std::vector<std::pair<int, std::vector<size_t>>> groups;
+            for (size_t item = 0; item < commands.size(); ++item) {
+                const int node = slots[static_cast<size_t>(slotsOf[item])];
+                if (node < 0) {
+                    continue;
+                }
+                auto group = std::find_if(groups.begin(), groups.end(),
+                                          [node](const auto& entry) { return entry.first == node; });
+                if (group == groups.end()) {
+                    groups.push_back({node, {}});
+                    group = groups.end() - 1;
+                }
+                group->second.push_back(item);
+            }
+            std::vector<redisContext*> sent(groups.size(), nullptr);
+            for (size_t at = 0; at < groups.size(); ++at) {
+                sent[at] = SendOnly(groups[at].first, groups[at].second, commands);
+            }
+            for (size_t at = 0; at < groups.size(); ++at) {
+                if (sent[at] == nullptr) {
+                    continue;
+                }
+                for (const size_t item : groups[at].second) {
+                    std::vector<Reply> replies;
+                    replies.reserve(commands[item]->size());
+                    bool broken = false;
+                    for (size_t i = 0; i < commands[item]->size(); ++i) {
+                        void* raw = nullptr;
+                        if (redisGetReply(sent[at], &raw) != REDIS_OK || raw == nullptr) {
+                            broken = true;
+                            break;
+                        }
+                        const ReplyPtr reply(static_cast<redisReply*>(raw));
+                        replies.push_back(Convert(*reply));
+                    }
+                    if (broken) {
+                        (void)Failed(groups[at].first, sent[at]);
+                        break; // the rest of this node's pipelines go alone below
+                    }
+                    const bool settled = std::none_of(replies.begin(), replies.end(), [](const Reply& reply) {
+                        const std::string code = reply.ErrorCode();
+                        return code == "MOVED" || code == "ASK" || IsTransient(code);
+                    });
+                    if (settled) {
+                        results[item] = std::move(replies);
+                        answered[item] = true;
+                    }
+                }
+            }
+        }
+        for (size_t item = 0; item < commands.size(); ++item) {
+            if (!answered[item]) {
+                results[item] = Route(slotsOf[item], *commands[item]);
+            }
+        }
+        return results;
+    }
+
+    // Appends the pipelines' commands on the node's connection and writes them out; null when
+    // the connection failed (and was dropped).
+    redisContext* SendOnly(int node, const std::vector<size_t>& items,
+                           const std::vector<const std::vector<std::vector<std::string>>*>& commands) {
+        redisContext* context = Connect(node);
+        if (context == nullptr) {
+            return nullptr;
+        }
+        std::vector<const char*> argv;
+        std::vector<size_t> lengths;
+        for (const size_t item : items) {
+            for (const auto& command : *commands[item]) {
+                argv.clear();
+                lengths.clear();
+                for (const auto& word : command) {
+                    argv.push_back(word.data());
+                    lengths.push_back(word.size());
+                }
+                if (redisAppendCommandArgv(context, static_cast<int>(argv.size()), argv.data(),
+                                           lengths.data()) != REDIS_OK) {
+                    (void)Failed(node, context);
+                    return nullptr;
+                }
+            }
+        }
+        int written = 0;
+        while (written == 0) {
+            if (redisBufferWrite(context, &written) != REDIS_OK) {
+                (void)Failed(node, context);
+                return nullptr;
+            }
+        }
+        return context;
     }
 
     // Pauses before the next try, or says there is none left.
@@ -482,6 +597,23 @@ std::vector<Reply> Client::Pipeline(std::string_view routingKey,
         }
     }
     return _state->Route(KeySlot(routingKey), commands);
+}
+
+std::vector<std::vector<Reply>> Client::Scatter(const std::vector<KeyedPipeline>& pipelines) {
+    std::vector<int> slotsOf;
+    std::vector<const std::vector<std::vector<std::string>>*> commands;
+    for (const KeyedPipeline& pipeline : pipelines) {
+        if (pipeline.commands.empty() || std::any_of(pipeline.commands.begin(), pipeline.commands.end(),
+                                                     [](const auto& command) { return command.empty(); })) {
+            throw std::invalid_argument("redis::Client::Scatter: an empty pipeline or command");
+        }
+        slotsOf.push_back(static_cast<int>(KeySlot(pipeline.routingKey)));
+        commands.push_back(&pipeline.commands);
+    }
+    if (!_state->mapLoaded || _state->mapStale) {
+        (void)_state->RefreshMap(); // a failure leaves each pipeline to Route's retries
+    }
+    return _state->Scatter(slotsOf, commands);
 }
 
 Reply Client::CommandOnNode(const Endpoint& node, const std::vector<std::string>& argv) {

@@ -47,6 +47,16 @@ public:
     // sends the whole pipeline again to the named node. One reply per command.
     std::vector<Reply> Pipeline(std::string_view routingKey,
                                 const std::vector<std::vector<std::string>>& commands);
+    // Several pipelines, each on its own routing key's node, in one round trip: those the slot
+    // map puts on one node go over its connection together, and every node's commands are sent
+    // before any reply is read. A pipeline answered with a redirect or a transient error, or on
+    // a node whose connection failed, is sent again by itself as Pipeline sends one (redirects
+    // followed, bounded retries). One list of replies per pipeline, in order.
+    struct KeyedPipeline {
+        std::string routingKey;
+        std::vector<std::vector<std::string>> commands;
+    };
+    std::vector<std::vector<Reply>> Scatter(const std::vector<KeyedPipeline>& pipelines);
     // One command on one node, with no routing and no redirect followed (INFO of each master,
     // administration, tests). Throws Unavailable when that node does not answer.
     Reply CommandOnNode(const Endpoint& node, const std::vector<std::string>& argv);

@@ -13,6 +13,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -300,7 +301,7 @@ void LeaderboardServer::Route() {
             Check(verdict, retryAfter);
             rules::GameRecord record;
             try {
-                record = records::FromJson(recordField->dump());
+                record = records::FromDocument(*recordField);
             } catch (const records::MalformedRecord& malformed) {
                 throw Refusal{400, "malformed_record", malformed.what()};
             }
@@ -345,11 +346,12 @@ void LeaderboardServer::Route() {
             }
             json ranks = json::object();
             int64_t allRank = 0;
-            for (const Window& window : WindowsAt(moment)) {
-                const int64_t rank = store.PostScore(window, player, replayed.score);
-                ranks[window.name] = rank;
-                if (window.kind == WindowKind::All) {
-                    allRank = rank;
+            const std::array<Window, 3> windows = WindowsAt(moment);
+            const std::array<int64_t, 3> posted = store.PostScores(windows, player, replayed.score);
+            for (size_t at = 0; at < windows.size(); ++at) {
+                ranks[windows[at].name] = posted[at];
+                if (windows[at].kind == WindowKind::All) {
+                    allRank = posted[at];
                 }
             }
             answer =

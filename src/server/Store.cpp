@@ -267,32 +267,42 @@ bool Store::HasReplicas(const std::string& key) {
     return known.any;
 }
 
-redis::Reply Store::ScriptAndWait(int script, const std::vector<std::string>& keys,
-                                  const std::vector<std::string>& args) {
-    if (!HasReplicas(keys.front())) {
-        return Script(script, keys, args);
-    }
-    std::vector<std::string> argv{"EVALSHA", ScriptSha(script), std::to_string(keys.size())};
+std::vector<std::string> Store::ScriptCommand(bool withText, int script, const std::vector<std::string>& keys,
+                                              const std::vector<std::string>& args) {
+    std::vector<std::string> argv{withText ? "EVAL" : "EVALSHA",
+                                  withText ? ScriptText(script) : ScriptSha(script),
+                                  std::to_string(keys.size())};
     argv.insert(argv.end(), keys.begin(), keys.end());
     argv.insert(argv.end(), args.begin(), args.end());
-    const std::vector<std::string> wait{"WAIT", "1", std::to_string(_options.waitMilliseconds)};
-    std::vector<redis::Reply> replies = Redis().Pipeline(keys.front(), {argv, wait});
-    if (replies.size() == 2 && replies[0].ErrorCode() == "NOSCRIPT") {
-        argv[0] = "EVAL";
-        argv[1] = ScriptText(script);
-        replies = Redis().Pipeline(keys.front(), {argv, wait});
-    }
-    if (replies.size() != 2) {
+    return argv;
+}
+
+redis::Reply Store::Checked(std::vector<redis::Reply> replies, bool waited) const {
+    if (replies.size() != (waited ? 2u : 1u)) {
         throw std::runtime_error("Redis gave no reply to a script");
     }
     if (replies[0].IsError()) {
         Refused("Redis refused a script", replies[0]);
     }
-    if (Integer(replies[1]) < 1) {
+    if (waited && Integer(replies[1]) < 1) {
         throw redis::Unavailable("no replica took the write within " +
                                  std::to_string(_options.waitMilliseconds) + " ms");
     }
-    return replies[0];
+    return std::move(replies[0]);
+}
+
+redis::Reply Store::ScriptAndWait(int script, const std::vector<std::string>& keys,
+                                  const std::vector<std::string>& args) {
+    if (!HasReplicas(keys.front())) {
+        return Script(script, keys, args);
+    }
+    const std::vector<std::string> wait{"WAIT", "1", std::to_string(_options.waitMilliseconds)};
+    std::vector<redis::Reply> replies =
+        Redis().Pipeline(keys.front(), {ScriptCommand(false, script, keys, args), wait});
+    if (replies.size() == 2 && replies[0].ErrorCode() == "NOSCRIPT") {
+        replies = Redis().Pipeline(keys.front(), {ScriptCommand(true, script, keys, args), wait});
+    }
+    return Checked(std::move(replies), true);
 }
 
 void Store::CommandAndWait(const std::string& key, const std::vector<std::string>& argv) {
@@ -413,12 +423,36 @@ void Store::KeepAnswer(const std::string& id, const std::string& runId, const st
     CommandAndWait(key, {"HSET", key, "answer", answer});
 }
 
-int64_t Store::PostScore(const Window& window, const Player& player, int64_t score) {
-    const redis::Reply reply =
-        ScriptAndWait(PostWindow, {window.key, window.tiesKey, window.namesKey},
-                      {std::to_string(score), player.id, player.name,
-                       window.expiresAt ? std::to_string(*window.expiresAt) : std::string("0")});
-    return Integer(reply) + 1;
+std::array<int64_t, 3> Store::PostScores(const std::array<Window, 3>& windows, const Player& player,
+                                         int64_t score) {
+    std::vector<redis::Client::KeyedPipeline> pipelines;
+    std::array<std::vector<std::string>, 3> keys;
+    std::array<std::vector<std::string>, 3> args;
+    std::array<bool, 3> waited{};
+    const std::vector<std::string> wait{"WAIT", "1", std::to_string(_options.waitMilliseconds)};
+    for (size_t at = 0; at < windows.size(); ++at) {
+        const Window& window = windows[at];
+        keys[at] = {window.key, window.tiesKey, window.namesKey};
+        args[at] = {std::to_string(score), player.id, player.name,
+                    window.expiresAt ? std::to_string(*window.expiresAt) : std::string("0")};
+        waited[at] = HasReplicas(window.key);
+        redis::Client::KeyedPipeline pipeline{window.key,
+                                              {ScriptCommand(false, PostWindow, keys[at], args[at])}};
+        if (waited[at]) {
+            pipeline.commands.push_back(wait);
+        }
+        pipelines.push_back(std::move(pipeline));
+    }
+    std::vector<std::vector<redis::Reply>> replies = Redis().Scatter(pipelines);
+    std::array<int64_t, 3> ranks{};
+    for (size_t at = 0; at < windows.size(); ++at) {
+        if (!replies[at].empty() && replies[at][0].ErrorCode() == "NOSCRIPT") {
+            pipelines[at].commands[0] = ScriptCommand(true, PostWindow, keys[at], args[at]);
+            replies[at] = Redis().Pipeline(pipelines[at].routingKey, pipelines[at].commands);
+        }
+        ranks[at] = Integer(Checked(std::move(replies[at]), waited[at])) + 1;
+    }
+    return ranks;
 }
 
 Standings Store::Read(const Window& window, int32_t limit, const std::optional<Player>& me) {

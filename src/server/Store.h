@@ -1,5 +1,6 @@
 // What the leaderboard keeps in Redis, one call per step of a request, each on one key's node
-// (a Lua script over the keys of one hash tag where a step reads and writes together).
+// (a Lua script over the keys of one hash tag where a step reads and writes together) but the
+// ranking of a score, which sends one script to each window's node at once.
 //
 // Keys (every one with a hash tag, so that a cluster keeps a player's keys on one master and
 // spreads the windows over the masters):
@@ -18,6 +19,7 @@
 
 #include "redis/Reply.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,8 +114,11 @@ public:
                                    const std::string& recordDigest, std::string& answer);
     void KeepAnswer(const std::string& id, const std::string& runId, const std::string& answer);
 
-    // ZADD GT of the player's score in the window; returns the player's rank there (1 = best).
-    [[nodiscard]] int64_t PostScore(const Window& window, const Player& player, int64_t score);
+    // ZADD GT of the player's score in every window, at once: one round trip to each node that
+    // holds one (a single Redis: one round trip). Returns the player's rank in each (1 = best),
+    // in the windows' order.
+    [[nodiscard]] std::array<int64_t, 3> PostScores(const std::array<Window, 3>& windows,
+                                                    const Player& player, int64_t score);
     [[nodiscard]] Standings Read(const Window& window, int32_t limit, const std::optional<Player>& me);
     // The shown name in the windows the player is in.
     void RenameInWindow(const Window& window, const std::string& id, const std::string& name);
@@ -132,6 +137,12 @@ private:
                                const std::vector<std::string>& args);
     void CommandAndWait(const std::string& key, const std::vector<std::string>& argv);
     bool HasReplicas(const std::string& key);
+    // The script's command (EVALSHA), or the script itself (EVAL) for a node that lacks it.
+    static std::vector<std::string> ScriptCommand(bool withText, int script,
+                                                  const std::vector<std::string>& keys,
+                                                  const std::vector<std::string>& args);
+    // The replies of a script sent with WAIT 1 (when `waited`): its own, checked.
+    redis::Reply Checked(std::vector<redis::Reply> replies, bool waited) const;
 
     StoreOptions _options;
     uint64_t _instance = 0;

@@ -1,9 +1,13 @@
 // A record through its JSON and back, and the one line a malformed text gets.
 #include "records/RecordFile.h"
 
+#include "random/Xoshiro256.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -61,12 +65,53 @@ TEST(RecordFile, AMalformedTextSaysWhatAndWhere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        std::string message;
         try {
             (void)records::FromJson(c.text);
             ADD_FAILURE() << "taken as a record";
         } catch (const records::MalformedRecord& malformed) {
-            EXPECT_EQ(std::string(malformed.what()).rfind(c.message, 0), 0U) << malformed.what();
+            message = malformed.what();
+            EXPECT_EQ(message.rfind(c.message, 0), 0U) << message;
         }
+        // A document parsed already gets the same message.
+        const nlohmann::json document = nlohmann::json::parse(c.text, nullptr, false);
+        if (!document.is_discarded()) {
+            try {
+                (void)records::FromDocument(document);
+                ADD_FAILURE() << "taken as a record";
+            } catch (const records::MalformedRecord& malformed) {
+                EXPECT_EQ(malformed.what(), message);
+            }
+        }
+    }
+}
+
+// The text is written straight out, in the layout nlohmann-json gives the same document with an
+// indent of two: the leaderboard server's digests of records are taken of these bytes.
+TEST(RecordFile, TheTextIsTheLibrarysIndentedLayoutByteForByte) {
+    constexpr int32_t Least = std::numeric_limits<int32_t>::min();
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max();
+    rules::GameRecord extremes;
+    extremes.rulesVersion = Most;
+    extremes.generator = {Most, 0};
+    extremes.level = Most;
+    extremes.experience = Most;
+    extremes.moves = {{Most, Least, Most, Least}};
+    extremes.continuedAtTurns = {1, Most};
+    extremes.finalScore = std::numeric_limits<int64_t>::max();
+    rules::GameRecord movesOnly = Sample();
+    movesOnly.continuedAtTurns.clear();
+    rules::GameRecord continuedOnly;
+    continuedOnly.continuedAtTurns = {9};
+    for (const rules::GameRecord& record :
+         {Sample(), rules::GameRecord{}, extremes, movesOnly, continuedOnly}) {
+        rules::SavedTurn turn;
+        turn.record = record;
+        turn.dealStream = turn.advisorStream = engine::Xoshiro256(1).ToText();
+        const std::string expected =
+            nlohmann::ordered_json::parse(records::SavedTurnToJson(turn))["record"].dump(2) + "\n";
+        EXPECT_EQ(records::ToJson(record), expected);
+        EXPECT_EQ(records::FromDocument(nlohmann::json::parse(expected)), record);
     }
 }
 

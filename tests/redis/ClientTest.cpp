@@ -95,11 +95,39 @@ TEST(SingleRedis, ConnectionKilledByTheServerIsOpenedAgain) {
     redis::Client client({server.Address()});
     ASSERT_EQ(client.Command({"SET", "k", "v"}).text, "OK");
     redis::Client other({server.Address()});
-    const Reply killed = other.Command({"CLIENT", "KILL", "TYPE", "normal", "SKIPME", "yes"});
-    ASSERT_EQ(killed.integer, 1) << killed.text;
+    const auto kill = [&other] {
+        const Reply killed = other.Command({"CLIENT", "KILL", "TYPE", "normal", "SKIPME", "yes"});
+        ASSERT_EQ(killed.integer, 1) << killed.text;
+    };
+    kill();
     EXPECT_EQ(client.Command({"GET", "k"}).text, "v");
     EXPECT_EQ(client.Stats().connections, 2u);
     EXPECT_GE(client.Stats().retries, 1u);
+
+    // Pipelines of several keys: one connection, every reply in its pipeline's order; after a
+    // broken connection each pipeline is sent again by itself.
+    const std::vector<redis::Client::KeyedPipeline> pipelines{
+        {"a", {{"INCR", "a"}, {"GET", "k"}}}, {"b", {{"HSET", "b", "f", "1"}}}, {"k", {{"LPUSH", "k", "x"}}}};
+    for (int round = 1; round <= 2; ++round) {
+        const std::vector<std::vector<Reply>> replies = client.Scatter(pipelines);
+        ASSERT_EQ(replies.size(), 3u);
+        ASSERT_EQ(replies[0].size(), 2u);
+        EXPECT_EQ(replies[0][0].integer, round);
+        EXPECT_EQ(replies[0][1].text, "v");
+        ASSERT_EQ(replies[1].size(), 1u);
+        EXPECT_EQ(replies[1][0].integer, round == 1 ? 1 : 0);
+        ASSERT_EQ(replies[2].size(), 1u);
+        EXPECT_EQ(replies[2][0].ErrorCode(), "WRONGTYPE");
+        EXPECT_EQ(client.Stats().connections, 2u);
+    }
+    kill();
+    const std::vector<std::vector<Reply>> again = client.Scatter(pipelines);
+    EXPECT_EQ(again[0][0].integer, 3);
+    EXPECT_EQ(again[0][1].text, "v");
+    EXPECT_EQ(again[1][0].integer, 0);
+    EXPECT_EQ(again[2][0].ErrorCode(), "WRONGTYPE");
+    EXPECT_EQ(client.Stats().connections, 3u);
+    EXPECT_THROW((void)client.Scatter({{"a", {}}}), std::invalid_argument);
 }
 
 TEST(SingleRedis, NothingListeningIsUnavailableWithinItsBound) {

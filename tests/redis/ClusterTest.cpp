@@ -53,6 +53,23 @@ TEST(RedisCluster, CommandsAndPipelinesReachEveryMaster) {
     EXPECT_GE(replies[2].integer, 1);
     EXPECT_EQ(replies[3].text, "Ada");
     EXPECT_EQ(replies[4].text, "10");
+    // Pipelines on keys of every master at once, each with its own WAIT: every node's part goes
+    // over the connection the node already has.
+    std::vector<redis::Client::KeyedPipeline> scattered;
+    std::set<std::string> scatteredNodes;
+    for (int i = 0; i < 12; ++i) {
+        const std::string key = "count:" + std::to_string(i);
+        scattered.push_back({key, {{"INCRBY", key, std::to_string(i)}, {"WAIT", "1", "1000"}}});
+        scatteredNodes.insert(client.NodeOfKey(key).ToString());
+    }
+    EXPECT_EQ(scatteredNodes.size(), 3u);
+    const std::vector<std::vector<Reply>> posted = client.Scatter(scattered);
+    ASSERT_EQ(posted.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(posted[static_cast<size_t>(i)].size(), 2u);
+        EXPECT_EQ(posted[static_cast<size_t>(i)][0].integer, i);
+        EXPECT_GE(posted[static_cast<size_t>(i)][1].integer, 1);
+    }
     // Keys of two slots in one command: the cluster's own error, as a reply.
     EXPECT_EQ(client.Command({"MGET", "key:1", "key:2"}).ErrorCode(), "CROSSSLOT");
     EXPECT_EQ(client.Command({"PING"}).text, "PONG");
@@ -106,9 +123,20 @@ TEST(RedisCluster, AskDuringASlotMigrationAndMovedAfterIt) {
     EXPECT_EQ(asked[1].text, "C");
     EXPECT_GE(asked[2].integer, 1);
     EXPECT_EQ(client.Stats().asked, 2u);
+    // Among pipelines sent at once, the one answered ASK goes again by itself; the others stand.
+    const std::vector<std::vector<Reply>> scattered = client.Scatter(
+        {{"{mig}", {{"GET", "{mig}a"}}}, {"{mig}", {{"GET", "{mig}b"}}}, {"other", {{"SET", "other", "O"}}}});
+    ASSERT_EQ(scattered.size(), 3u);
+    EXPECT_EQ(scattered[0][0].text, "A");
+    EXPECT_EQ(scattered[1][0].text, "B");
+    EXPECT_EQ(scattered[2][0].text, "OK");
+    EXPECT_EQ(client.Stats().asked, 3u);
     EXPECT_EQ(client.Stats().moved, 0u);
     // ASK is for one try: the map still names the source.
     EXPECT_EQ(client.NodeOfKey("{mig}b"), cluster.Node(source).Address());
+    // A second client that learns the map now, to meet the MOVED of its pipelines sent at once.
+    redis::Client second(cluster.Seeds());
+    ASSERT_EQ(second.NodeOfKey("{mig}b"), cluster.Node(source).Address());
 
     ASSERT_EQ(
         cluster.Call(source, {"MIGRATE", to.host, std::to_string(to.port), "", "0", "5000", "KEYS", "{mig}b"})
@@ -127,6 +155,43 @@ TEST(RedisCluster, AskDuringASlotMigrationAndMovedAfterIt) {
     EXPECT_EQ(client.Stats().moved, 1u);
     EXPECT_EQ(client.Stats().mapRefreshes, refreshes + 1);
     EXPECT_EQ(client.Command({"GET", "{mig}c"}).text, "C");
+
+    const std::vector<std::vector<Reply>> moved =
+        second.Scatter({{"other", {{"GET", "other"}}}, {"{mig}", {{"GET", "{mig}b"}, {"GET", "{mig}c"}}}});
+    EXPECT_EQ(moved[0][0].text, "O");
+    ASSERT_EQ(moved[1].size(), 2u);
+    EXPECT_EQ(moved[1][0].text, "B");
+    EXPECT_EQ(moved[1][1].text, "C");
+    EXPECT_EQ(second.Stats().moved, 1u);
+    EXPECT_EQ(second.NodeOfKey("{mig}b"), to);
+
+    // A slot's new owner told to the old owner before the new one: each names the other. The
+    // client waits for the change with its bounded retries instead of following them round.
+    const std::string emptySlot = std::to_string(redis::KeySlot("{pp}"));
+    const int owner = cluster.MasterOf("{pp}");
+    const int heir = (owner + 1) % 3;
+    redis::Options brief;
+    brief.maxRetries = 2;
+    redis::Client third(cluster.Seeds(), brief);
+    ASSERT_TRUE(third.Command({"GET", "{pp}x"}).IsNil());
+    ASSERT_FALSE(
+        cluster.Call(heir, {"CLUSTER", "SETSLOT", emptySlot, "IMPORTING", cluster.NodeId(owner)}).IsError());
+    ASSERT_FALSE(
+        cluster.Call(owner, {"CLUSTER", "SETSLOT", emptySlot, "NODE", cluster.NodeId(heir)}).IsError());
+    try {
+        (void)third.Command({"GET", "{pp}x"});
+        ADD_FAILURE() << "answered while two nodes named each other";
+    } catch (const redis::Unavailable& unavailable) {
+        EXPECT_NE(std::string(unavailable.what()).find("each named the other"), std::string::npos)
+            << unavailable.what();
+    }
+    EXPECT_GE(third.Stats().retries, 1u);
+    for (const int node : {heir, (owner + 2) % 3}) {
+        ASSERT_FALSE(
+            cluster.Call(node, {"CLUSTER", "SETSLOT", emptySlot, "NODE", cluster.NodeId(heir)}).IsError());
+    }
+    EXPECT_TRUE(third.Command({"GET", "{pp}x"}).IsNil());
+    EXPECT_EQ(third.NodeOfKey("{pp}x"), cluster.Node(heir).Address());
 }
 
 // Slow: about 3 to 5 s for the replica to take over (node time-out 1.5 s).
