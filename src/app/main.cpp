@@ -79,8 +79,10 @@
 namespace {
 
 constexpr int StartFailureExitCode = app::TopLevel::FailureExitCode;
+#if GLOWTILE_HAS_ONLINE_BOARD
 // The leaderboard server of a played run when its command line names none.
 constexpr const char* LeaderboardVariable = "GLOWTILE_LEADERBOARD_URL";
+#endif
 // Window managers scale the window's icon down for title bars and task switchers.
 constexpr int32_t WindowIconPixels = 128;
 

@@ -163,6 +163,7 @@ std::optional<std::string> ReadInAnotherProgram(const std::filesystem::path& fil
 }
 
 TEST(SqliteSettingsStore, AnotherProgramReadingTheFileLeavesTheGamesLogInPlace) {
+    GLOWTILE_SKIP_WITHOUT_FORK(); // a page starts no other program
     if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "the sqlite3 shell is not installed";
     }
