@@ -2,6 +2,8 @@
 // answers back through the main-thread queue.
 #include "sdk/games/LocalGamesService.h"
 
+#include "sdk/games/MainThreadAnswer.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -44,27 +46,16 @@ LocalGamesService::~LocalGamesService() {
 
 template <class Result, class Work>
 void LocalGamesService::OnWorker(Work work, std::function<void(Result)> onAnswer) {
-    _worker->Post([work = std::move(work), queue = _mainThread, session = std::weak_ptr(_session),
+    _worker->Post([work = std::move(work), queue = _mainThread, session = std::weak_ptr<const void>(_session),
                    onAnswer = std::move(onAnswer)]() mutable {
-        Result result = work();
-        // The callback only moves through the worker: it is run, and let go, on the main thread.
-        queue->Post([session = std::move(session), result = std::move(result),
-                     onAnswer = std::move(onAnswer)]() mutable {
-            if (!session.expired() && onAnswer) {
-                onAnswer(std::move(result));
-            }
-        });
+        PostAnswer<Result>(*queue, std::move(session), work(), std::move(onAnswer));
     });
 }
 
 template <class Result>
 void LocalGamesService::AnswerNow(Result result, std::function<void(Result)> onAnswer) {
-    _mainThread->Post([session = std::weak_ptr(_session), result = std::move(result),
-                       onAnswer = std::move(onAnswer)]() mutable {
-        if (!session.expired() && onAnswer) {
-            onAnswer(std::move(result));
-        }
-    });
+    PostAnswer<Result>(*_mainThread, std::weak_ptr<const void>(_session), std::move(result),
+                       std::move(onAnswer));
 }
 
 std::string LocalGamesService::GetError() const { return _file->LastFault(); }

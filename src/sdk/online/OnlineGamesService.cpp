@@ -10,6 +10,8 @@
 // [SECTION] the calls of the main thread
 #include "sdk/online/OnlineGamesService.h"
 
+#include "sdk/games/MainThreadAnswer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -731,27 +733,16 @@ LeaderboardScoreData OnlineGamesService::Scores(const std::string& leaderboardId
 
 template <class Result, class Work>
 void OnlineGamesService::OnWorker(Work work, std::function<void(Result)> onAnswer) {
-    Post([work = std::move(work), queue = _mainThread, session = std::weak_ptr(_session),
+    Post([work = std::move(work), queue = _mainThread, session = std::weak_ptr<const void>(_session),
           onAnswer = std::move(onAnswer)]() mutable {
-        Result result = work();
-        // The callback only moves through the worker: it is run, and let go, on the main thread.
-        queue->Post([session = std::move(session), result = std::move(result),
-                     onAnswer = std::move(onAnswer)]() mutable {
-            if (!session.expired() && onAnswer) {
-                onAnswer(std::move(result));
-            }
-        });
+        games::PostAnswer<Result>(*queue, std::move(session), work(), std::move(onAnswer));
     });
 }
 
 template <class Result>
 void OnlineGamesService::AnswerNow(Result result, std::function<void(Result)> onAnswer) {
-    _mainThread->Post([session = std::weak_ptr(_session), result = std::move(result),
-                       onAnswer = std::move(onAnswer)]() mutable {
-        if (!session.expired() && onAnswer) {
-            onAnswer(std::move(result));
-        }
-    });
+    games::PostAnswer<Result>(*_mainThread, std::weak_ptr<const void>(_session), std::move(result),
+                              std::move(onAnswer));
 }
 
 void OnlineGamesService::Post(std::function<void()> task) {
